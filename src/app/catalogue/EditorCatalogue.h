@@ -1,0 +1,73 @@
+#pragma once
+// The editor's catalogue (vesmer.ini): the animation and weapon kinds the game knows, the sprite
+// suffixes, the sound level names, the initial preview colours and the interface texts.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/TGA.h"
+#include "platform/IniFile.h"
+#include "platform/Progress.h"
+
+namespace vesmer {
+
+// Red + 256 x green + 65536 x blue, as the window system's colours.
+using TColor = std::uint32_t;
+constexpr TColor RGBColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
+}
+constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
+constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
+constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+
+struct AnimationKind {
+  std::string ID;
+  std::string Name;
+  std::int32_t SuffixIndex = 0;
+  bool ShowWeapon = false;
+};
+
+struct WeaponKind {
+  std::string ID;
+  std::string Name;
+  std::int32_t GripX = 0;
+  std::int32_t GripY = 0;
+  std::vector<TTGAFile> Sprites;  // one per suffix, same order
+};
+
+struct EditorCatalogue {
+  std::vector<AnimationKind> AnimationKinds;
+  std::vector<WeaponKind> WeaponKinds;
+  std::vector<std::string> Suffixes;
+  std::vector<std::string> PainLevelNames;
+  std::vector<std::string> DieLevelNames;
+  TColor BackgroundColour = 0;
+  TColor PlayerColour = 0;
+  // The parsed file, kept for the interface texts.
+  std::shared_ptr<const IniFile> Source = std::make_shared<IniFile>();
+
+  // The [Interface] replacement for a caption (key = control name) or a hint (name + "/hint").
+  std::string InterfaceText(const std::string& key, const std::string& current) const {
+    return Source->ReadString("Interface", key, current);
+  }
+};
+
+// The per-animation picture stores, one sheet and one mask per animation kind.
+struct AnimationStores {
+  std::vector<TTGAFile> AnimationSheets;
+  std::vector<TTGAFile> AnimationMasks;
+};
+
+// Reads the catalogue from path (a missing file gives every default), creates the animation stores
+// and loads the weapon sprites from "Weapons\" + ID + suffix + ".tga", first against the current
+// folder, then against the catalogue's own folder. Progress counts 2 x A + W x S steps.
+// Negative counts read as 0 and a SuffixIndex outside the suffixes is clamped into range.
+void ReadCatalogue(const std::string& cp1251Path, EditorCatalogue& catalogue, AnimationStores& stores,
+                   IProgress& progress, std::mt19937& random);
+
+// The catalogue file's place: the executable's folder followed by "vesmer.ini".
+std::string DefaultCataloguePath();
+
+}  // namespace vesmer

@@ -1,0 +1,97 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "app/catalogue/EditorCatalogue.h"
+#include "platform/Paths.h"
+
+namespace vesmer {
+
+namespace {
+std::string Key(const char* format, int n) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, n);
+  return buf;
+}
+
+// The colour's three keys; the random defaults are drawn even when the keys are present.
+TColor ReadColour(const IniFile& ini, const char* r, const char* g, const char* b, std::mt19937& random) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  int dr = byte(random), dg = byte(random), db = byte(random);
+  auto low = [](std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); };
+  return RGBColour(low(ini.ReadInteger("General", r, dr)), low(ini.ReadInteger("General", g, dg)),
+                   low(ini.ReadInteger("General", b, db)));
+}
+
+// Counts the rest of the editor expects to be non-negative; the upper bound keeps a mistyped count
+// from allocating without end.
+constexpr int kMaxCount = 65535;
+int Count(const IniFile& ini, const char* key, int fallback) {
+  return std::clamp(ini.ReadInteger("General", key, fallback), 0, kMaxCount);
+}
+}  // namespace
+
+void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStores& stores,
+                   IProgress& progress, std::mt19937& random) {
+  auto ini = std::make_shared<IniFile>(IniFile::Load(path));
+  cat.Source = ini;
+  const std::string catalogueFolder = FolderPart(path);
+
+  cat.BackgroundColour = ReadColour(*ini, "bg_R", "bg_G", "bg_B", random);
+  cat.PlayerColour = ReadColour(*ini, "p_R", "p_G", "p_B", random);
+
+  const int A = Count(*ini, "Animations", 0);
+  const int W = Count(*ini, "Weapons", 0);
+  const int S = Count(*ini, "SuffixN", 1);
+  cat.AnimationKinds.assign(A, AnimationKind{});
+  stores.AnimationSheets.clear();
+  stores.AnimationMasks.clear();
+  cat.WeaponKinds.clear();
+  cat.WeaponKinds.resize(W);
+  cat.Suffixes.assign(S, std::string());
+
+  progress.StartProgress(2 * A + W * S);
+
+  for (int s = 0; s < S; ++s) cat.Suffixes[s] = ini->ReadString("General", Key("Suffix%d", s), "");
+
+  for (int n = 1; n <= A; ++n) {
+    AnimationKind& kind = cat.AnimationKinds[n - 1];
+    kind.ID = ini->ReadString("Animations", Key("A%dID", n), "N/A");
+    kind.Name = ini->ReadString("Animations", Key("A%dName", n), "N/A");
+    kind.SuffixIndex = std::clamp(ini->ReadInteger("Animations", Key("A%dSuffix", n), 0), 0, std::max(0, S - 1));
+    kind.ShowWeapon = ini->ReadInteger("Animations", Key("A%dShowWeapon", n), 0) == 1;
+    stores.AnimationSheets.emplace_back();
+    progress.StepProgress();
+    stores.AnimationMasks.emplace_back();
+    progress.StepProgress();
+  }
+
+  for (int n = 1; n <= W; ++n) {
+    WeaponKind& kind = cat.WeaponKinds[n - 1];
+    kind.ID = ini->ReadString("Weapons", Key("W%dID", n), "N/A");
+    kind.Name = ini->ReadString("Weapons", Key("W%dName", n), "N/A");
+    kind.GripX = ini->ReadInteger("Weapons", Key("W%dX", n), 0);
+    kind.GripY = ini->ReadInteger("Weapons", Key("W%dY", n), 0);
+    kind.Sprites.clear();
+    kind.Sprites.resize(S);
+    for (int s = 0; s < S; ++s) {
+      const std::string relative = "Weapons\\" + kind.ID + cat.Suffixes[s] + ".tga";
+      // A desktop launcher starts programs in the home folder: fall back to the catalogue's folder.
+      if (FileExists(relative) || catalogueFolder.empty() || !FileExists(catalogueFolder + relative))
+        kind.Sprites[s].LoadFromFile(relative);
+      else
+        kind.Sprites[s].LoadFromFile(catalogueFolder + relative);
+      progress.StepProgress();
+    }
+  }
+
+  const int D = Count(*ini, "Die", 1);
+  const int P = Count(*ini, "Pain", 1);
+  cat.DieLevelNames.clear();
+  cat.PainLevelNames.clear();
+  for (int n = 1; n <= D; ++n) cat.DieLevelNames.push_back(ini->ReadString("Die", Key("D%d", n), "N/A"));
+  for (int n = 1; n <= P; ++n) cat.PainLevelNames.push_back(ini->ReadString("Pain", Key("P%d", n), "N/A"));
+}
+
+std::string DefaultCataloguePath() { return ExecutableFolder() + "vesmer.ini"; }
+
+}  // namespace vesmer

@@ -1,0 +1,55 @@
+#pragma once
+// The model record: the one player model being edited.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vesmer {
+
+struct EditorCatalogue;
+
+struct TPoint {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+struct TSoundRec {
+  std::string FileName;
+  std::uint8_t Level = 0;
+  friend bool operator==(const TSoundRec&, const TSoundRec&) = default;
+};
+
+struct TModelAnimation {
+  std::string Resource;
+  std::string Mask;
+  std::uint8_t Frames = 0;
+  std::uint16_t WaitCount = 0;
+  std::uint8_t BackAnim = 0;
+  std::vector<std::vector<TPoint>> Points;  // [weapon kind][frame]
+  friend bool operator==(const TModelAnimation&, const TModelAnimation&) = default;
+};
+
+struct TModel {
+  std::string Name;
+  std::string Author;
+  std::string Description;
+  std::int32_t Version = 0;
+  TPoint FlagPoint;
+  std::int32_t FlagAngle = 0;
+  std::uint8_t PainCount = 0;
+  std::vector<TSoundRec> PainSounds;
+  std::uint8_t DieCount = 0;
+  std::vector<TSoundRec> DieSounds;
+  std::string GibsResource;
+  std::string GibsMask;
+  std::int32_t GibsCount = 0;
+  std::int32_t GibsOnce = 0;
+  std::vector<TModelAnimation> Animations;  // one per animation kind of the catalogue
+  friend bool operator==(const TModel&, const TModel&) = default;
+};
+
+// The data of a new model (the window then copies it into its controls).
+void SetDefaultModelData(TModel& model, const EditorCatalogue& catalogue);
+
+}  // namespace vesmer

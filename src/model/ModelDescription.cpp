@@ -1,0 +1,191 @@
+#include "model/ModelDescription.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/catalogue/EditorCatalogue.h"
+#include "platform/FileIO.h"
+#include "platform/IniFile.h"
+#include "platform/IntText.h"
+#include "platform/Paths.h"
+
+namespace vesmer {
+
+namespace {
+std::string Key(const char* format, int n) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, n);
+  return buf;
+}
+
+// Reads a sound list up to and including its first "N/A" entry, then adds the empty entry the
+// editor always kept after it. Returns the number of sounds before the "N/A" entry.
+std::uint8_t ReadSounds(const IniFile& ini, const char* nameFormat, const char* levelFormat,
+                        std::vector<TSoundRec>& list) {
+  list.clear();
+  for (int n = 1;; ++n) {
+    TSoundRec rec;
+    rec.FileName = ini.ReadString("Sound", Key(nameFormat, n), "N/A");
+    rec.Level = static_cast<std::uint8_t>(ini.ReadInteger("Sound", Key(levelFormat, n), 1));
+    list.push_back(std::move(rec));
+    if (list.back().FileName == kNoFile) break;
+  }
+  std::size_t sounds = list.size() - 1;
+  list.push_back(TSoundRec{"", 0});
+  // The count is a byte; a list of more than 255 sounds keeps its first 255 in the count.
+  return static_cast<std::uint8_t>(std::min<std::size_t>(sounds, 255));
+}
+
+// "x:y" with X from the text before the first ":" and Y from the rest; no ":" gives X = 0.
+TPoint ParsePoint(std::string_view text) {
+  TPoint p;
+  std::size_t colon = text.find(':');
+  if (colon != std::string_view::npos) {
+    p.X = IntegerOr(text.substr(0, colon), 0);
+    text.remove_prefix(colon + 1);
+  }
+  p.Y = IntegerOr(text, 0);
+  return p;
+}
+}  // namespace
+
+void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, TModel& m, IProgress& progress) {
+  const IniFile ini = IniFile::Load(path);
+
+  m.Name = ini.ReadString("Model", "Name", "N/A");
+  m.Author = ini.ReadString("Model", "author", "N/A");
+  m.Description = ini.ReadString("Model", "Description", "N/A");
+  m.Version = ini.ReadInteger("Model", "Version", 1);
+  m.FlagPoint = ParsePoint(ini.ReadString("Model", "flag_point", "0:0"));
+  m.FlagAngle = ini.ReadInteger("Model", "flag_angle", 0);
+
+  // The counts follow the lists, so every sound read is also written and packed again.
+  m.PainCount = ReadSounds(ini, "pain%d", "painlevel%d", m.PainSounds);
+  m.DieCount = ReadSounds(ini, "die%d", "dielevel%d", m.DieSounds);
+
+  m.GibsResource = ini.ReadString("Gibs", "Resource", "N/A");
+  m.GibsMask = ini.ReadString("Gibs", "Mask", "N/A");
+  m.GibsCount = ini.ReadInteger("Gibs", "Count", 1);
+  m.GibsOnce = ini.ReadInteger("Gibs", "Once", -1);
+
+  const std::size_t A = cat.AnimationKinds.size();
+  const std::size_t W = cat.WeaponKinds.size();
+  m.Animations.resize(A);
+  progress.StartProgress(static_cast<int>(A));
+  for (std::size_t i = 0; i < A; ++i) {
+    const std::string section = cat.AnimationKinds[i].ID + "Anim";
+    TModelAnimation& a = m.Animations[i];
+    a.Resource = ini.ReadString(section, "resource", "N/A");
+    a.Mask = ini.ReadString(section, "mask", "N/A");
+    a.Frames = static_cast<std::uint8_t>(ini.ReadInteger(section, "frames", 1));
+    a.WaitCount = static_cast<std::uint16_t>(ini.ReadInteger(section, "waitcount", 1));
+    a.BackAnim = static_cast<std::uint8_t>(ini.ReadInteger(section, "backanim", 0));
+    progress.StartSubProgress(a.Frames * static_cast<int>(W));
+    a.Points.resize(W);
+    for (std::size_t w = 0; w < W; ++w) {
+      std::vector<TPoint>& points = a.Points[w];
+      points.assign(a.Frames, TPoint{});
+      std::string list = ini.ReadString(section, cat.WeaponKinds[w].ID + "_points", "N/A");
+      list += ',';
+      std::string_view r = list;
+      for (std::size_t f = 0; f < a.Frames; ++f) {
+        // X is the text before the first ":", Y the text from there to the next ",".
+        std::size_t colon = r.find(':');
+        if (colon != std::string_view::npos) {
+          points[f].X = IntegerOr(r.substr(0, colon), 0);
+          r.remove_prefix(colon + 1);
+        }
+        std::size_t comma = r.find(',');
+        if (comma != std::string_view::npos) {
+          points[f].Y = IntegerOr(r.substr(0, comma), 0);
+          r.remove_prefix(comma + 1);
+        }
+        progress.StepSubProgress();
+      }
+    }
+    progress.StepProgress();
+  }
+}
+
+std::string FormatPointList(const std::vector<TPoint>& points, std::size_t count) {
+  std::string out;
+  count = std::min(count, points.size());
+  out.reserve(count * 8);
+  char buf[32];
+  for (std::size_t f = 0; f < count; ++f) {
+    int n = std::snprintf(buf, sizeof buf, f == 0 ? "%d:%d" : ",%d:%d", points[f].X, points[f].Y);
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+namespace {
+// Writes entries 1 to count, then a terminating "N/A" entry unless the last one written is one, so
+// that a longer list left in the file by an earlier save cannot come back when it is read.
+void WriteSounds(IniFile& ini, const char* nameFormat, const char* levelFormat,
+                 const std::vector<TSoundRec>& list, std::size_t count) {
+  count = std::min(count, list.size());
+  for (std::size_t n = 1; n <= count; ++n) {
+    ini.WriteString("Sound", Key(nameFormat, static_cast<int>(n)), ResourceName(list[n - 1].FileName));
+    ini.WriteInteger("Sound", Key(levelFormat, static_cast<int>(n)), list[n - 1].Level);
+  }
+  if (count == 0 || list[count - 1].FileName != kNoFile) {
+    ini.WriteString("Sound", Key(nameFormat, static_cast<int>(count + 1)), kNoFile);
+    ini.WriteInteger("Sound", Key(levelFormat, static_cast<int>(count + 1)), 1);
+  }
+}
+}  // namespace
+
+void WriteModelDescription(const std::string& path, const EditorCatalogue& cat, const TModel& m) {
+  IniFile ini = IniFile::Load(path);
+  // A file that is there but cannot be read must not be replaced by one without its other keys.
+  std::error_code ec;
+  if (!ini.Exists() && std::filesystem::exists(NativePath(path), ec)) throw EWriteError("Unable to write to " + path);
+
+  ini.WriteString("Model", "name", m.Name);
+  ini.WriteString("Model", "author", m.Author);
+  ini.WriteString("Model", "description", m.Description);
+  ini.WriteInteger("Model", "version", m.Version);
+  ini.WriteString("Model", "flag_point", FormatPointList({m.FlagPoint}, 1));
+  ini.WriteInteger("Model", "flag_angle", m.FlagAngle);
+
+  WriteSounds(ini, "pain%d", "painlevel%d", m.PainSounds, m.PainCount);
+  WriteSounds(ini, "die%d", "dielevel%d", m.DieSounds, m.DieCount);
+
+  ini.WriteString("Gibs", "Resource", ResourceName(m.GibsResource));
+  ini.WriteString("Gibs", "Mask", ResourceName(m.GibsMask));
+  ini.WriteInteger("Gibs", "Count", m.GibsCount);
+  if (m.GibsOnce != -1) ini.WriteInteger("Gibs", "Once", m.GibsOnce);
+
+  const std::size_t n = std::min(cat.AnimationKinds.size(), m.Animations.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const AnimationKind& kind = cat.AnimationKinds[i];
+    const TModelAnimation& a = m.Animations[i];
+    const std::string section = kind.ID + "Anim";
+    ini.WriteString(section, "resource", ResourceName(a.Resource));
+    ini.WriteString(section, "mask", ResourceName(a.Mask));
+    ini.WriteInteger(section, "frames", a.Frames);
+    ini.WriteInteger(section, "waitcount", a.WaitCount);
+    ini.WriteInteger(section, "backanim", a.BackAnim);
+    if (!kind.ShowWeapon) continue;
+    for (std::size_t w = 0; w < cat.WeaponKinds.size(); ++w) {
+      static const std::vector<TPoint> none;
+      const auto& points = w < a.Points.size() ? a.Points[w] : none;
+      ini.WriteString(section, cat.WeaponKinds[w].ID + "_points", FormatPointList(points, a.Frames));
+    }
+  }
+  ini.Save(path);
+}
+
+std::string ResourceName(std::string_view path) {
+  if (path == kNoFile) return std::string(path);
+  std::string name = FileNamePart(path);
+  std::size_t dot = name.find('.');
+  if (dot != std::string::npos) return name.substr(0, dot);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+}  // namespace vesmer

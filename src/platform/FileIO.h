@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reads and all-or-nothing writes. Paths are CP1251 byte strings.
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vesmer {
+
+// A write that did not complete. The text is what the user is shown.
+class EWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The file's bytes, or nullopt when it does not exist or cannot be read. Files above maxBytes
+// are read as their first maxBytes bytes, so hostile input cannot exhaust memory.
+std::optional<std::string> ReadWholeFile(std::string_view cp1251Path,
+                                         std::size_t maxBytes = std::size_t(1) << 30);
+
+// Writes data to a temporary file beside the target, then renames it over the target, so a failure
+// never leaves a half-written file. On failure nothing changes and EWriteError(failureText) is thrown.
+void WriteFileAtomic(std::string_view cp1251Path, std::string_view data, const std::string& failureText);
+
+}  // namespace vesmer

@@ -1,0 +1,69 @@
+#pragma once
+// The INI layer for the catalogue and the model description files. A file is parsed once and every
+// key is answered from memory; writes change the memory copy and Save writes the whole file at once.
+//
+// Reading: section and key names match regardless of letter case; a value is the text after the
+// first "=", blanks trimmed, one pair of enclosing quotes dropped, cut to 2047 characters; a missing
+// file, section or key gives the default; an empty value is "" for a string and the default for an
+// integer. Where a section or key appears twice, the first one counts. Lines the rules do not cover
+// (comments, lines without "=", text before the first section) are kept as they are by a save.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vesmer {
+
+class IniFile {
+ public:
+  static constexpr std::size_t kMaxValueLength = 2047;
+
+  IniFile() = default;
+  // Parses the file; a missing or unreadable file gives an empty one.
+  static IniFile Load(std::string_view cp1251Path);
+  static IniFile Parse(std::string_view text);
+
+  bool Exists() const { return exists_; }
+  bool HasSection(std::string_view section) const;
+  bool HasKey(std::string_view section, std::string_view key) const;
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+  std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
+
+  // A missing section is added at the end of the file, a missing key at the end of its section, an
+  // existing key gets its value in place.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, std::int64_t value);
+
+  std::string Serialize() const;
+  // Writes the whole file through a temporary file renamed over the target. Throws EWriteError with
+  // the text "Unable to write to <path>" on failure; the target is then left as it was.
+  void Save(std::string_view cp1251Path) const;
+
+ private:
+  enum class Kind : std::uint8_t { Other, Section, Key };
+  struct Line {
+    std::string text;   // the line as it stands in the file, without its line end
+    Kind kind = Kind::Other;
+    std::uint32_t valueBegin = 0, valueEnd = 0;  // the trimmed, unquoted value inside text
+  };
+  struct Section {
+    std::size_t header;                  // index of the [name] line; npos for none
+    std::size_t lastKey;                 // index of the last key line (or the header)
+    std::unordered_map<std::string, std::size_t> keys;  // folded key -> first line
+  };
+
+  static void ClassifyLine(Line& line, std::string& name);
+  std::string_view Value(std::size_t lineIndex) const;
+  const std::size_t* FindKey(std::string_view section, std::string_view key) const;
+  void ReindexAfterInsert(std::size_t at);
+
+  std::vector<Line> lines_;
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> first section
+  bool exists_ = false;
+  bool crlf_ = true;
+};
+
+}  // namespace vesmer

@@ -1,0 +1,30 @@
+#include "platform/Messages.h"
+
+#include <cstdio>
+
+#include "platform/Cp1251.h"
+
+namespace vesmer {
+
+namespace {
+MessageSink& Current() {
+  static MessageSink sink = [](const std::string& text) {
+    std::fprintf(stderr, "%s\n", Cp1251ToUtf8(text).c_str());
+  };
+  return sink;
+}
+}  // namespace
+
+void ShowMessage(const std::string& text) {
+  if (Current()) Current()(text);
+}
+
+void SetMessageSink(MessageSink sink) { Current() = std::move(sink); }
+
+ScopedMessageSink::ScopedMessageSink(MessageSink sink) : previous_(std::move(Current())) {
+  Current() = std::move(sink);
+}
+
+ScopedMessageSink::~ScopedMessageSink() { Current() = std::move(previous_); }
+
+}  // namespace vesmer

@@ -1,0 +1,121 @@
+#include "platform/Paths.h"
+
+#include <system_error>
+
+#include "platform/Cp1251.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace vesmer {
+
+bool IsFolderSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/' || c == ':';
+#else
+  return c == '\\' || c == '/';
+#endif
+}
+
+namespace {
+std::size_t LastSeparator(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i)
+    if (IsFolderSeparator(path[i - 1])) return i - 1;
+  return std::string_view::npos;
+}
+
+bool IsRegularFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+}  // namespace
+
+std::string FolderPart(std::string_view path) {
+  auto pos = LastSeparator(path);
+  return pos == std::string_view::npos ? std::string() : std::string(path.substr(0, pos + 1));
+}
+
+std::string FileNamePart(std::string_view path) {
+  auto pos = LastSeparator(path);
+  return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+fs::path NativePath(std::string_view cp1251) {
+  std::string utf8 = Cp1251ToUtf8(cp1251);
+#ifdef _WIN32
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+  for (char& c : utf8)
+    if (c == '\\') c = '/';
+  return fs::path(utf8);
+#endif
+}
+
+std::optional<std::string> FromNativePath(const fs::path& p) {
+  auto u8 = p.u8string();
+  return Utf8ToCp1251(std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size()));
+}
+
+std::optional<fs::path> ResolveFile(std::string_view cp1251) {
+  if (cp1251.empty() || cp1251 == kNoFile) return std::nullopt;
+  fs::path exact = NativePath(cp1251);
+  if (IsRegularFile(exact)) return exact;
+#ifdef _WIN32
+  return std::nullopt;  // the file system already ignores letter case
+#else
+  // Walk the components, taking a case-insensitive match where the exact one is missing.
+  fs::path current = exact.has_root_path() ? exact.root_path() : fs::path(".");
+  bool relative = !exact.has_root_path();
+  fs::path built = relative ? fs::path() : exact.root_path();
+  for (const auto& part : exact.relative_path()) {
+    if (part.empty() || part == ".") continue;
+    fs::path candidate = current / part;
+    std::error_code ec;
+    if (part == ".." || fs::exists(candidate, ec)) {
+      current = candidate;
+      built /= part;
+      continue;
+    }
+    std::optional<std::string> want = Utf8ToCp1251(part.string());
+    if (!want) return std::nullopt;
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+      auto name = it->path().filename();
+      auto have = Utf8ToCp1251(name.string());
+      if (have && EqualsNoCase(*have, *want)) {
+        found = name;
+        break;
+      }
+    }
+    if (!found) return std::nullopt;
+    current /= *found;
+    built /= *found;
+  }
+  if (IsRegularFile(current)) return built.empty() ? current : built;
+  return std::nullopt;
+#endif
+}
+
+std::string ExecutableFolder() {
+  fs::path exe;
+#ifdef _WIN32
+  wchar_t buf[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+  if (n == 0) return {};
+  exe = fs::path(std::wstring(buf, n));
+#else
+  std::error_code ec;
+  exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+#endif
+  auto folder = FromNativePath(exe.parent_path());
+  if (!folder) return {};
+  return *folder + static_cast<char>(fs::path::preferred_separator);
+}
+
+}  // namespace vesmer

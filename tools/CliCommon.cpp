@@ -1,0 +1,60 @@
+#include "CliCommon.h"
+
+#include <cstdio>
+#include <random>
+
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+
+namespace vesmer::cli {
+
+void PrintError(const QString& text) {
+  std::fprintf(stderr, "vesmer-cli: %s\n", text.toUtf8().constData());
+}
+
+bool ParseArgs(QCommandLineParser& parser, const QString& command, const QStringList& args, int positional,
+               bool withCatalogue) {
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  if (withCatalogue)
+    parser.addOption(QCommandLineOption("catalogue", "The editor catalogue (default: vesmer.ini beside the program).",
+                                        "FILE"));
+  QStringList full = args;
+  full.prepend("vesmer-cli " + command);
+  if (!parser.parse(full)) {
+    PrintError(parser.errorText());
+    return false;
+  }
+  if (parser.positionalArguments().size() != positional) {
+    PrintError(QString("%1 takes %2 argument(s); see vesmer-cli --help").arg(command).arg(positional));
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> PathArg(const QString& arg) {
+  auto cp = Utf8ToCp1251(arg.toUtf8().toStdString());
+  if (!cp) PrintError("the path " + arg + " holds characters Windows-1251 cannot hold");
+  return cp;
+}
+
+std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
+  std::string path = DefaultCataloguePath();
+  if (parser.isSet("catalogue")) {
+    auto given = PathArg(parser.value("catalogue"));
+    if (!given) return std::nullopt;
+    if (!FileExists(*given)) {
+      PrintError("catalogue not found: " + parser.value("catalogue"));
+      return std::nullopt;
+    }
+    path = *given;
+  }
+  LoadedCatalogue loaded;
+  NullProgress progress;
+  std::mt19937 random{std::random_device{}()};
+  ReadCatalogue(path, loaded.catalogue, loaded.stores, progress, random);
+  return loaded;
+}
+
+QString FromCp1251(const std::string& s) { return QString::fromStdString(Cp1251ToUtf8(s)); }
+
+}  // namespace vesmer::cli

@@ -1,0 +1,120 @@
+// show, resave, new: the model document's commands.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <filesystem>
+
+#include "CliCommon.h"
+#include "Commands.h"
+#include "model/ModelDescription.h"
+#include "platform/Paths.h"
+
+namespace vesmer::cli {
+
+namespace {
+QJsonArray PointJson(const TPoint& p) { return QJsonArray{p.X, p.Y}; }
+
+QJsonArray SoundsJson(const std::vector<TSoundRec>& sounds) {
+  QJsonArray out;
+  for (const TSoundRec& s : sounds) out.append(QJsonObject{{"FileName", FromCp1251(s.FileName)}, {"Level", s.Level}});
+  return out;
+}
+
+QJsonObject ModelJson(const TModel& m, const EditorCatalogue& cat) {
+  QJsonArray animations;
+  for (std::size_t i = 0; i < m.Animations.size(); ++i) {
+    const TModelAnimation& a = m.Animations[i];
+    QJsonObject points;
+    for (std::size_t w = 0; w < a.Points.size() && w < cat.WeaponKinds.size(); ++w) {
+      QJsonArray list;
+      for (const TPoint& p : a.Points[w]) list.append(PointJson(p));
+      points.insert(FromCp1251(cat.WeaponKinds[w].ID), list);
+    }
+    animations.append(QJsonObject{{"ID", FromCp1251(cat.AnimationKinds[i].ID)},
+                                  {"Resource", FromCp1251(a.Resource)},
+                                  {"Mask", FromCp1251(a.Mask)},
+                                  {"Frames", a.Frames},
+                                  {"WaitCount", a.WaitCount},
+                                  {"BackAnim", a.BackAnim},
+                                  {"Points", points}});
+  }
+  return QJsonObject{{"Name", FromCp1251(m.Name)},
+                     {"Author", FromCp1251(m.Author)},
+                     {"Description", FromCp1251(m.Description)},
+                     {"Version", m.Version},
+                     {"FlagPoint", PointJson(m.FlagPoint)},
+                     {"FlagAngle", m.FlagAngle},
+                     {"PainCount", m.PainCount},
+                     {"PainSounds", SoundsJson(m.PainSounds)},
+                     {"DieCount", m.DieCount},
+                     {"DieSounds", SoundsJson(m.DieSounds)},
+                     {"GibsResource", FromCp1251(m.GibsResource)},
+                     {"GibsMask", FromCp1251(m.GibsMask)},
+                     {"GibsCount", m.GibsCount},
+                     {"GibsOnce", m.GibsOnce},
+                     {"Animations", animations}};
+}
+
+// The reader treats a missing file as one without keys; on the command line that is a mistake.
+std::optional<std::string> ExistingModel(const QString& arg) {
+  auto path = PathArg(arg);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(NativePath(*path), ec)) {
+    PrintError("no such model description file: " + arg);
+    return std::nullopt;
+  }
+  return path;
+}
+}  // namespace
+
+int Show(const QStringList& args) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument("MODEL.txt", "The model description file.");
+  if (!ParseArgs(parser, "show", args, 1)) return kUsage;
+  auto path = ExistingModel(parser.positionalArguments()[0]);
+  if (!path) return kFailure;
+  auto loaded = LoadCatalogue(parser);
+  if (!loaded) return kFailure;
+  TModel model;
+  SetDefaultModelData(model, loaded->catalogue);
+  NullProgress progress;
+  ReadModelDescription(*path, loaded->catalogue, model, progress);
+  std::fputs(QJsonDocument(ModelJson(model, loaded->catalogue)).toJson(QJsonDocument::Indented).constData(), stdout);
+  return kOk;
+}
+
+int Resave(const QStringList& args) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument("MODEL.txt", "The model description file.");
+  parser.addPositionalArgument("OUT.txt", "Where to save it (merged into the file when it exists).");
+  if (!ParseArgs(parser, "resave", args, 2)) return kUsage;
+  auto path = ExistingModel(parser.positionalArguments()[0]);
+  auto out = PathArg(parser.positionalArguments()[1]);
+  if (!path || !out) return kFailure;
+  auto loaded = LoadCatalogue(parser);
+  if (!loaded) return kFailure;
+  TModel model;
+  SetDefaultModelData(model, loaded->catalogue);
+  NullProgress progress;
+  ReadModelDescription(*path, loaded->catalogue, model, progress);
+  WriteModelDescription(*out, loaded->catalogue, model);
+  return kOk;
+}
+
+int New(const QStringList& args) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument("OUT.txt", "Where to write the new model.");
+  if (!ParseArgs(parser, "new", args, 1)) return kUsage;
+  auto out = PathArg(parser.positionalArguments()[0]);
+  if (!out) return kFailure;
+  auto loaded = LoadCatalogue(parser);
+  if (!loaded) return kFailure;
+  TModel model;
+  SetDefaultModelData(model, loaded->catalogue);
+  WriteModelDescription(*out, loaded->catalogue, model);
+  return kOk;
+}
+
+}  // namespace vesmer::cli
