@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "image/Canvas.h"
+#include "platform/Colour.h"
+
 namespace vesmer {
 
 struct TGAPixel {
@@ -25,6 +28,16 @@ class TTGAFile {
   void Clear();
   void Allocate(std::uint16_t width, std::uint16_t height);
   bool LoadFromFile(const std::string& name);
+
+  // Drawing onto a canvas with alpha; the rectangle's edges are inclusive and it is clipped to
+  // the picture. Nothing happens while Loaded is false.
+  struct TRect {
+    std::int32_t Left, Top, Right, Bottom;
+  };
+  void DrawRect(Canvas& target, std::int32_t x, std::int32_t y, const TRect& rect) const;
+  void DrawTintedRect(Canvas& target, std::int32_t x, std::int32_t y, TColor colour, const TRect& rect) const;
+  void Draw(Canvas& target, std::int32_t x, std::int32_t y) const;
+  void DrawTinted(Canvas& target, std::int32_t x, std::int32_t y, TColor colour) const;
 
   TGAPixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Width; }
   const TGAPixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * Width; }

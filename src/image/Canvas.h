@@ -1,0 +1,41 @@
+#pragma once
+// A 24-bit off-screen bitmap: rows of blue, green, red bytes, and a brush colour. The window shows
+// it without a copy (a QImage over Bits() in Format_BGR888 with Stride()).
+#include <cstdint>
+#include <vector>
+
+#include "platform/Colour.h"
+
+namespace vesmer {
+
+class Canvas {
+ public:
+  // No side grows past this; drawing beyond it is clipped.
+  static constexpr int kMaxSide = 16384;
+
+  Canvas() = default;
+  Canvas(int width, int height, TColor brush);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Stride() const { return width_ * 3; }
+  std::uint8_t* ScanLine(int y) { return data_.data() + static_cast<std::size_t>(y) * Stride(); }
+  const std::uint8_t* ScanLine(int y) const { return data_.data() + static_cast<std::size_t>(y) * Stride(); }
+  const std::uint8_t* Bits() const { return data_.data(); }
+
+  TColor BrushColour = kFuchsia;
+
+  // Keeps the top-left pixels; new area takes the brush colour. Sizes clamp to 0..kMaxSide.
+  void SetSize(int width, int height);
+  void SetWidth(int width) { SetSize(width, height_); }
+  void SetHeight(int height) { SetSize(width_, height); }
+  // Fills the whole canvas with the brush colour.
+  void Fill();
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> data_;
+};
+
+}  // namespace vesmer
