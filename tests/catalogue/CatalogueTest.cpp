@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/catalogue/EditorCatalogue.h"
+#include "model/ModelFixture.h"
+
+using namespace vesmer;
+using namespace vesmer::testing;
+
+namespace {
+struct Read {
+  EditorCatalogue cat;
+  AnimationStores stores;
+  RecordingProgress progress;
+};
+
+void ReadFrom(Read& r, const std::string& path, unsigned seed = 1) {
+  std::mt19937 random(seed);
+  ReadCatalogue(path, r.cat, r.stores, r.progress, random);
+}
+
+// A 1 x 1 32-bit picture.
+std::string TinyTga() {
+  std::string h(18, '\0');
+  h[2] = 2;
+  h[12] = 1;
+  h[14] = 1;
+  h[16] = 32;
+  h[17] = 8;
+  return h + std::string("\x0A\x14\x1E\x28", 4);
+}
+
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::filesystem::path& p) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(p);
+  }
+  ~CurrentFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+}  // namespace
+
+TEST(Catalogue, WithoutAFileEverythingTakesItsDefault) {
+  Read r;
+  ReadFrom(r, "/no/such/vesmer.ini");
+  EXPECT_TRUE(r.cat.AnimationKinds.empty());
+  EXPECT_TRUE(r.cat.WeaponKinds.empty());
+  EXPECT_EQ(r.cat.Suffixes, std::vector<std::string>{""});
+  EXPECT_EQ(r.cat.PainLevelNames, std::vector<std::string>{"N/A"});
+  EXPECT_EQ(r.cat.DieLevelNames, std::vector<std::string>{"N/A"});
+  EXPECT_EQ(r.progress.calls, std::vector<std::string>{"start 0"});
+  EXPECT_EQ(r.cat.InterfaceText("btnBg", "\xD6\xE2\xE5\xF2 \xF4\xEE\xED\xE0"), "\xD6\xE2\xE5\xF2 \xF4\xEE\xED\xE0");
+}
+
+TEST(Catalogue, ReadsEveryKeyInOrder) {
+  TempDir dir;
+  WriteFile(dir.file("vesmer.ini"),
+            "[General]\r\nbg_R=300\r\nbg_G=0x10\r\nbg_B=$FF\r\np_R=1\r\np_G=2\r\np_B=-1\r\n"
+            "Animations=2\r\nWeapons=1\r\nSuffixN=2\r\nSuffix0=_a\r\nSuffix1=_b\r\nDie=1\r\nPain=2\r\n"
+            "[Animations]\r\nA1ID=Walk\r\nA1Name=\xD5\xEE\xE4\xFC\xE1\xE0\r\nA1Suffix=1\r\nA1ShowWeapon=1\r\n"
+            "A2ID=Die\r\nA2Suffix=7\r\nA2ShowWeapon=2\r\n"
+            "[Weapons]\r\nW1ID=pistol\r\nW1Name=Pistol\r\nW1X=4\r\nW1Y=-5\r\n"
+            "[Pain]\r\nP1=Light\r\n[Die]\r\nD1=Normal\r\n"
+            "[Interface]\r\nlabel4=Replaced\r\n");
+  Read r;
+  ReadFrom(r, dir.file("vesmer.ini"));
+  EXPECT_EQ(r.cat.BackgroundColour, RGBColour(44, 16, 255));  // 300 keeps its low byte
+  EXPECT_EQ(r.cat.PlayerColour, RGBColour(1, 2, 255));
+  EXPECT_EQ(r.cat.Suffixes, (std::vector<std::string>{"_a", "_b"}));
+  ASSERT_EQ(r.cat.AnimationKinds.size(), 2u);
+  EXPECT_EQ(r.cat.AnimationKinds[0].ID, "Walk");
+  EXPECT_EQ(r.cat.AnimationKinds[0].Name, "\xD5\xEE\xE4\xFC\xE1\xE0");
+  EXPECT_EQ(r.cat.AnimationKinds[0].SuffixIndex, 1);
+  EXPECT_TRUE(r.cat.AnimationKinds[0].ShowWeapon);
+  EXPECT_EQ(r.cat.AnimationKinds[1].Name, "N/A");
+  EXPECT_EQ(r.cat.AnimationKinds[1].SuffixIndex, 1);  // clamped into the suffixes
+  EXPECT_FALSE(r.cat.AnimationKinds[1].ShowWeapon);   // only 1 is true
+  ASSERT_EQ(r.cat.WeaponKinds.size(), 1u);
+  EXPECT_EQ(r.cat.WeaponKinds[0].ID, "pistol");
+  EXPECT_EQ(r.cat.WeaponKinds[0].GripX, 4);
+  EXPECT_EQ(r.cat.WeaponKinds[0].GripY, -5);
+  EXPECT_EQ(r.cat.WeaponKinds[0].Sprites.size(), 2u);
+  EXPECT_EQ(r.stores.AnimationSheets.size(), 2u);
+  EXPECT_EQ(r.stores.AnimationMasks.size(), 2u);
+  EXPECT_EQ(r.cat.PainLevelNames, (std::vector<std::string>{"Light", "N/A"}));
+  EXPECT_EQ(r.cat.DieLevelNames, (std::vector<std::string>{"Normal"}));
+  // 2 x A + W x S steps.
+  std::vector<std::string> expected{"start 6"};
+  expected.insert(expected.end(), 6, "step");
+  EXPECT_EQ(r.progress.calls, expected);
+  EXPECT_EQ(r.cat.InterfaceText("Label4", "old"), "Replaced");
+}
+
+TEST(Catalogue, RandomDefaultsAreDrawnEvenForKeysThatArePresent) {
+  TempDir dir;
+  WriteFile(dir.file("vesmer.ini"), "[General]\nbg_R=1\nbg_G=2\nbg_B=3\n");
+  Read r;
+  ReadFrom(r, dir.file("vesmer.ini"), 42);
+  std::mt19937 random(42);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int i = 0; i < 3; ++i) byte(random);  // drawn for the background, then not used
+  int pr = byte(random), pg = byte(random), pb = byte(random);
+  EXPECT_EQ(r.cat.BackgroundColour, RGBColour(1, 2, 3));
+  EXPECT_EQ(r.cat.PlayerColour, RGBColour(pr, pg, pb));
+}
+
+TEST(Catalogue, NegativeCountsReadAsNone) {
+  TempDir dir;
+  WriteFile(dir.file("vesmer.ini"), "[General]\nAnimations=-3\nWeapons=-1\nSuffixN=-2\nPain=-1\nDie=0\n");
+  Read r;
+  ReadFrom(r, dir.file("vesmer.ini"));
+  EXPECT_TRUE(r.cat.AnimationKinds.empty());
+  EXPECT_TRUE(r.cat.WeaponKinds.empty());
+  EXPECT_TRUE(r.cat.Suffixes.empty());
+  EXPECT_TRUE(r.cat.PainLevelNames.empty());
+  EXPECT_TRUE(r.cat.DieLevelNames.empty());
+}
+
+TEST(Catalogue, WeaponSpritesComeFromTheCurrentFolderThenTheCataloguesFolder) {
+  TempDir dir;
+  const std::string ini =
+      "[General]\nWeapons=2\nSuffixN=2\nSuffix0=_a\nSuffix1=_b\n[Weapons]\nW1ID=pistol\nW2ID=rifle\n";
+  WriteFile(dir.file("cat/vesmer.ini"), ini);
+  WriteFile(dir.file("cat/Weapons/rifle_b.tga"), TinyTga());   // only beside the catalogue
+  WriteFile(dir.file("work/weapons/Pistol_A.TGA"), TinyTga());  // in the current folder, other case
+  WriteFile(dir.file("cat/Weapons/pistol_a.tga"), "not a picture");
+  std::filesystem::create_directories(dir.file("work"));
+  CurrentFolder cwd(dir.path() / "work");
+  Read r;
+  ReadFrom(r, dir.file("cat/vesmer.ini"));
+  const auto& w = r.cat.WeaponKinds;
+  EXPECT_TRUE(w[0].Sprites[0].Loaded);   // the current folder wins
+  EXPECT_FALSE(w[0].Sprites[1].Loaded);  // nowhere: stays empty
+  EXPECT_FALSE(w[1].Sprites[0].Loaded);
+  EXPECT_TRUE(w[1].Sprites[1].Loaded);
+  EXPECT_EQ(w[1].Sprites[1].Width, 1);
+}
