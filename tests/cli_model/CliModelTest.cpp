@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/IniFile.h"
+#include "support/RunTool.h"
+#include "support/TempDir.h"
+
+using namespace vesmer::testing;
+
+namespace {
+const char* kCatalogue =
+    "[General]\nAnimations=1\nWeapons=1\n[Animations]\nA1ID=Walk\nA1Name=\xD5\xEE\xE4\xFC\xE1\xE0\nA1ShowWeapon=1\n"
+    "[Weapons]\nW1ID=pistol\n";
+
+struct Cli : ::testing::Test {
+  TempDir dir;
+  std::string cat = dir.file("vesmer.ini");
+  void SetUp() override { WriteFile(cat, kCatalogue); }
+};
+}  // namespace
+
+TEST_F(Cli, ShowPrintsTheModelAsJsonInUtf8) {
+  WriteFile(dir.file("m.txt"),
+            "[Model]\nName=\xCC\xEE\xE4\xE5\xEB\xFC\nflag_point=3:4\n[Sound]\npain1=ouch\npainlevel1=2\n"
+            "[WalkAnim]\nframes=2\npistol_points=1:2,3:4\n");
+  ToolResult r = RunTool(VESMER_CLI, {"show", dir.file("m.txt"), "--catalogue", cat});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"Name\": \"\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"FlagPoint\": [\n        3,\n        4\n    ]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"PainCount\": 1"), std::string::npos);
+  EXPECT_NE(r.out.find("\"FileName\": \"ouch\""), std::string::npos);
+  EXPECT_NE(r.out.find("\"ID\": \"Walk\""), std::string::npos);
+  EXPECT_NE(r.out.find("\"pistol\""), std::string::npos);
+}
+
+TEST_F(Cli, NewAndResaveWriteAsTheEditorDoes) {
+  ToolResult made = RunTool(VESMER_CLI, {"new", dir.file("new.txt"), "--catalogue", cat});
+  ASSERT_EQ(made.status, 0) << made.err;
+  vesmer::IniFile fresh = vesmer::IniFile::Load(dir.file("new.txt"));
+  EXPECT_EQ(fresh.ReadString("Model", "name", ""), "Untitled");
+  EXPECT_EQ(fresh.ReadString("WalkAnim", "pistol_points", ""), "0:0");
+
+  WriteFile(dir.file("m.txt"), "[Model]\nName=Src\n[WalkAnim]\nresource=C:\\m\\Walk.tga\n");
+  WriteFile(dir.file("out.txt"), "[Model]\nkeep=yes\n");
+  ToolResult r = RunTool(VESMER_CLI, {"resave", dir.file("m.txt"), dir.file("out.txt"), "--catalogue", cat});
+  ASSERT_EQ(r.status, 0) << r.err;
+  vesmer::IniFile out = vesmer::IniFile::Load(dir.file("out.txt"));
+  EXPECT_EQ(out.ReadString("Model", "name", ""), "Src");
+  EXPECT_EQ(out.ReadString("Model", "keep", ""), "yes");
+  EXPECT_EQ(out.ReadString("WalkAnim", "resource", ""), "Walk");
+}
+
+TEST_F(Cli, FailuresAndUsageErrorsHaveTheirExitCodes) {
+  const std::string missing = dir.file("missing.txt");
+  const std::string unwritable = dir.file("no/such/folder/out.txt");
+  WriteFile(dir.file("m.txt"), "[Model]\n");
+  ToolResult r1 = RunTool(VESMER_CLI, {"show", missing, "--catalogue", cat});
+  EXPECT_EQ(r1.status, 1);
+  EXPECT_NE(r1.err.find("missing.txt"), std::string::npos) << r1.err;
+  ToolResult r2 = RunTool(VESMER_CLI, {"resave", dir.file("m.txt"), unwritable, "--catalogue", cat});
+  EXPECT_EQ(r2.status, 1);
+  EXPECT_NE(r2.err.find("Unable to write to " + unwritable), std::string::npos) << r2.err;
+  EXPECT_EQ(RunTool(VESMER_CLI, {"show"}).status, 2);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"show", "a", "b"}).status, 2);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"frobnicate"}).status, 2);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"show", dir.file("m.txt"), "--catalogue", dir.file("none.ini")}).status, 1);
+  ToolResult help = RunTool(VESMER_CLI, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("resave"), std::string::npos);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"--version"}).status, 0);
+}
