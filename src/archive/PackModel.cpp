@@ -1,0 +1,183 @@
+#include "archive/PackModel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <thread>
+
+#include "archive/WADEDITOR.h"
+#include "model/ModelDescription.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+namespace vesmer {
+
+namespace {
+TPackItem Section(const char* name, const char* prefix) {
+  TPackItem item;
+  item.IsSection = true;
+  item.Name = name;
+  item.Prefix = prefix;
+  return item;
+}
+
+TPackItem Resource(std::string name, std::string stored, std::string extension, const char* prefix,
+                   std::string label) {
+  TPackItem item;
+  item.Name = std::move(name);
+  item.StoredName = std::move(stored);
+  item.Extension = std::move(extension);
+  item.Prefix = prefix;
+  item.Label = std::move(label);
+  return item;
+}
+
+bool Exists(std::string_view storedName, const std::string& path) {
+  // "N/A" means no file: a folder N holding A.WAV must not turn it into one.
+  return storedName != kNoFile && FileExists(path);
+}
+}  // namespace
+
+std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const EditorCatalogue& catalogue,
+                                     const TModel& model) {
+  std::vector<TPackItem> items;
+  items.push_back(Section("TEXT", "[MODEL]"));
+  items.push_back(Resource("MODEL", descriptionPath, "", "[MODEL]", "model description file"));
+  items.push_back(Section("SOUNDS", "[SOUNDS]"));
+  auto sounds = [&](const std::vector<TSoundRec>& list, std::size_t count, const char* what) {
+    count = std::min(count, list.size());
+    for (std::size_t i = 0; i < count; ++i)
+      items.push_back(Resource(ResourceName(list[i].FileName), list[i].FileName, ".WAV", "[SOUNDS]",
+                               std::string(what) + " sound " + std::to_string(i + 1)));
+  };
+  sounds(model.PainSounds, model.PainCount, "pain");
+  sounds(model.DieSounds, model.DieCount, "death");
+  items.push_back(Section("TEXTURES", "[TEXTURES]"));
+  items.push_back(Resource("GIBS", model.GibsResource, ".TGA", "[TEXTURES]", "gibs picture"));
+  items.push_back(Resource("GIBSMASK", model.GibsMask, ".TGA", "[TEXTURES]", "gibs mask"));
+  for (std::size_t i = 0; i < catalogue.AnimationKinds.size(); ++i) {
+    const std::string& id = catalogue.AnimationKinds[i].ID;
+    std::string sheet(kNoFile), mask(kNoFile);
+    if (i < model.Animations.size()) {
+      sheet = model.Animations[i].Resource;
+      mask = model.Animations[i].Mask;
+    }
+    items.push_back(Resource(ResourceName(sheet), sheet, ".TGA", "[TEXTURES]", id + " sheet"));
+    items.push_back(Resource(ResourceName(mask), mask, ".TGA", "[TEXTURES]", id + " mask"));
+  }
+  return items;
+}
+
+bool ResolveResourceFile(std::string& path, std::string_view extension, std::string_view modelFolder,
+                         std::vector<std::string>* tried) {
+  const std::string stored = path;
+  auto attempt = [&] {
+    if (tried) tried->push_back(path);
+    return Exists(stored, path);
+  };
+  if (attempt()) return true;
+  if (path.find(extension) == std::string::npos) {
+    path += extension;
+    if (attempt()) return true;
+  }
+  path.insert(0, modelFolder);
+  return attempt();
+}
+
+std::string FileNotFoundMessage(std::string_view path) { return "File not found: \n\r" + std::string(path); }
+
+namespace {
+struct Job {
+  std::string Path;
+  bool Found = true;
+  TCompressedResource Result;
+  std::exception_ptr Failure;
+};
+
+// Compresses every job, the earliest first; jobs after the first failure are skipped, since packing
+// stops there anyway.
+void CompressAll(std::vector<Job>& jobs, unsigned threads) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> firstFailure{jobs.size()};
+  auto fail = [&](std::size_t i) {
+    std::size_t seen = firstFailure.load();
+    while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
+    }
+  };
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      if (i > firstFailure.load()) continue;
+      Job& job = jobs[i];
+      if (!job.Found) {
+        job.Result.Error = kQvpakCantOpen;
+        fail(i);
+        continue;
+      }
+      try {
+        job.Result = CompressResourceFile(job.Path);
+        if (job.Result.Error != kQvpakOk) fail(i);
+      } catch (...) {
+        job.Failure = std::current_exception();
+        fail(i);
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads then; this one works too
+    }
+  }
+  work();
+  for (std::thread& t : pool) t.join();
+}
+}  // namespace
+
+bool PackModel(const std::string& descriptionPath, const std::string& modelFolder, const EditorCatalogue& catalogue,
+               const TModel& model, const std::string& archivePath, unsigned threads) {
+  if (descriptionPath.empty()) {
+    ShowMessage(kNoDescriptionFileMessage);
+    return false;
+  }
+  const std::vector<TPackItem> items = ModelPackList(descriptionPath, catalogue, model);
+
+  // Resolving is cheap and shows nothing yet; its messages come in table order below.
+  std::vector<Job> jobs;
+  std::vector<std::optional<std::size_t>> jobOf(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].IsSection) continue;
+    Job job;
+    job.Path = items[i].StoredName;
+    if (!items[i].Extension.empty()) job.Found = ResolveResourceFile(job.Path, items[i].Extension, modelFolder);
+    jobOf[i] = jobs.size();
+    jobs.push_back(std::move(job));
+  }
+
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  CompressAll(jobs, static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(jobs.size(), 1))));
+
+  TWADEditor_1 builder;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TPackItem& item = items[i];
+    bool added;
+    if (item.IsSection) {
+      added = builder.AddSection(item.Name);
+    } else {
+      Job& job = jobs[*jobOf[i]];
+      if (!job.Found) ShowMessage(FileNotFoundMessage(job.Path));
+      if (job.Failure) std::rethrow_exception(job.Failure);
+      added = builder.AddCompressed(std::move(job.Result), item.Name, false);
+    }
+    if (!added) {
+      ShowMessage(item.Prefix + " QVPAK Error: " + builder.GetLastErrorStr());
+      return false;
+    }
+  }
+  builder.SaveTo(archivePath);
+  return true;
+}
+
+}  // namespace vesmer

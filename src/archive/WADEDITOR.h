@@ -1,0 +1,108 @@
+#pragma once
+// TWADEditor_1: builds a QVPAK archive in memory and writes it in one pass.
+//
+// Use: construct, AddSection / AddResource as often as needed (GetLastErrorStr after a false
+// result), SaveTo once. Every resource is compressed when it is added, as one complete zlib stream
+// (deflate level 9, 32 KiB window, memory level 8, default strategy), so the archive's whole
+// compressed content lives in memory until SaveTo.
+//
+// Reading and compressing a file does not touch the builder: CompressResourceFile can run for many
+// files at once on other threads, and AddCompressed then adds the results in the order wanted. An
+// archive built that way is byte for byte the one AddResource would build.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/WADSTRUCT.h"
+
+namespace vesmer {
+
+// Failures the builder does not turn into an error code: the compressor failed (text "Error"), or
+// a source file's size could not be taken. Memory exhaustion arrives as std::bad_alloc and a failed
+// archive write as EWriteError (platform/FileIO.h).
+class EArchiveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Error codes of a failed add, as LastError holds them.
+enum : std::int32_t {
+  kQvpakOk = 0,
+  kQvpakFileNotFound = -1,
+  kQvpakCantOpen = -2,  // a source file is missing or cannot be opened
+  kQvpakResourceNotFound = -3,
+  kQvpakNotQvpak = -4,
+  kQvpakNotLoaded = -5,
+  kQvpakReadResource = -6,
+  kQvpakReadError = -7,  // a source file opened but did not read in full
+  // The format's limits; without them the count or an offset would silently wrap.
+  kQvpakTooManyRecords = -8,
+  kQvpakTooLarge = -9,
+};
+
+// The fixed text of an error code ("" for 0).
+std::string QvpakErrorText(std::int32_t code);
+
+// One source file, read whole and compressed; no builder involved.
+struct TCompressedResource {
+  std::int32_t Error = kQvpakOk;  // kQvpakCantOpen or kQvpakReadError when the file failed
+  std::string Stream;             // the complete zlib stream when Error is 0
+};
+
+// Reads the file (CP1251 path, found through the platform resolver, so letter case does not matter
+// on a case-sensitive file system) and compresses it. Throws EArchiveError or std::bad_alloc.
+TCompressedResource CompressResourceFile(std::string_view cp1251FileName);
+
+// The zlib stream of bytes with the archive's settings. Throws EArchiveError("Error") or std::bad_alloc.
+std::string CompressResource(std::string_view bytes);
+
+class TWADEditor_1 {
+ public:
+  // sizeLimit caps the archive file's size (tests lower it; it cannot exceed the format's limit).
+  explicit TWADEditor_1(std::int64_t sizeLimit = kMaxArchiveFileSize);
+  virtual ~TWADEditor_1();
+  TWADEditor_1(const TWADEditor_1&) = delete;
+  TWADEditor_1& operator=(const TWADEditor_1&) = delete;
+
+  // Appends a section record. Fails only at the format's limits (LastError -8 or -9).
+  bool AddSection(std::string_view name);
+
+  // Reads fileName whole, compresses it and adds a resource record named resourceName: the last
+  // record, or the first when AtFront (the stream still goes to the end of the data area). False
+  // with LastError -2 (cannot open), -7 (short read), -8 or -9 (limits); a failed add changes
+  // nothing but LastError.
+  bool AddResource(std::string_view fileName, std::string_view resourceName, bool AtFront);
+
+  // The same with a file already compressed by CompressResourceFile: its error, if any, becomes
+  // LastError.
+  bool AddCompressed(TCompressedResource resource, std::string_view resourceName, bool AtFront);
+
+  // The text of LastError.
+  std::string GetLastErrorStr() const { return QvpakErrorText(lastError_); }
+
+  // Writes the archive: a temporary file beside fileName, renamed over it once complete, so a
+  // failure leaves an existing file as it was. Throws EWriteError("Unable to write to <path>").
+  // The builder is unchanged and can be saved again.
+  void SaveTo(std::string_view fileName) const;
+
+  // Back to the empty state, LastError 0.
+  void Clear();
+
+  // The records in table order; a resource's Offset is its position in the data area until saved.
+  const std::vector<TArchiveRec>& Table() const { return table_; }
+  std::int32_t DataSize() const { return dataSize_; }
+  std::int32_t LastError() const { return lastError_; }
+
+ private:
+  bool Fits(std::size_t records, std::int64_t dataSize);
+
+  std::vector<std::string> data_;  // the streams in data-area order; the data area is their concatenation
+  std::int32_t dataSize_ = 0;
+  std::vector<TArchiveRec> table_;
+  std::int32_t lastError_ = kQvpakOk;
+  std::int64_t sizeLimit_;
+};
+
+}  // namespace vesmer
