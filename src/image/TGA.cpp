@@ -1,25 +1,277 @@
 #include "image/TGA.h"
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
 namespace vesmer {
 
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePtr OpenForReading(const std::filesystem::path& path) {
+#ifdef _WIN32
+  std::FILE* f = _wfopen(path.c_str(), L"rb");
+#else
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+#endif
+  // Pixel data is read in large blocks straight into our own buffer; a stream buffer would only
+  // add a copy.
+  if (f) std::setvbuf(f, nullptr, _IONBF, 0);
+  return FilePtr(f);
+}
+
+// How much pixel data one read asks for: large enough that the system calls do not matter, small
+// enough to stay in cache while it is converted.
+constexpr std::size_t kChunkBytes = std::size_t(256) << 10;
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// File order blue, green, red, alpha -> store order alpha, blue, green, red.
+void ConvertRow32(const std::uint8_t* src, TGAPixel* dst, std::size_t width) {
+  if constexpr (kLittleEndian) {
+    for (std::size_t i = 0; i < width; ++i) {
+      std::uint32_t v;
+      std::memcpy(&v, src + 4 * i, 4);
+      v = std::rotl(v, 8);
+      std::memcpy(dst + i, &v, 4);
+    }
+  } else {
+    for (std::size_t i = 0; i < width; ++i)
+      dst[i] = TGAPixel{src[4 * i + 3], src[4 * i], src[4 * i + 1], src[4 * i + 2]};
+  }
+}
+
+// File order blue, green, red -> alpha 255, blue, green, red. Reads one byte past the row's last
+// pixel (the caller pads the buffer); that byte is shifted out.
+void ConvertRow24(const std::uint8_t* src, TGAPixel* dst, std::size_t width) {
+  if constexpr (kLittleEndian) {
+    for (std::size_t i = 0; i < width; ++i) {
+      std::uint32_t v;
+      std::memcpy(&v, src + 3 * i, 4);
+      v = (v << 8) | 0xFFu;
+      std::memcpy(dst + i, &v, 4);
+    }
+  } else {
+    for (std::size_t i = 0; i < width; ++i) dst[i] = TGAPixel{255, src[3 * i], src[3 * i + 1], src[3 * i + 2]};
+  }
+}
+
+}  // namespace
+
 void TTGAFile::Clear() {
-  pixels_.clear();
-  pixels_.shrink_to_fit();
+  pixels_.reset();
   Width = Height = 0;
   Loaded = false;
 }
 
 void TTGAFile::Allocate(std::uint16_t width, std::uint16_t height) {
   if (Loaded) Clear();
-  Width = width;
   Height = height;
-  pixels_.assign(static_cast<std::size_t>(width) * height, TGAPixel{0, 0, 0, 0});
+  Width = width;
+  pixels_ = std::make_unique<TGAPixel[]>(static_cast<std::size_t>(width) * height);  // zeroed
   Loaded = true;
 }
 
-bool TTGAFile::LoadFromFile(const std::string&) {
+bool TTGAFile::LoadFromFile(const std::string& name) {
+  // The whole path is searched for a dot, folders included.
+  if (name.find('.') == std::string::npos) return LoadResolved(name + ".tga");
+  return LoadResolved(name);
+}
+
+bool TTGAFile::LoadResolved(const std::string& name) {
   if (Loaded) Clear();
-  return false;
+  const std::optional<std::filesystem::path> path = ResolveFile(name);
+  if (!path) return false;
+  FilePtr file = OpenForReading(*path);
+  if (!file) {
+    const int error = errno;
+    throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(error));
+  }
+
+  std::uint8_t header[18];
+  // A file too short for its header cannot be a type-2 picture.
+  if (std::fread(header, 1, sizeof header, file.get()) != sizeof header || header[2] != 2) {
+    ShowMessage(kTypeMessage);
+    return false;
+  }
+  const std::uint8_t idLength = header[0];
+  Width = static_cast<std::uint16_t>(header[12] | (header[13] << 8));
+  Height = static_cast<std::uint16_t>(header[14] | (header[15] << 8));
+  const std::uint8_t depth = header[16];
+  if (depth != 24 && depth != 32) {
+    ShowMessage(kDepthMessage);
+    return false;
+  }
+  const std::uint8_t descriptor = header[17];
+  if ((depth == 32 && descriptor != 8) || (depth == 24 && descriptor != 32)) {
+    ShowMessage(kDescriptorMessage);
+    return false;
+  }
+  const std::size_t width = Width, height = Height;
+  if (width * height > kMaxPixels) {
+    ShowMessage(kSizeMessage);
+    return false;
+  }
+
+  // The image ID is skipped; colour-map data is not: the pixels are taken to follow the ID.
+  bool ended = false;
+  if (idLength > 0 && std::fseek(file.get(), idLength, SEEK_CUR) != 0) {
+    std::uint8_t skip[255];
+    ended = std::fread(skip, 1, idLength, file.get()) != idLength;
+  }
+
+  // Every pixel is written below, so the store need not be zeroed first.
+  pixels_ = std::make_unique_for_overwrite<TGAPixel[]>(width * height);
+  const std::size_t bytesPerPixel = depth / 8;
+  const std::size_t rowBytes = width * bytesPerPixel;
+  if (rowBytes > 0 && height > 0) {
+    const std::size_t chunkRows = std::min(height, std::max<std::size_t>(1, kChunkBytes / rowBytes));
+    std::vector<std::uint8_t> buffer(chunkRows * rowBytes + 4);
+    for (std::size_t done = 0; done < height;) {
+      const std::size_t rows = std::min(chunkRows, height - done);
+      const std::size_t want = rows * rowBytes;
+      const std::size_t got = ended ? 0 : std::fread(buffer.data(), 1, want, file.get());
+      if (got < want) {
+        // Data the file does not hold reads as zero bytes: transparent black, or opaque black
+        // in a 24-bit picture.
+        std::memset(buffer.data() + got, 0, want - got);
+        ended = true;
+      }
+      // The file's first row is the picture's bottom row.
+      for (std::size_t r = 0; r < rows; ++r) {
+        TGAPixel* dst = Row(static_cast<int>(height - 1 - (done + r)));
+        const std::uint8_t* src = buffer.data() + r * rowBytes;
+        if (bytesPerPixel == 4)
+          ConvertRow32(src, dst, width);
+        else
+          ConvertRow24(src, dst, width);
+      }
+      done += rows;
+    }
+  }
+  Loaded = true;
+  return true;
+}
+
+// ---- drawing ----
+
+namespace {
+
+inline std::uint8_t Div255(unsigned v) { return static_cast<std::uint8_t>(v / 255u); }
+
+void BlendRow(const TGAPixel* src, std::uint8_t* dst, std::int64_t count) {
+  for (std::int64_t i = 0; i < count; ++i, dst += 3) {
+    const TGAPixel s = src[i];
+    const unsigned a = s.Alpha;
+    if (a == 0) continue;
+    if (a == 255) {
+      dst[0] = s.Blue;
+      dst[1] = s.Green;
+      dst[2] = s.Red;
+      continue;
+    }
+    const unsigned ia = 255 - a;
+    dst[0] = static_cast<std::uint8_t>(Div255(s.Blue * a) + Div255(dst[0] * ia));
+    dst[1] = static_cast<std::uint8_t>(Div255(s.Green * a) + Div255(dst[1] * ia));
+    dst[2] = static_cast<std::uint8_t>(Div255(s.Red * a) + Div255(dst[2] * ia));
+  }
+}
+
+void TintRow(const TGAPixel* src, std::uint8_t* dst, std::int64_t count, TColor colour) {
+  const unsigned cb = BlueOf(colour), cg = GreenOf(colour), cr = RedOf(colour);
+  for (std::int64_t i = 0; i < count; ++i, dst += 3) {
+    const TGAPixel s = src[i];
+    const unsigned a = s.Alpha;
+    if (a == 0) continue;
+    if (a == 255) {
+      dst[0] = Div255(s.Blue * cb);
+      dst[1] = Div255(s.Green * cg);
+      dst[2] = Div255(s.Red * cr);
+      continue;
+    }
+    // The triple product is divided by 65535, not 255 x 255, and each term is truncated on its
+    // own: semi-transparent tinted pixels come out up to two levels darker than an exact product.
+    const unsigned ia = 255 - a;
+    dst[0] = static_cast<std::uint8_t>(s.Blue * a * cb / 65535u + Div255(dst[0] * ia));
+    dst[1] = static_cast<std::uint8_t>(s.Green * a * cg / 65535u + Div255(dst[1] * ia));
+    dst[2] = static_cast<std::uint8_t>(s.Red * a * cr / 65535u + Div255(dst[2] * ia));
+  }
+}
+
+}  // namespace
+
+void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect& rect, const TColor* tint,
+                    int maxWidth, int maxHeight) const {
+  if (!Loaded) return;
+  // Only the part of the rectangle that lies inside the picture is drawn; all arithmetic is 64-bit
+  // so that positions near the 32-bit limits cannot overflow.
+  const std::int64_t left = std::max<std::int64_t>(rect.Left, 0);
+  const std::int64_t top = std::max<std::int64_t>(rect.Top, 0);
+  const std::int64_t right = std::min<std::int64_t>(rect.Right, std::int64_t(Width) - 1);
+  const std::int64_t bottom = std::min<std::int64_t>(rect.Bottom, std::int64_t(Height) - 1);
+  if (right < left || bottom < top) return;
+  const std::int64_t w = right - left + 1, h = bottom - top + 1;
+  const std::int64_t x0 = x + (left - rect.Left), y0 = y + (top - rect.Top);
+
+  // Growth: height first, to Y + the picture's full height, then width to X + its full width; the
+  // clipped rectangle decides whether to grow. Never past the bound, never shrinking.
+  maxWidth = std::clamp(maxWidth, 0, Canvas::kMaxSide);
+  maxHeight = std::clamp(maxHeight, 0, Canvas::kMaxSide);
+  std::int64_t newHeight = target.Height(), newWidth = target.Width();
+  if (newHeight < y0 + h)
+    newHeight = std::max(newHeight, std::min<std::int64_t>(std::max(y + Height, y0 + h), maxHeight));
+  if (newWidth < x0 + w)
+    newWidth = std::max(newWidth, std::min<std::int64_t>(std::max(x + Width, x0 + w), maxWidth));
+  target.SetSize(static_cast<int>(newWidth), static_cast<int>(newHeight));
+
+  // Rows and columns outside the target (negative, or beyond a bounded growth) are skipped.
+  const std::int64_t j0 = std::max<std::int64_t>(0, -y0), j1 = std::min<std::int64_t>(h, target.Height() - y0);
+  const std::int64_t i0 = std::max<std::int64_t>(0, -x0), i1 = std::min<std::int64_t>(w, target.Width() - x0);
+  if (j0 >= j1 || i0 >= i1) return;
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const TGAPixel* src = Row(static_cast<int>(top + j)) + left + i0;
+    std::uint8_t* dst = target.ScanLine(static_cast<int>(y0 + j)) + (x0 + i0) * 3;
+    if (tint)
+      TintRow(src, dst, i1 - i0, *tint);
+    else
+      BlendRow(src, dst, i1 - i0);
+  }
+}
+
+void TTGAFile::DrawRect(Canvas& target, std::int32_t x, std::int32_t y, const TRect& rect) const {
+  Blit(target, x, y, rect, nullptr, Canvas::kMaxSide, Canvas::kMaxSide);
+}
+
+void TTGAFile::DrawTintedRect(Canvas& target, std::int32_t x, std::int32_t y, TColor colour,
+                              const TRect& rect) const {
+  Blit(target, x, y, rect, &colour, Canvas::kMaxSide, Canvas::kMaxSide);
+}
+
+void TTGAFile::Draw(Canvas& target, std::int32_t x, std::int32_t y) const { DrawRect(target, x, y, Bounds()); }
+
+void TTGAFile::DrawTinted(Canvas& target, std::int32_t x, std::int32_t y, TColor colour) const {
+  DrawTintedRect(target, x, y, colour, Bounds());
+}
+
+void TTGAFile::DrawRectWithin(Canvas& target, std::int32_t x, std::int32_t y, const TRect& rect, int maxWidth,
+                              int maxHeight) const {
+  Blit(target, x, y, rect, nullptr, maxWidth, maxHeight);
+}
+
+void TTGAFile::DrawTintedRectWithin(Canvas& target, std::int32_t x, std::int32_t y, TColor colour,
+                                    const TRect& rect, int maxWidth, int maxHeight) const {
+  Blit(target, x, y, rect, &colour, maxWidth, maxHeight);
 }
 
 }  // namespace vesmer
