@@ -1,7 +1,8 @@
 #pragma once
 // A check box whose OnClick is raised when the user toggles it (mouse or Space) and when
 // SetChecked changes its state by code; setting the state it already has raises nothing.
-// Use SetChecked, not QCheckBox::setChecked, for code changes.
+// QCheckBox::setChecked raises OnClick too, but always guarded; SetChecked lets an exception of
+// the handler end the command that called it.
 #include <QCheckBox>
 
 #include "ui/widgets/Events.h"
@@ -33,6 +34,7 @@ class TCheckBox : public QCheckBox, public TControlEvents {
 
  private:
   bool wordWrap_ = false;
+  bool settingByCode_ = false;
 };
 
 }  // namespace vesmer

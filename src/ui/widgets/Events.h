@@ -3,7 +3,7 @@
 //
 // Controls raise their events through plain std::function members named after the event
 // (OnChange, OnClick, OnExit, ...), one handler each; an empty member means "not bound".
-// Every raise goes through RunEvent, so that one guard set by the window can turn an exception
+// Every raise goes through RunEvent or RunFromCode, so that one guard set by the window can turn an exception
 // of a handler into a message and end the command, as the window system's general handler does.
 #include <functional>
 #include <optional>
@@ -32,16 +32,24 @@ using EventGuard = std::function<void(const std::function<void()>& handler)>;
 // Sets the guard (an empty one calls handlers directly, exceptions and all).
 void SetEventGuard(EventGuard guard);
 
-// Runs handler under the guard. A handler raised from inside another one (a handler that sets a
-// spin edit's value, say) runs unguarded, so its exception ends the outer command too; a nested
-// event loop (a modal dialog) starts guarding afresh. The window runs its own entry points
-// (menu commands, timer ticks) through this as well.
+// Runs handler under the guard. The controls raise every event that comes from Qt (keys, mouse,
+// focus, Qt signals) through this, since an exception must never unwind through Qt's frames;
+// the window runs its own entry points (menu commands, timer ticks, the first show) through it.
 void RunEvent(const std::function<void()>& handler);
 
-// Raises handler through RunEvent when it is bound.
+// Runs handler for an event that code raised (SetValue, SetChecked, ...). Inside a guarded
+// handler of the same event loop it runs unguarded, so that its exception ends the outer command
+// as well; otherwise (no handler running, or a modal dialog's nested loop) it is guarded.
+void RunFromCode(const std::function<void()>& handler);
+
+// Raise a bound handler through RunEvent or RunFromCode.
 template <class F, class... Args>
 void Raise(const F& handler, Args&&... args) {
   if (handler) RunEvent([&] { handler(args...); });
+}
+template <class F, class... Args>
+void RaiseFromCode(const F& handler, Args&&... args) {
+  if (handler) RunFromCode([&] { handler(args...); });
 }
 
 // The events every focusable control has: leaving it, keys pressed on it.

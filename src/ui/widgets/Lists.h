@@ -52,6 +52,10 @@ class TListBox : public QListWidget, public TControlEvents {
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // A click selects the entry under the mouse, with or without Ctrl: the user cannot clear the
+  // selection.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
 };
 
 }  // namespace vesmer

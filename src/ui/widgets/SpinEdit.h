@@ -59,8 +59,13 @@ class TSpinEdit : public QLineEdit, public TControlEvents {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Sets the clamped value; raises OnChange when the text changes, guarded when the call comes
+  // from one of Qt's events, else as a code change.
+  void Assign(std::int64_t value, bool fromQtEvent);
   void PlaceArrows();
   void ArrowPressed();
+
+  bool assigning_ = false;
 
   std::int32_t min_ = 0;
   std::int32_t max_ = 0;
