@@ -1,7 +1,9 @@
 #include "model/ModelDescription.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app/catalogue/EditorCatalogue.h"
@@ -35,6 +37,31 @@ std::uint8_t ReadSounds(const IniFile& ini, const char* nameFormat, const char* 
   list.push_back(TSoundRec{"", 0});
   // The count is a byte; a list of more than 255 sounds keeps its first 255 in the count.
   return static_cast<std::uint8_t>(std::min<std::size_t>(sounds, 255));
+}
+
+// Reads the integer text of r up to the first stop character into out (0 when it is not an
+// integer) and removes it with the stop; returns false, changing nothing, when there is no stop.
+// The common item, a short decimal number right before its stop, is read in the same pass.
+bool TakeNumber(std::string_view& r, char stop, std::int32_t& out) {
+  const char* b = r.data();
+  const char* e = b + r.size();
+  const char* p = b;
+  const bool negative = p < e && *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  std::int32_t v = 0;
+  while (p < e && p - digits < 9 && static_cast<unsigned>(*p - '0') <= 9) v = v * 10 + (*p++ - '0');
+  if (p < e && *p == stop && p > digits) {
+    out = negative ? -v : v;
+    r.remove_prefix(static_cast<std::size_t>(p - b) + 1);
+    return true;
+  }
+  const void* hit = p < e ? std::memchr(p, stop, static_cast<std::size_t>(e - p)) : nullptr;
+  if (!hit) return false;
+  std::size_t n = static_cast<std::size_t>(static_cast<const char*>(hit) - b);
+  out = IntegerOr(r.substr(0, n), 0);
+  r.remove_prefix(n + 1);
+  return true;
 }
 
 // "x:y" with X from the text before the first ":" and Y from the rest; no ":" gives X = 0.
@@ -86,20 +113,18 @@ void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, T
     for (std::size_t w = 0; w < W; ++w) {
       std::vector<TPoint>& points = a.Points[w];
       points.assign(a.Frames, TPoint{});
-      std::string list = ini.ReadString(section, cat.WeaponKinds[w].ID + "_points", "N/A");
-      list += ',';
-      std::string_view r = list;
+      // The list is read as if one "," were appended to it, so the last item ends like the others.
+      std::string_view r = ini.ReadView(section, cat.WeaponKinds[w].ID + "_points", "N/A");
+      bool commaLeft = true;  // the appended ","
       for (std::size_t f = 0; f < a.Frames; ++f) {
         // X is the text before the first ":", Y the text from there to the next ",".
-        std::size_t colon = r.find(':');
-        if (colon != std::string_view::npos) {
-          points[f].X = IntegerOr(r.substr(0, colon), 0);
-          r.remove_prefix(colon + 1);
+        if (!TakeNumber(r, ':', points[f].X)) {
+          // No ":" left: X stays 0 and nothing is removed.
         }
-        std::size_t comma = r.find(',');
-        if (comma != std::string_view::npos) {
-          points[f].Y = IntegerOr(r.substr(0, comma), 0);
-          r.remove_prefix(comma + 1);
+        if (!TakeNumber(r, ',', points[f].Y) && commaLeft) {
+          points[f].Y = IntegerOr(r, 0);
+          r = {};
+          commaLeft = false;
         }
         progress.StepSubProgress();
       }
@@ -114,8 +139,12 @@ std::string FormatPointList(const std::vector<TPoint>& points, std::size_t count
   out.reserve(count * 8);
   char buf[32];
   for (std::size_t f = 0; f < count; ++f) {
-    int n = std::snprintf(buf, sizeof buf, f == 0 ? "%d:%d" : ",%d:%d", points[f].X, points[f].Y);
-    out.append(buf, static_cast<std::size_t>(n));
+    char* p = buf;
+    if (f) *p++ = ',';
+    p = std::to_chars(p, buf + sizeof buf, points[f].X).ptr;
+    *p++ = ':';
+    p = std::to_chars(p, buf + sizeof buf, points[f].Y).ptr;
+    out.append(buf, p);
   }
   return out;
 }

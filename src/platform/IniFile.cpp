@@ -24,13 +24,28 @@ std::string_view Trim(std::string_view s) {
 IniFile IniFile::Load(std::string_view cp1251Path) {
   auto data = ReadWholeFile(cp1251Path);
   if (!data) return IniFile();
-  IniFile file = Parse(*data);
+  IniFile file = ParseOwned(std::move(*data));
   file.exists_ = true;
   return file;
 }
 
-void IniFile::ClassifyLine(Line& line, std::string& name) {
-  std::string_view t = line.text;
+std::string_view IniFile::Text(const Line& line) const {
+  const std::string& base = line.owned < 0 ? buffer_ : owned_[static_cast<std::size_t>(line.owned)];
+  return std::string_view(base).substr(line.begin, line.end - line.begin);
+}
+
+void IniFile::SetText(Line& line, std::string text) {
+  if (line.owned < 0) {
+    line.owned = static_cast<std::int32_t>(owned_.size());
+    owned_.emplace_back();
+  }
+  std::string& own = owned_[static_cast<std::size_t>(line.owned)];
+  own = std::move(text);
+  line.begin = 0;
+  line.end = static_cast<std::uint32_t>(own.size());
+}
+
+void IniFile::ClassifyLine(Line& line, std::string_view t, std::string& name) {
   std::size_t i = 0;
   while (i < t.size() && IsBlank(t[i])) ++i;
   line.kind = Kind::Other;
@@ -59,8 +74,12 @@ void IniFile::ClassifyLine(Line& line, std::string& name) {
   line.valueEnd = static_cast<std::uint32_t>(e);
 }
 
-IniFile IniFile::Parse(std::string_view text) {
+IniFile IniFile::Parse(std::string_view text) { return ParseOwned(std::string(text)); }
+
+IniFile IniFile::ParseOwned(std::string source) {
   IniFile file;
+  file.buffer_ = std::move(source);
+  std::string_view text = file.buffer_;
   std::size_t nl = text.find('\n');
   if (nl != std::string_view::npos) file.crlf_ = nl > 0 && text[nl - 1] == '\r';
   std::size_t current = npos;  // section the following keys belong to
@@ -71,10 +90,11 @@ IniFile IniFile::Parse(std::string_view text) {
     std::size_t stop = end;
     if (stop > pos && text[stop - 1] == '\r') --stop;
     Line line;
-    line.text.assign(text.substr(pos, stop - pos));
+    line.begin = static_cast<std::uint32_t>(pos);
+    line.end = static_cast<std::uint32_t>(stop);
+    ClassifyLine(line, text.substr(pos, stop - pos), name);
     pos = end + 1;
     std::size_t index = file.lines_.size();
-    ClassifyLine(line, name);
     if (line.kind == Kind::Section) {
       auto [it, fresh] = file.sectionIndex_.try_emplace(name, file.sections_.size());
       // Keys under a repeated section header are kept in the file but never answer a read.
@@ -112,13 +132,17 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) const {
 
 std::string_view IniFile::Value(std::size_t lineIndex) const {
   const Line& line = lines_[lineIndex];
-  std::string_view v = std::string_view(line.text).substr(line.valueBegin, line.valueEnd - line.valueBegin);
+  std::string_view v = Text(line).substr(line.valueBegin, line.valueEnd - line.valueBegin);
   return v.substr(0, kMaxValueLength);
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+std::string_view IniFile::ReadView(std::string_view section, std::string_view key, std::string_view fallback) const {
   const std::size_t* line = FindKey(section, key);
-  return std::string(line ? Value(*line) : fallback);
+  return line ? Value(*line) : fallback;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+  return std::string(ReadView(section, key, fallback));
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const {
@@ -148,9 +172,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   auto s = sectionIndex_.find(folded);
   if (s == sectionIndex_.end()) {
     // A blank line before a new section keeps the file easy to read; readers skip it.
-    if (!lines_.empty() && !lines_.back().text.empty()) lines_.push_back(Line{});
+    if (!lines_.empty() && !Text(lines_.back()).empty()) lines_.push_back(Line{});
     Line header;
-    header.text = "[" + std::string(section) + "]";
+    SetText(header, "[" + std::string(section) + "]");
     header.kind = Kind::Section;
     lines_.push_back(std::move(header));
     s = sectionIndex_.emplace(folded, sections_.size()).first;
@@ -162,14 +186,17 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   auto k = sec.keys.find(foldedKey);
   if (k != sec.keys.end()) {
     Line& line = lines_[k->second];
-    std::size_t eq = line.text.find('=');
-    line.text = line.text.substr(0, eq) + "=" + clean;
-    ClassifyLine(line, name);
+    std::string_view old = Text(line);
+    std::string text(old.substr(0, old.find('=')));
+    text += '=';
+    text += clean;
+    SetText(line, std::move(text));
+    ClassifyLine(line, Text(line), name);
     return;
   }
   Line line;
-  line.text = std::string(key) + "=" + clean;
-  ClassifyLine(line, name);
+  SetText(line, std::string(key) + "=" + clean);
+  ClassifyLine(line, Text(line), name);
   std::size_t at = sec.lastKey + 1;
   if (at < lines_.size()) ReindexAfterInsert(at);
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
@@ -184,11 +211,11 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, std::
 std::string IniFile::Serialize() const {
   const char* eol = crlf_ ? "\r\n" : "\n";
   std::size_t size = 0;
-  for (const Line& line : lines_) size += line.text.size() + 2;
+  for (const Line& line : lines_) size += line.end - line.begin + 2;
   std::string out;
   out.reserve(size);
   for (const Line& line : lines_) {
-    out += line.text;
+    out += Text(line);
     out += eol;
   }
   return out;

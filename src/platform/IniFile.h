@@ -29,6 +29,8 @@ class IniFile {
   bool HasKey(std::string_view section, std::string_view key) const;
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+  // The same without a copy; the view lives until the file is changed or destroyed.
+  std::string_view ReadView(std::string_view section, std::string_view key, std::string_view fallback) const;
   std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
 
   // A missing section is added at the end of the file, a missing key at the end of its section, an
@@ -43,10 +45,13 @@ class IniFile {
 
  private:
   enum class Kind : std::uint8_t { Other, Section, Key };
+  // A line as it stands in the file, without its line end: a range of the file's bytes, or, once
+  // written, a text of its own. Offsets rather than pointers keep copies and moves safe.
   struct Line {
-    std::string text;   // the line as it stands in the file, without its line end
+    std::uint32_t begin = 0, end = 0;  // in buffer_, or in owned_[owned]
+    std::int32_t owned = -1;
     Kind kind = Kind::Other;
-    std::uint32_t valueBegin = 0, valueEnd = 0;  // the trimmed, unquoted value inside text
+    std::uint32_t valueBegin = 0, valueEnd = 0;  // the trimmed, unquoted value inside the line
   };
   struct Section {
     std::size_t header;                  // index of the [name] line; npos for none
@@ -54,11 +59,16 @@ class IniFile {
     std::unordered_map<std::string, std::size_t> keys;  // folded key -> first line
   };
 
-  static void ClassifyLine(Line& line, std::string& name);
+  static IniFile ParseOwned(std::string buffer);
+  std::string_view Text(const Line& line) const;
+  void SetText(Line& line, std::string text);
+  static void ClassifyLine(Line& line, std::string_view text, std::string& name);
   std::string_view Value(std::size_t lineIndex) const;
   const std::size_t* FindKey(std::string_view section, std::string_view key) const;
   void ReindexAfterInsert(std::size_t at);
 
+  std::string buffer_;               // the file as read
+  std::vector<std::string> owned_;   // texts of lines written since
   std::vector<Line> lines_;
   std::vector<Section> sections_;
   std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> first section
