@@ -29,8 +29,12 @@ struct PreviewPictures {
 };
 
 // Steps 1 to 8 of the redraw: fills preview and gibs, sets CurrentAnimation and CurrentWeapon from
-// the settings. Returns false when no animation is selected (the preview's size is then left as the
-// caller had it).
+// the settings and draws background, weapon, frame and tinted mask onto the preview. Returns false
+// when no animation is selected (or the index is beyond the catalogue): the preview then holds only
+// the background, and the window keeps Image's size.
+// Layers that do not exist are skipped: a frame beyond the weapon's point list shows no weapon, a
+// missing store or sprite draws nothing. With Clip set the result is the top-left 64 x 64 of the
+// full composition, built without growing the canvas past 64 x 64.
 bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const PreviewPictures& pictures,
                     const PreviewSettings& settings, PreviewState& state, Canvas& preview, Canvas& gibs);
 
