@@ -22,9 +22,11 @@ TPackItem Section(const char* name, const char* prefix) {
   return item;
 }
 
-TPackItem Resource(std::string name, std::string stored, std::string extension, const char* prefix,
-                   std::string label) {
+TPackItem Resource(TPackItem::TRole role, std::string name, std::string stored, std::string extension,
+                   const char* prefix, std::string label, std::size_t animation = 0) {
   TPackItem item;
+  item.Role = role;
+  item.Animation = animation;
   item.Name = std::move(name);
   item.StoredName = std::move(stored);
   item.Extension = std::move(extension);
@@ -43,19 +45,19 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
                                      const TModel& model) {
   std::vector<TPackItem> items;
   items.push_back(Section("TEXT", "[MODEL]"));
-  items.push_back(Resource("MODEL", descriptionPath, "", "[MODEL]", "model description file"));
+  items.push_back(Resource(TPackItem::Description, "MODEL", descriptionPath, "", "[MODEL]", "model description file"));
   items.push_back(Section("SOUNDS", "[SOUNDS]"));
   auto sounds = [&](const std::vector<TSoundRec>& list, std::size_t count, const char* what) {
     count = std::min(count, list.size());
     for (std::size_t i = 0; i < count; ++i)
-      items.push_back(Resource(ResourceName(list[i].FileName), list[i].FileName, ".WAV", "[SOUNDS]",
+      items.push_back(Resource(TPackItem::Sound, ResourceName(list[i].FileName), list[i].FileName, ".WAV", "[SOUNDS]",
                                std::string(what) + " sound " + std::to_string(i + 1)));
   };
   sounds(model.PainSounds, model.PainCount, "pain");
   sounds(model.DieSounds, model.DieCount, "death");
   items.push_back(Section("TEXTURES", "[TEXTURES]"));
-  items.push_back(Resource("GIBS", model.GibsResource, ".TGA", "[TEXTURES]", "gibs picture"));
-  items.push_back(Resource("GIBSMASK", model.GibsMask, ".TGA", "[TEXTURES]", "gibs mask"));
+  items.push_back(Resource(TPackItem::GibsPicture, "GIBS", model.GibsResource, ".TGA", "[TEXTURES]", "gibs picture"));
+  items.push_back(Resource(TPackItem::GibsMask, "GIBSMASK", model.GibsMask, ".TGA", "[TEXTURES]", "gibs mask"));
   for (std::size_t i = 0; i < catalogue.AnimationKinds.size(); ++i) {
     const std::string& id = catalogue.AnimationKinds[i].ID;
     std::string sheet(kNoFile), mask(kNoFile);
@@ -63,8 +65,8 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
       sheet = model.Animations[i].Resource;
       mask = model.Animations[i].Mask;
     }
-    items.push_back(Resource(ResourceName(sheet), sheet, ".TGA", "[TEXTURES]", id + " sheet"));
-    items.push_back(Resource(ResourceName(mask), mask, ".TGA", "[TEXTURES]", id + " mask"));
+    items.push_back(Resource(TPackItem::Sheet, ResourceName(sheet), sheet, ".TGA", "[TEXTURES]", id + " sheet", i));
+    items.push_back(Resource(TPackItem::Mask, ResourceName(mask), mask, ".TGA", "[TEXTURES]", id + " mask", i));
   }
   return items;
 }

@@ -17,6 +17,8 @@ namespace vesmer {
 
 // One record of a packed model, in table order.
 struct TPackItem {
+  enum TRole { Section, Description, Sound, GibsPicture, GibsMask, Sheet, Mask } Role = Section;
+  std::size_t Animation = 0;  // for Sheet and Mask: the animation kind's index in the catalogue
   bool IsSection = false;
   std::string Name;        // the section's name, or the resource's name before the entry-name rule
   std::string StoredName;  // a resource's file name as the model holds it (MODEL: the description path)

@@ -1,0 +1,92 @@
+// The model check: errors for what would stop packing, warnings for what packs but looks wrong.
+#include <gtest/gtest.h>
+
+#include "archive/ArchiveTestSupport.h"
+#include "archive/ModelCheck.h"
+
+using namespace vesmer;
+using namespace vesmer::testing;
+
+namespace {
+struct Check : ::testing::Test {
+  TempDir dir;
+  EditorCatalogue cat;
+  std::string folder = dir.file("m") + "/";
+  std::string description = folder + "model.txt";
+  TModel model;
+
+  void SetUp() override {
+    cat.AnimationKinds = {{"Stand", "Stand", 0, true}, {"Die", "Die", 0, false}};
+    cat.WeaponKinds.resize(1);
+    cat.WeaponKinds[0].ID = "pistol";
+    WriteFile(description, "[Model]\n");
+    WriteFile(folder + "pain.wav", Wav(100));
+    WriteFile(folder + "gibs.tga", Tga(32, 16));
+    WriteFile(folder + "gibsmask.tga", Tga(32, 16));
+    WriteFile(folder + "stand.tga", Tga(192, 64));
+    WriteFile(folder + "standm.tga", Tga(192, 64));
+    WriteFile(folder + "die.tga", Tga(64, 64));
+    WriteFile(folder + "diem.tga", Tga(64, 64));
+    SetDefaultModelData(model, cat);
+    model.PainCount = 1;
+    model.PainSounds = {{"pain", 1}, {"N/A", 1}};
+    model.DieCount = 0;
+    model.GibsResource = "gibs";
+    model.GibsMask = "gibsmask";
+    model.Animations[0] = {"stand", "standm", 3, 1, 0, {{{0, 0}, {63, 63}, {10, 20}}}};
+    model.Animations[1] = {"die", "diem", 1, 1, 0, {{{99, 99}}}};
+  }
+
+  std::vector<std::string> Run(const std::string& desc) {
+    std::vector<std::string> lines;
+    for (const TModelProblem& p : CheckModel(desc, folder, cat, model))
+      lines.push_back((p.Kind == TModelProblem::Error ? "error: " : "warning: ") + p.Text);
+    return lines;
+  }
+};
+}  // namespace
+
+TEST_F(Check, AGoodModelHasNoProblems) {
+  // Die shows no weapon, so its grip point outside the frame is no concern.
+  EXPECT_EQ(Run(description), std::vector<std::string>{});
+}
+
+TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
+  model.PainCount = 2;
+  model.PainSounds = {{"pain", 1}, {"scream", 1}, {"N/A", 1}};
+  std::string rle = Tga(32, 16);
+  rle[2] = 10;
+  WriteFile(folder + "gibs.tga", rle);
+  WriteFile(folder + "stand.tga", Tga(100, 64));
+  WriteFile(folder + "standm.tga", Tga(128, 64));
+  model.Animations[0].Points[0] = {{0, 0}, {70, 3}, {-1, 0}};
+  WriteFile(folder + "die.tga", Tga(40, 64));
+  model.Animations[1].Mask = "N/A";
+  EXPECT_EQ(Run(description),
+            (std::vector<std::string>{
+                "error: pain sound 2 \"scream\": not found (tried scream, scream.WAV, " + folder + "scream.WAV)",
+                "error: gibs picture " + folder + "gibs.TGA: the TGA reader refuses it: "
+                "Only True-Color (type 2) images supported!",
+                "warning: Stand sheet " + folder + "stand.TGA is 100 pixels wide, not a multiple of 64",
+                "warning: Stand: the frame count is 3 but the sheet holds 1 frames (100 pixels wide)",
+                "warning: Stand mask " + folder + "standm.TGA is 128 x 64, its picture " + folder +
+                    "stand.TGA 100 x 64",
+                "warning: Stand: pistol grip points outside the 64 x 64 frame: frame 2 (70:3), frame 3 (-1:0)",
+                "warning: Die sheet " + folder + "die.TGA is 40 pixels wide, narrower than one 64-pixel frame",
+                "warning: Die: the frame count is 1 but the sheet holds 0 frames (40 pixels wide)",
+                "error: Die mask \"N/A\": not found (tried N/A, N/A.TGA, " + folder + "N/A.TGA)",
+            }));
+}
+
+TEST_F(Check, MissingDescriptionAndMismatchedGibsMask) {
+  WriteFile(folder + "gibsmask.tga", Tga(16, 16));
+  EXPECT_EQ(Run(""), (std::vector<std::string>{
+                         "error: model description file: none has been saved, so there is nothing to pack as MODEL",
+                         "warning: gibs mask " + folder + "gibsmask.TGA is 16 x 16, its picture " + folder +
+                             "gibs.TGA 32 x 16",
+                     }));
+  EXPECT_EQ(Run(folder + "gone.txt"),
+            (std::vector<std::string>{"error: model description file \"" + folder + "gone.txt\": not found",
+                                      "warning: gibs mask " + folder + "gibsmask.TGA is 16 x 16, its picture " +
+                                          folder + "gibs.TGA 32 x 16"}));
+}
