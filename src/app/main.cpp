@@ -1,0 +1,16 @@
+// The editor's entry: the main window first (it is the application's main window), then the hidden
+// progress window it reports long operations to, then the event loop.
+#include <QApplication>
+
+#include "app/Unit2.h"
+#include "ui/vesmeru.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("vesmer");
+  TForm1 form1;
+  TForm2 form2;
+  form1.SetProgressWindow(&form2);
+  form1.show();  // the first show initialises: catalogue, new model, first preview
+  return app.exec();
+}

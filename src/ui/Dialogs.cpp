@@ -1,0 +1,74 @@
+#include "ui/Dialogs.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/Cp1251.h"
+
+namespace vesmer::ui {
+
+QString QtFilterFromDesign(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(Cp1251ToUtf8(filter)).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    // A description that already shows its patterns ("QVPAK (*.wad)") keeps only its words.
+    if (description.endsWith(')')) {
+      const qsizetype open = description.lastIndexOf('(');
+      if (open > 0) description = description.left(open).trimmed();
+    }
+    QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& p : patterns) {
+      p = p.trimmed();
+      if (p == "*.*") p = "*";
+    }
+    filters << QString("%1 (%2)").arg(description, patterns.join(' '));
+  }
+  return filters.join(";;");
+}
+
+QString ApplyDefaultExtension(const QString& path, const std::string& defaultExt) {
+  QString ext = QString::fromStdString(defaultExt);
+  if (ext.startsWith('*')) ext.remove(0, 1);
+  if (ext.startsWith('.')) ext.remove(0, 1);
+  if (ext.isEmpty() || path.isEmpty()) return path;
+  const QString name = QFileInfo(path).fileName();
+  if (name.contains('.')) return path;
+  return path + '.' + ext;
+}
+
+std::optional<QString> QtDialogs::Run(const FileDialogSpec& dialog, bool save) {
+  QFileDialog box(parent_);
+  box.setObjectName(dialog.Name);
+  box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // An open dialog takes names of files that do not exist yet; saving replaces without a question.
+  box.setFileMode(QFileDialog::AnyFile);
+  if (save) box.setOption(QFileDialog::DontConfirmOverwrite);
+  box.setNameFilter(QtFilterFromDesign(dialog.Filter));
+  QString suffix = QString::fromStdString(dialog.DefaultExt);
+  while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
+  box.setDefaultSuffix(suffix);
+  if (!dialog.FileName.isEmpty()) box.selectFile(dialog.FileName);
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+  return box.selectedFiles().first();
+}
+
+std::optional<QString> QtDialogs::OpenFile(const FileDialogSpec& dialog) { return Run(dialog, false); }
+std::optional<QString> QtDialogs::SaveFile(const FileDialogSpec& dialog) { return Run(dialog, true); }
+std::optional<QString> QtDialogs::PickPicture(const FileDialogSpec& dialog) { return Run(dialog, false); }
+
+std::optional<QColor> QtDialogs::PickColour(const QColor& initial) {
+  const QColor c = QColorDialog::getColor(initial, parent_);
+  if (!c.isValid()) return std::nullopt;
+  return c;
+}
+
+void QtDialogs::ShowMessage(const QString& text) {
+  QMessageBox::information(parent_, QCoreApplication::applicationName(), text);
+}
+
+}  // namespace vesmer::ui

@@ -1,0 +1,57 @@
+#pragma once
+// The one seam through which the window's handlers reach dialogs and message boxes. The window
+// uses Qt's dialogs (QtDialogs); tests put a scripted stand-in in its place, so no test ever waits
+// on a real dialog.
+#include <QColor>
+#include <QString>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace vesmer::ui {
+
+// What a file dialog of the window is: its component name and the settings of its design.
+struct FileDialogSpec {
+  QString Name;        // odTXT, sdQVPAK, ...
+  std::string Filter;  // "TXT|*.txt", "JPG, BMP|*.jpg;*.bmp|All|*.*"
+  std::string DefaultExt;  // "*.txt", or "" for none
+  QString FileName;    // the path chosen last through this dialog ("" before the first choice)
+};
+
+class IDialogs {
+ public:
+  virtual ~IDialogs() = default;
+  // The chosen path, or nullopt when the user cancels.
+  virtual std::optional<QString> OpenFile(const FileDialogSpec& dialog) = 0;
+  virtual std::optional<QString> SaveFile(const FileDialogSpec& dialog) = 0;
+  // An open dialog for pictures (it may preview them).
+  virtual std::optional<QString> PickPicture(const FileDialogSpec& dialog) = 0;
+  virtual std::optional<QColor> PickColour(const QColor& initial) = 0;
+  // A plain message box; returns when the user has closed it.
+  virtual void ShowMessage(const QString& text) = 0;
+};
+
+// "TXT|*.txt" (description|patterns, patterns separated by ";") -> Qt's "TXT (*.txt)" list joined by
+// ";;". "*.*" becomes "*" so files without a dot are listed too.
+QString QtFilterFromDesign(const std::string& filter);
+
+// A typed name without an extension gets the dialog's default extension ("*.txt" -> ".txt").
+QString ApplyDefaultExtension(const QString& path, const std::string& defaultExt);
+
+// The real dialogs, parented to the window.
+class QtDialogs final : public IDialogs {
+ public:
+  explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+  std::optional<QString> OpenFile(const FileDialogSpec& dialog) override;
+  std::optional<QString> SaveFile(const FileDialogSpec& dialog) override;
+  std::optional<QString> PickPicture(const FileDialogSpec& dialog) override;
+  std::optional<QColor> PickColour(const QColor& initial) override;
+  void ShowMessage(const QString& text) override;
+
+ private:
+  std::optional<QString> Run(const FileDialogSpec& dialog, bool save);
+  QWidget* parent_;
+};
+
+}  // namespace vesmer::ui

@@ -1,0 +1,239 @@
+#pragma once
+// The main window: the selection strip, the six group panels, the menu, the live preview and the
+// handlers that bind the model record to the controls.
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/catalogue/EditorCatalogue.h"
+#include "image/Canvas.h"
+#include "image/TGA.h"
+#include "model/Model.h"
+#include "platform/Progress.h"
+#include "preview/PreviewState.h"
+#include "ui/Dialogs.h"
+#include "ui/widgets/Widgets.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // cataloguePath: the catalogue file (UTF-8 path); empty means vesmer.ini beside the executable.
+  // dialogs: the dialog seam; null means Qt's dialogs. The window does not own a given seam.
+  explicit TForm1(const QString& cataloguePath = {}, vesmer::ui::IDialogs* dialogs = nullptr,
+                  QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The progress window, created after this one; the first show initialises only once it is set.
+  void SetProgressWindow(vesmer::IProgress* progress) { progress_ = progress; }
+  bool Initialised() const { return initialised_; }
+
+  // --- controls, named as the catalogue's interface texts address them ---
+  QWidget* Client = nullptr;  // the client area that holds the strip and the panels
+
+  vesmer::TLabel *Label4, *Label5, *Label26;
+  vesmer::TComboBox *cbAnimations, *cbWeapons;
+  vesmer::TSpinEdit* seFrame;
+
+  vesmer::TPanel* pModel;
+  vesmer::TLabel *Label9, *Label10, *Label11, *Label12, *Label13, *Label14, *Label15;
+  vesmer::TSpeedButton *sbMOpen, *sbMSave, *sbMNew, *sbSaveQVPAK, *sbFlagPick;
+  vesmer::TEdit *edMName, *edMAuthor, *edMDescription, *edMVersion;
+  vesmer::TSpinEdit *seMFlagX, *seMFlagY, *seFlagAngle;
+
+  vesmer::TPanel* pAnim;
+  vesmer::TLabel *Label3, *Label22, *Label23, *Label24, *Label25, *lbAnimDelay;
+  vesmer::TEdit *edAnimFile, *edAnimMask, *edAnimFrames;
+  vesmer::TSpeedButton *sbAnimFileOpen, *sbAnimMaskOpen;
+  vesmer::TCheckBox* cbBackAnim;
+  vesmer::TSpinEdit* seAnimDelay;
+
+  vesmer::TPanel* pRenderOpts;
+  vesmer::TLabel *Label2, *Label1;
+  vesmer::TSpeedButton *sbAnimOnOff, *sbZoom, *sbOpenBgPicture;
+  vesmer::TCheckBox *cbBgOnOff, *cbShowWeapon, *cbClip;
+  vesmer::TSpinEdit* seZoom;
+  vesmer::TButton *btnBg, *btnPlayerColor;
+  vesmer::TColourShape *shaBg, *shaPlayer;
+
+  vesmer::TPanel* pSprite;
+  vesmer::TLabel* Label27;
+  vesmer::TSpinEdit *seWeapX, *seWeapY;
+  vesmer::TSpeedButton* sbWeapPick;
+  vesmer::TScrollBox* ScrollBox2;
+  vesmer::TPreviewImage* Image;
+
+  vesmer::TPanel* pGibs;
+  vesmer::TLabel *Label18, *Label19, *Label20, *Label21;
+  vesmer::TScrollBox* ScrollBox1;
+  vesmer::TPreviewImage* iGibs;
+  vesmer::TEdit *edGibsFile, *edGibsMask, *edGibsOnce;
+  vesmer::TSpeedButton *sbGibsFileOpen, *sbGibsMaskOpen;
+  vesmer::TCheckBox* cbGibsOnce;
+  vesmer::TSpinEdit* seGibsCount;
+
+  vesmer::TPanel* pSounds;
+  vesmer::TLabel *Label6, *Label7, *Label16, *Label8, *Label17;
+  vesmer::TSpeedButton *sbAddPain, *sbAddDie, *sbPainOpen, *sbDieOpen;
+  vesmer::TListBox *lbPain, *lbDie;
+  vesmer::TEdit *edPainName, *edDieName;
+  vesmer::TComboBox *cbPainLevel, *cbDieLevel;
+
+  // Non-visual components.
+  vesmer::ui::FileDialogSpec odTGA, odTXT, sdTXT, odWAV, opd, sdQVPAK;
+  QTimer* Timer = nullptr;
+
+  // The main menu: N1 "Модель", N8 "Панели", N15 "?" are the bar's items.
+  QMenu *N1, *N8;
+  QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N15;
+
+  // --- what the window owns for the whole run ---
+  vesmer::EditorCatalogue Catalogue;
+  vesmer::AnimationStores Stores;
+  vesmer::TModel Model;
+  vesmer::PreviewState Preview;
+  std::string ModelFolder;  // CP1251, with its trailing separator; "" until the first open
+  vesmer::Canvas PreviewCanvas, GibsCanvas;
+  vesmer::TTGAFile GibsImage, GibsMaskImage, BackgroundImage;
+  vesmer::Canvas BackgroundPicture;
+  std::vector<vesmer::TPanel*> PanelList;
+  std::vector<QPoint> PanelHomes;
+
+  // --- operations other parts of the window call ---
+  void FormCreate();
+  void FormShow();
+  void RedrawPreview();
+  void StopPlayback();
+  void ModelToControls();
+  void SetDefaultModel();
+  void ApplyInterfaceTexts();
+  // Sizes the window to its visible panels.
+  void FitToPanels();
+
+  // --- handlers ---
+  void cbAnimationsChange();
+  void cbWeaponsChange();
+  void seFrameChange();
+  void seWeapXChange();
+  void seWeapYChange();
+  void sbAnimOnOffClick();
+  void TimerTimer();
+  void sbZoomClick();
+  void seZoomChange();
+
+  void sbMNewClick();
+  void sbMOpenClick();
+  void sbMSaveClick();
+  void sbSaveQVPAKClick();
+
+  void edMNameExit();
+  void edMAuthorExit();
+  void edMDescriptionExit();
+  void seMFlagXChange();
+  void seMFlagYChange();
+  void seFlagAngleChange();
+
+  // Handlers whose behaviour arrives later; bound already so the controls raise them.
+  void ScrollBox2Click();
+  void ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+  void ImageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+  void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void edAnimFileExit();
+  void edAnimFileKeyPress(QChar key);
+  void sbAnimFileOpenClick();
+  void edAnimMaskExit();
+  void edAnimMaskKeyPress(QChar key);
+  void sbAnimMaskOpenClick();
+  void cbBackAnimClick();
+  void cbBackAnimExit();
+  void cbBackAnimKeyPress(QChar key);
+  void seAnimDelayChange();
+  void sbOpenBgPictureClick();
+  void cbBgOnOffClick();
+  void cbBgOnOffExit();
+  void cbBgOnOffKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void cbShowWeaponClick();
+  void cbShowWeaponExit();
+  void cbShowWeaponKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void cbClipClick();
+  void cbClipExit();
+  void cbClipKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void btnBgClick();
+  void shaBgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+  void btnPlayerColorClick();
+  void shaPlayerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+  void edGibsFileExit();
+  void sbGibsFileOpenClick();
+  void edGibsMaskExit();
+  void sbGibsMaskOpenClick();
+  void cbGibsOnceClick();
+  void cbGibsOnceKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void seGibsCountChange();
+  void seGibsCountExit();
+  void edGibsOnceExit();
+  void sbAddPainClick();
+  void sbAddDieClick();
+  void lbPainClick();
+  void lbPainKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void lbDieClick();
+  void lbDieKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void sbPainOpenClick();
+  void sbDieOpenClick();
+  void edPainNameExit();
+  void edPainNameKeyPress(QChar key);
+  void edDieNameExit();
+  void edDieNameKeyPress(QChar key);
+  void cbPainLevelChange();
+  void cbDieLevelChange();
+  void N7Click();
+  void N9Click(QAction* item);
+  void N15Click();
+
+  // The dialog seam in use.
+  vesmer::ui::IDialogs& Dialogs() { return *dialogs_; }
+
+  // Text conversion at the window's edge. The Unicode text a model string shows as.
+  static QString ToQt(const std::string& cp1251);
+  // The CP1251 form of text the user typed or chose; nullopt (after telling the user) when the text
+  // holds a character Windows-1251 cannot hold.
+  std::optional<std::string> FromQt(const QString& text);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenu();
+  void BindEvents();
+  void ReadCatalogueIntoWindow();
+  void LoadModelImage(vesmer::TTGAFile& store, const std::string& name);
+  void ShowCurrentPoint();
+  // Sizes Image, ScrollBox2, iGibs, ScrollBox1 and the panels after a composition.
+  void ShowPreviewSizes();
+  // The chosen file of a dialog as CP1251, its default extension applied; nullopt on cancel or refusal.
+  std::optional<std::string> ChooseFile(vesmer::ui::FileDialogSpec& dialog, bool save);
+  // Stores an edit's text into a model string, refusing what CP1251 cannot hold.
+  void StoreEditText(vesmer::TEdit* edit, std::string& field);
+
+  template <class T>
+  T* Add(T* control);  // records the control in creation order
+
+  std::string cataloguePath_;
+  std::unique_ptr<vesmer::ui::IDialogs> ownDialogs_;
+  vesmer::ui::IDialogs* dialogs_ = nullptr;
+  vesmer::IProgress* progress_ = nullptr;
+  vesmer::NullProgress noProgress_;
+  bool initialised_ = false;
+  bool showHandled_ = false;
+  std::mt19937 random_;
+  std::vector<QWidget*> components_;  // visual controls in creation order
+};
