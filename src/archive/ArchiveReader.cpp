@@ -117,7 +117,8 @@ std::string SafeEntryFileName(std::string_view name) {
     bool bad = u < 32 || u == 127 || std::strchr("/\\:*?\"<>|", c) != nullptr;
     out += bad ? '_' : c;
   }
-  if (out.find_first_not_of('.') == std::string::npos) out.assign(out.empty() ? 1 : out.size(), '_');
+  for (std::size_t at; (at = out.find("..")) != std::string::npos;) out.replace(at, 2, "__");
+  if (out.empty() || out == ".") out = "_";
   // Windows drops trailing dots and blanks, which could make two names one or a name "..".
   while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.back() = '_';
   return out;

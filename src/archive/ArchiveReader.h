@@ -37,7 +37,7 @@ std::uint64_t InflateEntry(std::string_view file, const TArchiveEntry& entry,
                            const std::function<void(std::string_view)>& sink);
 
 // A name made safe as one file-name component: path separators, control bytes and the characters
-// Windows forbids become "_", and a name of dots only (or an empty one) becomes underscores or "_".
+// Windows forbids become "_", so do ".." and trailing dots and blanks; an empty name or "." is "_".
 std::string SafeEntryFileName(std::string_view cp1251Name);
 
 }  // namespace vesmer
