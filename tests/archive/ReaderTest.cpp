@@ -120,7 +120,7 @@ TEST(SafeEntryFileName, KeepsEveryNameInsideItsFolder) {
       {"..", "__"},
       {".", "_"},
       {"", "_"},
-      {"../../etc/passwd", "_____etc_passwd"},
+      {"../../etc/passwd", "______etc_passwd"},
       {"A..B", "A__B"},
       {"/ABS", "_ABS"},
       {"C:\\WIN", "C__WIN"},
