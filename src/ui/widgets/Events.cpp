@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QThread>
@@ -22,7 +23,21 @@ std::vector<int>& GuardedLevels() {
   return levels;
 }
 
+std::function<void()>& BeepSink() {
+  static std::function<void()> beep;
+  return beep;
+}
+
 }  // namespace
+
+void Beep() {
+  if (BeepSink())
+    BeepSink()();
+  else
+    QApplication::beep();
+}
+
+void SetBeep(std::function<void()> beep) { BeepSink() = std::move(beep); }
 
 void SetEventGuard(EventGuard guard) { Guard() = std::move(guard); }
 

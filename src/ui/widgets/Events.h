@@ -52,6 +52,10 @@ void RaiseFromCode(const F& handler, Args&&... args) {
   if (handler) RunFromCode([&] { handler(args...); });
 }
 
+// The beep of a refused key: QApplication::beep unless replaced (tests count it).
+void Beep();
+void SetBeep(std::function<void()> beep);
+
 // The events every focusable control has: leaving it, keys pressed on it.
 class TControlEvents {
  public:

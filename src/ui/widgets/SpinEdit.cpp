@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -101,7 +100,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (Refused(event->text())) {
-    QApplication::beep();
+    Beep();
     event->accept();
     return;
   }
@@ -111,7 +110,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
 
 void TSpinEdit::inputMethodEvent(QInputMethodEvent* event) {
   if (Refused(event->commitString())) {
-    QApplication::beep();
+    Beep();
     event->accept();
     return;
   }
