@@ -1,9 +1,205 @@
+// render: compose a preview frame (or the gibs preview) as the window draws it, and write it as PNG.
+#include <QRegularExpression>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
 #include "CliCommon.h"
 #include "Commands.h"
+#include "RenderPng.h"
+#include "model/ModelDescription.h"
+#include "platform/Cp1251.h"
+#include "platform/FileIO.h"
+#include "platform/Paths.h"
+#include "preview/Compose.h"
 
 namespace vesmer::cli {
-int Render(const QStringList&) {
-  PrintError("render is not available in this build yet");
-  return kFailure;
+
+namespace {
+
+// The largest PNG the command writes; a grown canvas at a large zoom could otherwise ask for gigabytes.
+constexpr std::size_t kMaxOutputPixels = std::size_t(1) << 26;
+constexpr int kMaxZoom = 64;
+
+std::optional<TColor> ParseColour(const QString& text) {
+  static const QRegularExpression hex("^#?([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})$");
+  const auto m = hex.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  return RGBColour(static_cast<std::uint8_t>(m.captured(1).toUInt(nullptr, 16)),
+                   static_cast<std::uint8_t>(m.captured(2).toUInt(nullptr, 16)),
+                   static_cast<std::uint8_t>(m.captured(3).toUInt(nullptr, 16)));
 }
+
+// Picks the kind whose ID matches (letter case aside, as the description file's sections do); by
+// default the first. nullopt after a usage message naming the valid IDs.
+template <class Kind>
+std::optional<int> PickKind(const std::vector<Kind>& kinds, const QCommandLineParser& parser, const char* option,
+                            const char* what) {
+  if (!parser.isSet(option)) return kinds.empty() ? -1 : 0;
+  const auto wanted = Utf8ToCp1251(parser.value(option).toStdString());
+  for (std::size_t i = 0; wanted && i < kinds.size(); ++i)
+    if (EqualsNoCase(kinds[i].ID, *wanted)) return static_cast<int>(i);
+  QStringList ids;
+  for (const Kind& k : kinds) ids << FromCp1251(k.ID);
+  PrintError(QString("unknown %1 '%2'; the catalogue knows: %3")
+                 .arg(what, parser.value(option), ids.isEmpty() ? QString("none") : ids.join(", ")));
+  return std::nullopt;
+}
+
+// A picture named by the model: by its name as stored, then from the model's folder.
+void LoadModelPicture(TTGAFile& store, const std::string& name, const std::string& modelFolder) {
+  if (!store.LoadFromFile(name)) store.LoadFromFile(modelFolder + name);
+}
+
+}  // namespace
+
+int Render(const QStringList& args) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument("MODEL.txt", "The model description file.");
+  parser.addOptions({
+      {"out", "Where to write the picture (PNG).", "FILE.png"},
+      {"animation", "Animation kind ID (default: the catalogue's first).", "ID"},
+      {"weapon", "Weapon kind ID (default: the catalogue's first).", "ID"},
+      {"frame", "Frame of the animation (default 0).", "N"},
+      {"background-colour", "Background colour (default: the catalogue's).", "RRGGBB"},
+      {"player-colour", "Player colour (default: the catalogue's).", "RRGGBB"},
+      {"background", "A TGA background picture, drawn behind the model.", "FILE"},
+      {"no-weapon", "Do not draw the weapon."},
+      {"no-clip", "Keep the canvas at its grown size instead of 64 x 64."},
+      {"gibs", "Write the gibs preview instead of the frame."},
+      {"zoom", "Screen pixels per canvas pixel (default 1).", "N"},
+  });
+  if (!ParseArgs(parser, "render", args, 1)) return kUsage;
+  if (!parser.isSet("out")) {
+    PrintError("render needs --out FILE.png");
+    return kUsage;
+  }
+  int zoom = 1;
+  if (parser.isSet("zoom")) {
+    bool ok = false;
+    zoom = parser.value("zoom").toInt(&ok);
+    if (!ok || zoom < 1 || zoom > kMaxZoom) {
+      PrintError(QString("--zoom takes a whole number from 1 to %1").arg(kMaxZoom));
+      return kUsage;
+    }
+  }
+  std::optional<int> frame = 0;
+  if (parser.isSet("frame")) {
+    bool ok = false;
+    frame = parser.value("frame").toInt(&ok);
+    if (!ok) {
+      PrintError("--frame takes a whole number");
+      return kUsage;
+    }
+  }
+  std::optional<TColor> backgroundColour, playerColour;
+  for (auto [option, colour] : {std::pair{"background-colour", &backgroundColour}, {"player-colour", &playerColour}}) {
+    if (!parser.isSet(option)) continue;
+    *colour = ParseColour(parser.value(option));
+    if (!*colour) {
+      PrintError(QString("--%1 takes a colour as RRGGBB in hexadecimal, such as FF8000").arg(option));
+      return kUsage;
+    }
+  }
+
+  const QString modelArg = parser.positionalArguments()[0];
+  auto path = PathArg(modelArg);
+  auto out = PathArg(parser.value("out"));
+  if (!path || !out) return kFailure;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(NativePath(*path), ec)) {
+    PrintError("no such model description file: " + modelArg);
+    return kFailure;
+  }
+  auto loaded = LoadCatalogue(parser);
+  if (!loaded) return kFailure;
+  const EditorCatalogue& catalogue = loaded->catalogue;
+  AnimationStores& stores = loaded->stores;
+
+  TModel model;
+  SetDefaultModelData(model, catalogue);
+  NullProgress progress;
+  ReadModelDescription(*path, catalogue, model, progress);
+  const std::string modelFolder = FolderPart(*path);
+
+  const std::optional<int> animation = PickKind(catalogue.AnimationKinds, parser, "animation", "animation");
+  const std::optional<int> weapon = PickKind(catalogue.WeaponKinds, parser, "weapon", "weapon");
+  if (!animation || !weapon) return kUsage;
+  if (*animation >= 0 && !parser.isSet("gibs")) {
+    const int frames = model.Animations[static_cast<std::size_t>(*animation)].Frames;
+    if (*frame < 0 || *frame >= frames) {
+      const QString id = FromCp1251(catalogue.AnimationKinds[static_cast<std::size_t>(*animation)].ID);
+      PrintError(frames == 0 ? QString("animation %1 has no frames").arg(id)
+                             : QString("frame %1 is outside animation %2; its frames are 0 to %3")
+                                   .arg(*frame)
+                                   .arg(id)
+                                   .arg(frames - 1));
+      return kUsage;
+    }
+  }
+
+  // The pictures, as the window loads them when it shows a model.
+  TTGAFile gibsImage, gibsMask, backgroundImage;
+  LoadModelPicture(gibsImage, model.GibsResource, modelFolder);
+  LoadModelPicture(gibsMask, model.GibsMask, modelFolder);
+  for (std::size_t i = 0; i < model.Animations.size() && i < stores.AnimationSheets.size(); ++i) {
+    LoadModelPicture(stores.AnimationSheets[i], model.Animations[i].Resource, modelFolder);
+    LoadModelPicture(stores.AnimationMasks[i], model.Animations[i].Mask, modelFolder);
+  }
+
+  PreviewSettings settings;
+  settings.BackgroundColour = backgroundColour.value_or(catalogue.BackgroundColour);
+  settings.PlayerColour = playerColour.value_or(catalogue.PlayerColour);
+  settings.ShowWeapon = !parser.isSet("no-weapon");
+  settings.Clip = !parser.isSet("no-clip");
+  settings.SelectedAnimation = *animation;
+  settings.SelectedWeapon = *weapon;
+  PreviewState state;
+  state.CurrentFrame = *frame;
+
+  if (parser.isSet("background")) {
+    auto background = PathArg(parser.value("background"));
+    if (!background) return kFailure;
+    // The window's rule: ".tga" exactly (or a name ending in a dot) is read as TGA.
+    const std::string name = FileNamePart(*background);
+    const auto dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    if (ext == ".tga" || ext == ".") {
+      if (!FileExists(*background))
+        PrintError("warning: no background picture " + parser.value("background") + "; drawing without it");
+      backgroundImage.LoadFromFile(*background);
+      state.BackgroundIsTGA = true;
+      settings.BackgroundOn = true;
+    } else {
+      const std::string folded = FoldedCopy(ext);
+      if (folded == ".bmp" || folded == ".jpg" || folded == ".jpeg")
+        PrintError("BMP and JPEG backgrounds are not supported by render yet; give a .tga picture");
+      else
+        PrintError(QString("Unknown picture file extension (%1)").arg(FromCp1251(ext.empty() ? "." : ext)));
+      return kFailure;
+    }
+  }
+
+  Canvas preview(64, 64, kFuchsia), gibs(32, 32, kFuchsia);
+  const Canvas backgroundPicture;  // BMP and JPEG backgrounds are not read here
+  const PreviewPictures pictures{stores, gibsImage, gibsMask, backgroundImage, backgroundPicture};
+  ComposePreview(catalogue, model, pictures, settings, state, preview, gibs);
+
+  const Canvas& picture = parser.isSet("gibs") ? gibs : preview;
+  if (picture.Width() == 0 || picture.Height() == 0) {
+    PrintError("the composed picture is empty");
+    return kFailure;
+  }
+  const std::size_t pixels = std::size_t(picture.Width()) * zoom * std::size_t(picture.Height()) * zoom;
+  if (pixels > kMaxOutputPixels) {
+    PrintError(QString("the picture would be %1 x %2 pixels at zoom %3; use a smaller zoom")
+                   .arg(picture.Width() * zoom)
+                   .arg(picture.Height() * zoom)
+                   .arg(zoom));
+    return kFailure;
+  }
+  WriteFileAtomic(*out, EncodePng(picture, zoom), "Unable to write to " + *out);
+  return kOk;
+}
+
 }  // namespace vesmer::cli

@@ -1,0 +1,270 @@
+// vesmer-cli render, run as a program: a small model with a known sheet, mask and weapon comes out
+// with exactly the pixels the drawing rules give.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image/TgaFiles.h"
+#include "support/TempDir.h"
+
+namespace vesmer {
+namespace {
+
+using testing::Px;
+using testing::Tga32;
+using testing::TgaHeader;
+using testing::WriteFile;
+
+struct RGB {
+  int r, g, b;
+  friend bool operator==(const RGB&, const RGB&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const RGB& p) { return os << "(" << p.r << ", " << p.g << ", " << p.b << ")"; }
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  RGB At(int x, int y) const {
+    const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+};
+
+std::uint32_t BE32(const std::string& s, std::size_t at) {
+  return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+         (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
+}
+
+// Reads the PNGs the tool writes: 8-bit RGB, rows of filter type 0.
+Png ReadPng(const std::string& file) {
+  Png png;
+  if (file.size() < 8 || file.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) {
+    ADD_FAILURE() << "not a PNG";
+    return png;
+  }
+  std::string idat;
+  for (std::size_t at = 8; at + 12 <= file.size();) {
+    const std::uint32_t len = BE32(file, at);
+    const std::string type = file.substr(at + 4, 4);
+    const std::string data = file.substr(at + 8, len);
+    EXPECT_EQ(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(file.data() + at + 4), len + 4),
+              BE32(file, at + 8 + len))
+        << type;
+    if (type == "IHDR") {
+      png.width = static_cast<int>(BE32(data, 0));
+      png.height = static_cast<int>(BE32(data, 4));
+      EXPECT_EQ(data.substr(8, 5), std::string("\x08\x02\x00\x00\x00", 5));
+    } else if (type == "IDAT") {
+      idat += data;
+    }
+    at += 12 + len;
+  }
+  const std::size_t stride = static_cast<std::size_t>(png.width) * 3 + 1;
+  std::vector<std::uint8_t> raw(stride * png.height);
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  EXPECT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()), Z_OK);
+  EXPECT_EQ(rawSize, raw.size());
+  for (int y = 0; y < png.height; ++y) {
+    EXPECT_EQ(raw[y * stride], 0) << "filter type";
+    png.rgb.insert(png.rgb.end(), raw.begin() + y * stride + 1, raw.begin() + (y + 1) * stride);
+  }
+  return png;
+}
+
+// ---- the model ----
+
+constexpr int kGripX = 4, kGripY = 5;
+struct Point { int X, Y; };
+const Point kPoints[2] = {{30, 40}, {8, 50}};
+
+TGAPixel Sheet(int x, int y) {  // 128 x 64, two frames
+  const int f = x / 64, fx = x % 64;
+  const int left = f == 0 ? 16 : 20;
+  if (fx < left || fx >= left + 24 || y < 8 || y >= 60) return Px(0, 0, 0, 0);
+  const int a = (fx == left || fx == left + 23) ? 128 : 255;
+  return f == 0 ? Px(180, 60 + fx, 40, a) : Px(60, 180, 40 + y, a);
+}
+TGAPixel Mask(int x, int y) {
+  const int fx = x % 64;
+  if (fx < 20 || fx >= 30 || y < 10 || y > 20) return Px(0, 0, 0, 0);
+  return y == 20 ? Px(128, 128, 128, 100) : Px(255, 255, 255);
+}
+TGAPixel Weapon(int x, int y) { return Px(10 + y, 10, 10 + x * 10, x == 0 ? 64 : 255); }  // 12 x 6
+
+std::vector<TGAPixel> Pixels(int w, int h, const std::function<TGAPixel(int, int)>& f) {
+  std::vector<TGAPixel> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px.push_back(f(x, y));
+  return px;
+}
+
+// The drawing rules, written out for one channel.
+int Blend(int s, int a, int t) {
+  if (a == 0) return t;
+  if (a == 255) return s;
+  return s * a / 255 + t * (255 - a) / 255;
+}
+int Tint(int s, int a, int c, int t) {
+  if (a == 0) return t;
+  if (a == 255) return s * c / 255;
+  return s * a * c / 65535 + t * (255 - a) / 255;
+}
+
+// The expected 64 x 64 frame, from the bottom: colour, weapon, body, tinted mask.
+RGB Expected(int x, int y, int frame, RGB bg, RGB player, bool weapon) {
+  RGB t = bg;
+  auto over = [&](TGAPixel s) {
+    t = {Blend(s.Red, s.Alpha, t.r), Blend(s.Green, s.Alpha, t.g), Blend(s.Blue, s.Alpha, t.b)};
+  };
+  const int wx = x - (kPoints[frame].X - kGripX), wy = y - (kPoints[frame].Y - kGripY);
+  if (weapon && wx >= 0 && wx < 12 && wy >= 0 && wy < 6) over(Weapon(wx, wy));
+  over(Sheet(frame * 64 + x, y));
+  const TGAPixel m = Mask(frame * 64 + x, y);
+  t = {Tint(m.Red, m.Alpha, player.r, t.r), Tint(m.Green, m.Alpha, player.g, t.g), Tint(m.Blue, m.Alpha, player.b, t.b)};
+  return t;
+}
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  std::string err;
+
+  RenderCommand() {
+    WriteFile(dir.file("vesmer.ini"),
+              "[General]\nbg_R=96\nbg_G=128\nbg_B=160\np_R=220\np_G=40\np_B=40\n"
+              "Animations=2\nWeapons=2\nSuffixN=1\nSuffix0=\n"
+              "[Animations]\nA1ID=Walk\nA1Name=W\nA1ShowWeapon=1\nA2ID=Die\nA2Name=D\nA2ShowWeapon=0\n"
+              "[Weapons]\nW1ID=pistol\nW1X=4\nW1Y=5\nW2ID=rifle\nW2X=0\nW2Y=0\n");
+    WriteFile(dir.file("Weapons/pistol.tga"), Tga32(12, 6, Pixels(12, 6, Weapon)));
+    // The sheet is named without extension and in other letter case, as Windows-made models do;
+    // it is found in the model's folder.
+    WriteFile(dir.file("model/Walk.TGA"), Tga32(128, 64, Pixels(128, 64, Sheet)));
+    WriteFile(dir.file("model/walkmask.tga"), Tga32(128, 64, Pixels(128, 64, Mask)));
+    WriteFile(dir.file("model/gibs.tga"), Tga32(40, 8, Pixels(40, 8, [](int x, int) { return Px(x * 5, 7, 9); })));
+    WriteFile(dir.file("model/gibsmask.tga"), Tga32(40, 8, Pixels(40, 8, [](int x, int) {
+                return x < 10 ? Px(255, 255, 255) : Px(0, 0, 0, 0);
+              })));
+    WriteFile(dir.file("model/hero.txt"),
+              "[Model]\nName=Hero\n[Gibs]\nResource=gibs.tga\nMask=gibsmask.tga\n"
+              "[WalkAnim]\nresource=walk\nmask=walkmask.tga\nframes=2\npistol_points=30:40,8:50\n"
+              "[DieAnim]\nresource=N/A\nmask=broken.tga\nframes=1\n");
+    WriteFile(dir.file("model/broken.tga"), TgaHeader(10, 4, 4, 32, 8));
+  }
+
+  // Runs the tool in the test's folder; returns its exit code, keeps stderr in err.
+  int Run(const std::string& args) {
+    const std::string command = "cd '" + dir.path().string() + "' && '" VESMER_CLI "' render model/hero.txt --catalogue vesmer.ini " +
+                                args + " > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    err = testing::ReadFile(dir.file("err.txt"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  Png Output(const std::string& name = "out.png") { return ReadPng(testing::ReadFile(dir.file(name))); }
+};
+
+TEST_F(RenderCommand, FramesComeOutAsTheRulesSay) {
+  struct Case {
+    std::string args;
+    int frame;
+    RGB bg, player;
+    bool weapon;
+  };
+  const RGB catBg{96, 128, 160}, catPlayer{220, 40, 40};
+  const std::vector<Case> cases = {
+      {"", 0, catBg, catPlayer, true},
+      {"--animation walk --weapon PISTOL --frame 1 --background-colour 102030 --player-colour 00C0FF", 1,
+       {0x10, 0x20, 0x30}, {0, 0xC0, 0xFF}, true},
+      {"--no-weapon --player-colour 808080", 0, catBg, {128, 128, 128}, false},
+      {"--weapon rifle", 0, catBg, catPlayer, false},  // a weapon without sprites draws nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ASSERT_EQ(Run("--out out.png " + c.args), 0) << err;
+    const Png png = Output();
+    ASSERT_EQ(png.width, 64);
+    ASSERT_EQ(png.height, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        ASSERT_EQ(png.At(x, y), Expected(x, y, c.frame, c.bg, c.player, c.weapon)) << x << "," << y;
+  }
+}
+
+TEST_F(RenderCommand, ZoomGrowthGibsAndBackground) {
+  ASSERT_EQ(Run("--out z.png --zoom 3"), 0) << err;
+  const Png zoomed = Output("z.png");
+  ASSERT_EQ(zoomed.width, 192);
+  ASSERT_EQ(zoomed.height, 192);
+  const RGB bg{96, 128, 160}, player{220, 40, 40};
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 192; ++x) ASSERT_EQ(zoomed.At(x, y), Expected(x / 3, y / 3, 0, bg, player, true));
+
+  // Unclipped, the frame's sheet grows the canvas to its full width.
+  ASSERT_EQ(Run("--out n.png --no-clip"), 0) << err;
+  const Png grown = Output("n.png");
+  EXPECT_EQ(grown.width, 64);  // the sheet is 128 wide, but the 64-wide canvas already holds the frame
+  WriteFile(dir.file("model/wide.txt"), "[WalkAnim]\nresource=walk\nframes=1\npistol_points=70:10\n");
+  const std::string wide = "cd '" + dir.path().string() + "' && '" VESMER_CLI
+                           "' render model/wide.txt --catalogue vesmer.ini --no-clip --out w.png 2> err.txt";
+  ASSERT_EQ(std::system(wide.c_str()), 0);
+  const Png weaponGrown = Output("w.png");
+  EXPECT_EQ(weaponGrown.width, 66 + 12) << "the weapon at X 66 grows the canvas to X + its width";
+  EXPECT_EQ(weaponGrown.At(70, 10), (RGB{10 + 5, 10, 10 + 40}));
+
+  ASSERT_EQ(Run("--out g.png --gibs"), 0) << err;
+  const Png gibs = Output("g.png");
+  ASSERT_EQ(gibs.width, 40);
+  ASSERT_EQ(gibs.height, 32);
+  EXPECT_EQ(gibs.At(0, 0), player);
+  EXPECT_EQ(gibs.At(20, 7), (RGB{100, 7, 9}));
+  EXPECT_EQ(gibs.At(20, 8), bg);
+
+  WriteFile(dir.file("bg.tga"), TgaHeader(2, 64, 64, 24, 32) + std::string(64 * 64 * 3, '\x05'));
+  ASSERT_EQ(Run("--out b.png --background bg.tga"), 0) << err;
+  EXPECT_EQ(Output("b.png").At(0, 0), (RGB{5, 5, 5}));
+  EXPECT_EQ(Output("b.png").At(30, 12), Expected(30, 12, 0, bg, player, true));
+}
+
+TEST_F(RenderCommand, ReaderMessagesGoToStderrAndTheRenderCompletes) {
+  ASSERT_EQ(Run("--out d.png --animation Die"), 0) << err;
+  EXPECT_NE(err.find("Only True-Color (type 2) images supported!"), std::string::npos) << err;
+  const Png png = Output("d.png");
+  EXPECT_EQ(png.At(30, 30), (RGB{96, 128, 160})) << "nothing loaded for Die: only the background colour";
+}
+
+TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"--out x.png --animation Fly", 2, "Walk, Die"},
+      {"--out x.png --weapon bow", 2, "pistol, rifle"},
+      {"--out x.png --frame 2", 2, "0 to 1"},
+      {"--out x.png --frame -1", 2, "0 to 1"},
+      {"--out x.png --animation Die --frame 1", 2, "0 to 0"},
+      {"--out x.png --frame one", 2, "--frame"},
+      {"--out x.png --zoom 0", 2, "--zoom"},
+      {"--out x.png --player-colour red", 2, "RRGGBB"},
+      {"", 2, "--out"},
+      {"--out x.png --background sky.bmp", 1, "BMP and JPEG"},
+      {"--out x.png --background sky.JPG", 1, "BMP and JPEG"},
+      {"--out x.png --background sky.TGA", 1, "Unknown picture file extension (.TGA)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Run(c.args), c.code);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.png")));
+  }
+}
+
+}  // namespace
+}  // namespace vesmer
