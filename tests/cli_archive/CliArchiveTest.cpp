@@ -1,0 +1,201 @@
+// vesmer-cli pack, check, list and extract, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+
+#include "archive/ArchiveTestSupport.h"
+#include "archive/WADEDITOR.h"
+#include "support/RunTool.h"
+
+using namespace vesmer;
+using namespace vesmer::testing;
+namespace fs = std::filesystem;
+
+namespace {
+const char* kCatalogue =
+    "[General]\nAnimations=2\nWeapons=1\n[Animations]\nA1ID=Walk\nA1ShowWeapon=1\nA2ID=Die\nA2ShowWeapon=0\n"
+    "[Weapons]\nW1ID=pistol\n";
+
+// Parses the archive on its own and inflates every resource with Python's zlib; each argument after
+// the archive is NAME=SOURCE, in table order.
+const char* kInflateEveryEntry = R"(
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+assert data[:6] == b'QVPAK\x01', 'header'
+count, = struct.unpack_from('<H', data, 6)
+found = []
+for i in range(count):
+    name, offset, length = struct.unpack_from('<16sii', data, 8 + 24 * i)
+    if length:
+        found.append((name.rstrip(b'\0').decode('cp1251'), zlib.decompress(data[offset:offset + length])))
+want = [a.split('=', 1) for a in sys.argv[2:]]
+assert len(found) == len(want), (len(found), len(want))
+for (name, body), (wname, source) in zip(found, want):
+    assert name == wname, (name, wname)
+    assert body == open(source, 'rb').read(), name
+print('inflated', len(found))
+)";
+
+struct CliArchive : ::testing::Test {
+  TempDir dir;
+  std::string cat = dir.file("vesmer.ini");
+  std::string folder = dir.file("model") + "/";
+  std::string model = folder + "m.txt";
+  std::string out = dir.file("out.wad");
+
+  void SetUp() override {
+    WriteFile(cat, kCatalogue);
+    WriteFile(model,
+              "[Model]\nname=Test\n[Sound]\npain1=ouch\npain2=Ouch2\ndie1=dead\n[Gibs]\nResource=gibs\nMask=gibsm\n"
+              "[WalkAnim]\nresource=walk\nmask=walkm\nframes=2\npistol_points=1:2,3:4\n"
+              "[DieAnim]\nresource=die\nmask=diem\nframes=1\n");
+    WriteFile(folder + "ouch.wav", Wav(40000, 1));
+    WriteFile(folder + "OUCH2.WAV", Wav(20000, 2));
+    WriteFile(folder + "dead.wav", Wav(30000, 3));
+    WriteFile(folder + "gibs.tga", Tga(32, 32, 4));
+    WriteFile(folder + "gibsm.tga", Tga(32, 32, 5));
+    WriteFile(folder + "walk.tga", Tga(128, 64, 6));
+    WriteFile(folder + "walkm.tga", Tga(128, 64, 7));
+    WriteFile(folder + "Die.TGA", Tga(64, 64, 8));
+    WriteFile(folder + "diem.tga", Tga(64, 64, 9));
+  }
+
+  ToolResult Pack() { return RunTool(VESMER_CLI, {"pack", model, out, "--catalogue", cat}); }
+};
+}  // namespace
+
+TEST_F(CliArchive, PackWritesAnArchiveThatAnyZlibInflatesToTheSourceFiles) {
+  ToolResult r = Pack();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ToolResult py = RunTool("python3", {"-c", kInflateEveryEntry, out, "MODEL=" + model, "OUCH=" + folder + "ouch.wav",
+                                      "OUCH2=" + folder + "OUCH2.WAV", "DEAD=" + folder + "dead.wav",
+                                      "GIBS=" + folder + "gibs.tga", "GIBSMASK=" + folder + "gibsm.tga",
+                                      "WALK=" + folder + "walk.tga", "WALKM=" + folder + "walkm.tga",
+                                      "DIE=" + folder + "Die.TGA", "DIEM=" + folder + "diem.tga"});
+  EXPECT_EQ(py.status, 0) << py.err;
+  EXPECT_EQ(py.out, "inflated 10\n");
+}
+
+TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
+  fs::remove(folder + "walkm.tga");
+  fs::remove(folder + "diem.tga");  // later files are not reached
+  ToolResult r = Pack();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "File not found: \n\r" + folder + "walkm.TGA\n[TEXTURES] QVPAK Error: Can't open QVPAK file\n");
+  EXPECT_FALSE(fs::exists(out));
+  WriteFile(out, "old");
+  EXPECT_EQ(Pack().status, 1);
+  EXPECT_EQ(ReadFile(out), "old");
+
+  EXPECT_EQ(RunTool(VESMER_CLI, {"pack", model, "--catalogue", cat}).status, 2);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"pack", folder + "none.txt", out, "--catalogue", cat}).status, 1);
+}
+
+TEST_F(CliArchive, CheckListsErrorsAndWarningsAndExitsByThem) {
+  ToolResult ok = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(ok.out, "OK\n");
+
+  WriteFile(model, ReadFile(model) + "[WalkAnim]\n");  // no change, the section exists
+  WriteFile(folder + "walk.tga", Tga(100, 64, 6));
+  ToolResult warn = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
+  EXPECT_EQ(warn.status, 0);
+  EXPECT_EQ(warn.out, "warning: Walk sheet " + folder + "walk.TGA is 100 pixels wide, not a multiple of 64\n"
+                      "warning: Walk: the frame count is 2 but the sheet holds 1 frames (100 pixels wide)\n"
+                      "warning: Walk mask " + folder + "walkm.TGA is 128 x 64, its picture " + folder +
+                      "walk.TGA 100 x 64\n");
+  EXPECT_EQ(RunTool(VESMER_CLI, {"check", model, "--strict", "--catalogue", cat}).status, 1);
+
+  fs::remove(folder + "dead.wav");
+  ToolResult err = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
+  EXPECT_EQ(err.status, 1);
+  EXPECT_EQ(err.out.substr(0, err.out.find('\n')),
+            "error: death sound 1 \"dead\": not found (tried dead, dead.WAV, " + folder + "dead.WAV)");
+}
+
+TEST_F(CliArchive, ListPrintsTheRecordTableAsTextAndJson) {
+  ASSERT_EQ(Pack().status, 0);
+  const std::string file = ReadFile(out);
+  const auto table = RawTable(file);
+  ToolResult text = RunTool(VESMER_CLI, {"list", out});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), static_cast<long>(table.size()));
+  EXPECT_NE(text.out.find("    0  section   TEXT                       0           0\n"), std::string::npos) << text.out;
+  const std::string modelLine = "    1  resource  MODEL             " + QString("%1  %2  %3")
+                                                                            .arg(table[1].Offset, 10)
+                                                                            .arg(table[1].Length, 10)
+                                                                            .arg(ReadFile(model).size(), 10)
+                                                                            .toStdString();
+  EXPECT_NE(text.out.find(modelLine + "\n"), std::string::npos) << text.out;
+
+  ToolResult json = RunTool(VESMER_CLI, {"list", out, "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  QJsonArray records = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
+  ASSERT_EQ(records.size(), static_cast<qsizetype>(table.size()));
+  const std::uint64_t sizes[] = {0, ReadFile(model).size(), 0, 40000, 20000, 30000, 0};
+  for (qsizetype i = 0; i < 7; ++i) {
+    QJsonObject r = records[i].toObject();
+    EXPECT_EQ(r.keys(), (QStringList{"index", "kind", "length", "name", "offset", "size"}));
+    EXPECT_EQ(r["index"].toInt(), i);
+    EXPECT_EQ(r["kind"].toString(), table[i].Length ? "resource" : "section");
+    EXPECT_EQ(r["name"].toString().toStdString() + std::string(16 - r["name"].toString().size(), '\0'),
+              table[i].Name);
+    EXPECT_EQ(r["offset"].toInteger(), table[i].Offset);
+    EXPECT_EQ(r["length"].toInteger(), table[i].Length);
+    EXPECT_EQ(r["size"].toInteger(), static_cast<qint64>(sizes[i])) << i;
+  }
+}
+
+TEST_F(CliArchive, ListAndExtractRefuseAFileThatIsNotAnArchive) {
+  ASSERT_EQ(Pack().status, 0);
+  std::string file = ReadFile(out);
+  file[file.size() - 1] ^= 0x55;  // the last stream's check value
+  WriteFile(dir.file("bad.wad"), file);
+  WriteFile(dir.file("text.wad"), "hello, world");
+  for (const char* bad : {"bad.wad", "text.wad"}) {
+    ToolResult r = RunTool(VESMER_CLI, {"list", dir.file(bad)});
+    EXPECT_EQ(r.status, 1) << bad;
+    EXPECT_NE(r.err.find("is not a valid QVPAK archive: "), std::string::npos) << r.err;
+    EXPECT_EQ(RunTool(VESMER_CLI, {"extract", dir.file(bad), dir.file("x")}).status, 1);
+    EXPECT_FALSE(fs::exists(dir.file("x")));
+  }
+  EXPECT_NE(RunTool(VESMER_CLI, {"list", dir.file("bad.wad")}).err.find("DIEM): the check value is wrong"),
+            std::string::npos);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"list", dir.file("none.wad")}).status, 1);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"list"}).status, 2);
+}
+
+TEST_F(CliArchive, ExtractWritesEveryResourceUnderSafeUniqueNames) {
+  WriteFile(dir.file("a"), "first");
+  WriteFile(dir.file("b"), "second");
+  WriteFile(dir.file("c"), "third");
+  TWADEditor_1 b;
+  b.AddSection("../up");
+  b.AddResource(dir.file("a"), "..", false);
+  b.AddResource(dir.file("b"), "/etc/x", false);
+  b.AddSection("TEXTURES");
+  b.AddResource(dir.file("a"), "walk", false);
+  b.AddResource(dir.file("c"), "WALK", false);
+  b.AddResource(dir.file("b"), "C:\\t\x01mp", false);
+  b.SaveTo(out);
+  const std::string into = dir.file("into");
+  ToolResult r = RunTool(VESMER_CLI, {"extract", out, into});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> files;  // everything in the test's folder: nothing may land outside DIR
+  for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+    if (e.is_regular_file() && e.path().parent_path() != dir.path() / "model")
+      files.push_back(fs::relative(e.path(), dir.path()).string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"a", "b", "c", "into/TEXTURES/C__T_MP", "into/TEXTURES/WALK",
+                                             "into/TEXTURES/WALK-2", "into/___UP/_ETC_X", "into/___UP/__",
+                                             "out.wad", "vesmer.ini"}));
+  EXPECT_EQ(ReadFile(into + "/TEXTURES/WALK"), "first");
+  EXPECT_EQ(ReadFile(into + "/TEXTURES/WALK-2"), "third");
+  EXPECT_EQ(ReadFile(into + "/___UP/_ETC_X"), "second");
+  EXPECT_NE(r.out.find(into + "/TEXTURES/WALK-2 (5 bytes)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("5 file(s) written"), std::string::npos) << r.out;
+}
