@@ -150,19 +150,25 @@ QImage DrawNormal(Glyph glyph) {
   return image;
 }
 
-// The classic greyed look: the glyph's shape embossed, white shifted down-right under grey.
+// The classic greyed look: the glyph's dark strokes embossed, grey over a white copy shifted
+// down-right; its light fills drop out.
 QImage Disabled(const QImage& normal) {
-  QImage shape(normal.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage strokes(normal.size(), QImage::Format_ARGB32);
+  strokes.fill(Qt::transparent);
+  for (int y = 0; y < normal.height(); ++y)
+    for (int x = 0; x < normal.width(); ++x) {
+      const QColor c = normal.pixelColor(x, y);
+      if (c.alpha() >= 128 && qGray(c.rgb()) < 150) strokes.setPixelColor(x, y, Qt::black);
+    }
+  auto tinted = [&](const QColor& colour) {
+    QImage copy = strokes.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&copy);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(copy.rect(), colour);
+    return copy;
+  };
   QImage result(normal.size(), QImage::Format_ARGB32_Premultiplied);
   result.fill(Qt::transparent);
-  auto tinted = [&](const QColor& colour) {
-    shape.fill(Qt::transparent);
-    QPainter p(&shape);
-    p.drawImage(0, 0, normal);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(shape.rect(), colour);
-    return shape;
-  };
   QPainter p(&result);
   p.drawImage(1, 1, tinted(Qt::white));
   p.drawImage(0, 0, tinted(QColor(128, 128, 128)));
