@@ -66,6 +66,10 @@ TEST_F(ControlsTest, EditExitIsAMoveOfTheFocusToAnotherControl) {
 
   second->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(log.back(), "ed exit");
+  // The window taking the focus away from every control is an exit too.
+  ed->setFocus(Qt::TabFocusReason);
+  ed->clearFocus();
+  EXPECT_EQ(log, (std::vector<std::string>{"sb up", "ed exit", "ed exit"}));
 
   // Only real moves count: activating another window or opening a menu is no exit.
   const struct {
