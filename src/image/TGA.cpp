@@ -4,11 +4,17 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace vesmer {
 
@@ -67,7 +73,29 @@ void ConvertRow24(const std::uint8_t* src, TGAPixel* dst, std::size_t width) {
   }
 }
 
+// Room for count pixels, not initialised. Large pictures are placed on huge-page boundaries and
+// marked for huge pages where the system offers them: the first touch of each 4 KiB page is
+// otherwise the largest part of loading a big picture.
+TGAPixel* AllocatePixels(std::size_t count) {
+  const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(TGAPixel);
+  void* p = nullptr;
+#ifdef __linux__
+  // Only where rounding up to whole huge pages costs little.
+  constexpr std::size_t kHuge = std::size_t(2) << 20;
+  if (bytes >= 16 * kHuge) {
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    p = std::aligned_alloc(kHuge, rounded);
+    if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
+  }
+#endif
+  if (!p) p = std::malloc(bytes);
+  if (!p) throw std::bad_alloc();
+  return static_cast<TGAPixel*>(p);
+}
+
 }  // namespace
+
+void TTGAFile::PixelsFree::operator()(TGAPixel* p) const { std::free(p); }
 
 void TTGAFile::Clear() {
   pixels_.reset();
@@ -79,7 +107,9 @@ void TTGAFile::Allocate(std::uint16_t width, std::uint16_t height) {
   if (Loaded) Clear();
   Height = height;
   Width = width;
-  pixels_ = std::make_unique<TGAPixel[]>(static_cast<std::size_t>(width) * height);  // zeroed
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  pixels_.reset(AllocatePixels(count));
+  std::memset(pixels_.get(), 0, count * sizeof(TGAPixel));
   Loaded = true;
 }
 
@@ -132,7 +162,7 @@ bool TTGAFile::LoadResolved(const std::string& name) {
   }
 
   // Every pixel is written below, so the store need not be zeroed first.
-  pixels_ = std::make_unique_for_overwrite<TGAPixel[]>(width * height);
+  pixels_.reset(AllocatePixels(width * height));
   const std::size_t bytesPerPixel = depth / 8;
   const std::size_t rowBytes = width * bytesPerPixel;
   if (rowBytes > 0 && height > 0) {

@@ -80,8 +80,11 @@ class TTGAFile {
   void Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect& rect, const TColor* tint, int maxWidth,
             int maxHeight) const;
 
+  struct PixelsFree {
+    void operator()(TGAPixel* p) const;
+  };
   // Width x Height pixels, row after row; null while nothing is held.
-  std::unique_ptr<TGAPixel[]> pixels_;
+  std::unique_ptr<TGAPixel[], PixelsFree> pixels_;
 };
 
 }  // namespace vesmer
