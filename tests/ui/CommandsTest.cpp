@@ -1,0 +1,171 @@
+// The model commands end to end on a model folder: open, save, new, pack; failures as messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ui/WindowFixture.h"
+
+namespace vesmer {
+namespace {
+
+using testing::WindowFixture;
+
+// A Stand sheet of two frames: frame 0 red, frame 1 green; the mask is fully transparent.
+class Commands : public ::testing::Test, public WindowFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    Write("model/stand.tga", testing::MakeTGA(128, 64, [](int x, int) {
+            return x < 64 ? std::array<unsigned char, 4>{0, 0, 255, 255} : std::array<unsigned char, 4>{0, 255, 0, 255};
+          }));
+    Write("model/standmask.tga", testing::SolidTGA(128, 64, 255, 255, 255, 0));
+    Write("model/hero.txt",
+          "[Model]\r\nname=Hero\r\nauthor=Me\r\nversion=3\r\nflag_point=4:5\r\nflag_angle=30\r\n"
+          "[Sound]\r\npain1=ouch\r\npain2=N/A\r\ndie1=argh\r\ndie2=N/A\r\n"
+          "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=2\r\nwaitcount=3\r\n"
+          "pistol_points=1:2,3:4\r\n");
+  }
+  std::array<int, 3> PreviewPixel(int x, int y) const {
+    const std::uint8_t* p = Form->PreviewCanvas.ScanLine(y) + x * 3;
+    return {p[2], p[1], p[0]};  // R, G, B
+  }
+};
+
+TEST_F(Commands, OpenReadsTheModelFindsItsFilesInItsFolderAndShowsIt) {
+  TForm1& f = *Form;
+  f.Preview.SelectedPain = 4;  // a line of the old list
+  f.Preview.SelectedDie = 3;
+  QTest::mouseClick(f.sbMOpen, Qt::LeftButton);  // cancelled: nothing changes
+  EXPECT_EQ(f.Model.Name, "Untitled");
+  Open("model/hero.txt");
+  EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"odTXT", "odTXT"}));
+  EXPECT_EQ(f.ModelFolder, Path("model/"));
+  EXPECT_EQ(f.edMName->Text(), "Hero");
+  EXPECT_EQ(f.edMVersion->Text(), "3");
+  EXPECT_EQ(f.seFlagAngle->Value(), 30);
+  EXPECT_EQ(f.lbPain->Item(0), "ouch:1");
+  EXPECT_EQ(f.Preview.SelectedPain, -1);
+  EXPECT_EQ(f.Preview.SelectedDie, -1);
+  EXPECT_EQ(f.edAnimFile->Text(), "stand");
+  EXPECT_EQ(f.seAnimDelay->Value(), 3);
+  EXPECT_EQ(f.seWeapX->Value(), 1);
+  // The bare name "stand" was found as stand.tga in the model's folder.
+  EXPECT_EQ(PreviewPixel(20, 20), (std::array<int, 3>{255, 0, 0}));
+  f.seFrame->SetValue(1);
+  EXPECT_EQ(PreviewPixel(20, 20), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(f.seWeapY->Value(), 4);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(Commands, NewDropsTheModelStopsPlaybackAndKeepsTheFolder) {
+  TForm1& f = *Form;
+  Open("model/hero.txt");
+  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
+  f.Preview.SelectedPain = 4;
+  Shortcut(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_FALSE(f.Timer->isActive());
+  EXPECT_FALSE(f.sbAnimOnOff->Down());
+  EXPECT_EQ(f.Model.Name, "Untitled");
+  EXPECT_EQ(f.edMName->Text(), "Untitled");
+  EXPECT_EQ(f.Preview.SelectedPain, -1);
+  EXPECT_EQ(f.ModelFolder, Path("model/"));
+}
+
+TEST_F(Commands, SaveWritesBareNamesAndKeepsThePath) {
+  TForm1& f = *Form;
+  Open("model/hero.txt");
+  f.Model.Animations[0].Resource = Path("model/stand.tga");
+  Dialogs.Files.push_back(QPath("out/saved"));  // typed without extension
+  std::filesystem::create_directories(Dir.path() / "out");
+  Shortcut(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Dialogs.Asked.back(), "sdTXT");
+  EXPECT_EQ(f.sdTXT.FileName, QPath("out/saved.txt"));
+  const std::string text = testing::ReadFile(Path("out/saved.txt"));
+  EXPECT_NE(text.find("name=Hero"), std::string::npos);
+  EXPECT_NE(text.find("resource=stand\r\n"), std::string::npos);
+  EXPECT_EQ(f.ModelFolder, Path("model/"));  // saving changes nothing else
+}
+
+TEST_F(Commands, AFailedWriteEndsTheCommandWithItsMessage) {
+  TForm1& f = *Form;
+  const QString path = QPath("missing-folder/x.txt");
+  Dialogs.Files.push_back(path);
+  Dialogs.Files.push_back(QPath("never.wad"));
+  QTest::mouseClick(f.sbSaveQVPAK, Qt::LeftButton);  // save fails: packing stops before its dialog
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0], "Unable to write to " + path);
+  EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"sdTXT"}));
+  EXPECT_FALSE(std::filesystem::exists(Path("never.wad")));
+}
+
+TEST_F(Commands, PathsWindows1251CannotHoldAreRefused) {
+  TForm1& f = *Form;
+  Dialogs.Files.push_back(QPath("") + QString::fromUtf8("模型.txt"));
+  QTest::mouseClick(f.sbMOpen, Qt::LeftButton);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].contains("Windows-1251"));
+  EXPECT_EQ(f.ModelFolder, "");
+}
+
+TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
+  TForm1& f = *Form;
+  // A model whose every counted file exists: 5 pain and 4 death sounds, gibs, both animations.
+  for (const char* n : {"p1", "p2", "p3", "p4", "p5", "d1", "d2", "d3", "d4"}) Write(std::string("pack/") + n + ".wav", "RIFF");
+  for (const char* n : {"gibs", "gibsmask", "walk", "walkmask"}) Write(std::string("pack/") + n + ".tga", testing::SolidTGA(64, 64, 1, 2, 3));
+  Write("pack/stand.tga", testing::SolidTGA(64, 64, 1, 2, 3));
+  Write("pack/standmask.tga", testing::SolidTGA(64, 64, 1, 2, 3));
+  std::string m = "[Sound]\r\n";
+  for (int i = 1; i <= 5; ++i) m += "pain" + std::to_string(i) + "=p" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 4; ++i) m += "die" + std::to_string(i) + "=d" + std::to_string(i) + "\r\n";
+  m += "[Gibs]\r\nResource=gibs\r\nMask=gibsmask\r\n[StandAnim]\r\nresource=stand\r\nmask=standmask\r\n"
+       "[WalkAnim]\r\nresource=walk\r\nmask=walkmask\r\n";
+  Write("pack/m.txt", m);
+  Open("pack/m.txt");
+  f.Model.PainCount = 5;
+  f.Model.DieCount = 4;
+  ASSERT_GE(f.Model.PainSounds.size(), 5u);
+  Dialogs.Files.push_back(QPath("pack/saved.txt"));
+  Dialogs.Files.push_back(QPath("pack/out"));
+  Shortcut(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Dialogs.Asked.back(), "sdQVPAK");
+  EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().toStdString();
+  EXPECT_TRUE(std::filesystem::exists(Path("pack/saved.txt")));
+  ASSERT_TRUE(std::filesystem::exists(Path("pack/out.wad")));
+  EXPECT_GT(std::filesystem::file_size(Path("pack/out.wad")), 8u + 24u * 19u);
+}
+
+TEST_F(Commands, PackStopsAtTheFirstMissingFile) {
+  TForm1& f = *Form;
+  // The description dialog is cancelled: packing goes on, and with no file saved yet it ends there.
+  Dialogs.Files.push_back(std::nullopt);
+  Dialogs.Files.push_back(QPath("a.wad"));
+  f.sbSaveQVPAKClick();
+  EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"sdTXT", "sdQVPAK"}));
+  ASSERT_FALSE(Dialogs.Messages.empty());
+  EXPECT_TRUE(Dialogs.Messages.back().startsWith("[MODEL] QVPAK Error"));
+  EXPECT_FALSE(std::filesystem::exists(Path("a.wad")));
+
+  // A new model names "N/A" sounds: not found, then the section's error; no archive.
+  Dialogs.Messages.clear();
+  Dialogs.Files.push_back(QPath("new.txt"));
+  Dialogs.Files.push_back(QPath("b.wad"));
+  f.sbSaveQVPAKClick();
+  ASSERT_EQ(Dialogs.Messages.size(), 2u);
+  EXPECT_TRUE(Dialogs.Messages[0].startsWith("File not found: \n\r"));
+  EXPECT_TRUE(Dialogs.Messages[1].startsWith("[SOUNDS] QVPAK Error: "));
+  EXPECT_FALSE(std::filesystem::exists(Path("b.wad")));
+}
+
+TEST(Dialogs, FiltersAndDefaultExtensions) {
+  EXPECT_EQ(ui::QtFilterFromDesign("TXT|*.txt"), "TXT (*.txt)");
+  EXPECT_EQ(ui::QtFilterFromDesign("JPG, BMP, TGA|*.jpg;*.jpeg;*.bmp;*.tga|All|*.*"),
+            "JPG, BMP, TGA (*.jpg *.jpeg *.bmp *.tga);;All (*)");
+  EXPECT_EQ(ui::QtFilterFromDesign("QVPAK (*.wad)|*.wad"), "QVPAK (*.wad)");
+  EXPECT_EQ(ui::ApplyDefaultExtension("/a/b", "*.wad"), "/a/b.wad");
+  EXPECT_EQ(ui::ApplyDefaultExtension("/a.d/b.txt", "*.wad"), "/a.d/b.txt");
+  EXPECT_EQ(ui::ApplyDefaultExtension("/a.d/b", "*.txt"), "/a.d/b.txt");
+  EXPECT_EQ(ui::ApplyDefaultExtension("/a/b", ""), "/a/b");
+}
+
+}  // namespace
+}  // namespace vesmer

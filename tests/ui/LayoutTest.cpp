@@ -1,0 +1,208 @@
+// Every control of the window is there under its name, in its container, at its designed place.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/WindowFixture.h"
+
+namespace vesmer {
+namespace {
+
+struct Place {
+  const char* name;
+  const char* parent;
+  int x, y, w, h;
+  const char* text;  // caption of labels, buttons and check boxes; hint of speed buttons; nullptr: none checked
+};
+
+// Labels size themselves to their caption: their width may grow past the design, never shrink.
+const Place kPlaces[] = {
+    {"Label4", "Client", 0, 0, 93, 13, "Список анимаций:"},
+    {"Label5", "Client", 154, 1, 80, 13, "Список оружия:"},
+    {"Label26", "Client", 273, 1, 28, 13, "Кадр:"},
+    {"cbAnimations", "Client", 0, 16, 137, 21, nullptr},
+    {"cbWeapons", "Client", 144, 16, 122, 21, nullptr},
+    {"seFrame", "Client", 265, 16, 40, 22, nullptr},
+    {"pModel", "Client", 0, 40, 305, 209, nullptr},
+    {"pAnim", "Client", 0, 256, 305, 145, nullptr},
+    {"pRenderOpts", "Client", 0, 408, 305, 121, nullptr},
+    {"pSounds", "Client", 312, 216, 305, 193, nullptr},
+    {"Label9", "pModel", 1, 1, 65, 13, "[1] Модель"},
+    {"sbMOpen", "pModel", 1, 17, 22, 22, "Открыть"},
+    {"sbMSave", "pModel", 25, 17, 23, 22, "Сохранить"},
+    {"sbMNew", "pModel", 49, 17, 23, 22, "Создать новую"},
+    {"sbSaveQVPAK", "pModel", 73, 17, 23, 22, "Сохранить в архив QVPAK"},
+    {"Label10", "pModel", 1, 41, 50, 13, "Название"},
+    {"Label11", "pModel", 153, 41, 30, 13, "Автор"},
+    {"edMName", "pModel", 1, 57, 144, 21, nullptr},
+    {"edMAuthor", "pModel", 153, 57, 145, 21, nullptr},
+    {"Label12", "pModel", 1, 81, 50, 13, "Описание"},
+    {"edMDescription", "pModel", 1, 101, 296, 21, nullptr},
+    {"Label13", "pModel", 1, 125, 37, 13, "Версия"},
+    {"edMVersion", "pModel", 1, 141, 145, 21, nullptr},
+    {"Label14", "pModel", 1, 165, 64, 13, "Точка флага"},
+    {"Label15", "pModel", 153, 165, 99, 13, "Поворот флага (в °)"},
+    {"seMFlagX", "pModel", 1, 180, 57, 22, nullptr},
+    {"seMFlagY", "pModel", 57, 180, 57, 22, nullptr},
+    {"sbFlagPick", "pModel", 113, 180, 23, 22, "Указать точку вручную"},
+    {"seFlagAngle", "pModel", 153, 180, 145, 22, nullptr},
+    {"Label3", "pAnim", 8, 8, 138, 13, "[2] Свойства анимации"},
+    {"Label22", "pAnim", 8, 24, 70, 13, "Изображение"},
+    {"Label23", "pAnim", 160, 24, 36, 13, "Маска:"},
+    {"edAnimFile", "pAnim", 8, 40, 121, 21, nullptr},
+    {"sbAnimFileOpen", "pAnim", 130, 40, 23, 22, "Открыть"},
+    {"edAnimMask", "pAnim", 160, 40, 121, 21, nullptr},
+    {"sbAnimMaskOpen", "pAnim", 282, 40, 23, 22, "Открыть"},
+    {"Label24", "pAnim", 7, 64, 74, 13, "Число кадров:"},
+    {"edAnimFrames", "pAnim", 8, 80, 121, 21, nullptr},
+    {"Label25", "pAnim", 5, 104, 140, 13, "Задержка, 1 ед. = 1/60 сек."},
+    {"cbBackAnim", "pAnim", 168, 104, 129, 33, "Нестандартный порядок анимации"},
+    {"seAnimDelay", "pAnim", 8, 120, 73, 22, nullptr},
+    {"lbAnimDelay", "pAnim", 88, 120, 57, 20, nullptr},
+    {"Label2", "pRenderOpts", 8, 4, 83, 13, "[3] Рендеринг"},
+    {"sbAnimOnOff", "pRenderOpts", 4, 17, 23, 22, "Анимация вкл/выкл"},
+    {"sbZoom", "pRenderOpts", 28, 17, 23, 22, "Зум вкл/выкл"},
+    {"sbOpenBgPicture", "pRenderOpts", 236, 17, 23, 22, "Открыть"},
+    {"cbBgOnOff", "pRenderOpts", 82, 22, 137, 17, "Фоновое изображение"},
+    {"Label1", "pRenderOpts", 1, 42, 26, 13, "Зум="},
+    {"cbShowWeapon", "pRenderOpts", 82, 46, 145, 17, "Показывать оружие"},
+    {"seZoom", "pRenderOpts", 2, 57, 49, 22, nullptr},
+    {"cbClip", "pRenderOpts", 82, 62, 137, 25, "Фиксированный размер (64х64)"},
+    {"btnBg", "pRenderOpts", 2, 94, 119, 25, "Цвет фона"},
+    {"shaBg", "pRenderOpts", 122, 94, 25, 25, nullptr},
+    {"btnPlayerColor", "pRenderOpts", 146, 94, 127, 25, "Цвет игрока"},
+    {"shaPlayer", "pRenderOpts", 274, 94, 25, 25, nullptr},
+    {"Label27", "pSprite", 9, 1, 143, 13, "[4] Координаты оружия:"},
+    {"seWeapX", "pSprite", 1, 16, 57, 22, nullptr},
+    {"seWeapY", "pSprite", 57, 16, 57, 22, nullptr},
+    {"sbWeapPick", "pSprite", 115, 16, 23, 22, "Указать точку вручную"},
+    {"ScrollBox2", "pSprite", 2, 45, 68, 68, nullptr},
+    {"Label18", "pGibs", 6, 1, 55, 13, "[5] Куски"},
+    {"Label19", "pGibs", 6, 89, 70, 13, "Изображение"},
+    {"Label20", "pGibs", 155, 89, 33, 13, "Маска"},
+    {"edGibsFile", "pGibs", 3, 105, 121, 21, nullptr},
+    {"sbGibsFileOpen", "pGibs", 125, 105, 23, 22, "Открыть"},
+    {"edGibsMask", "pGibs", 155, 105, 121, 21, nullptr},
+    {"sbGibsMaskOpen", "pGibs", 277, 105, 23, 22, "Открыть"},
+    {"Label21", "pGibs", 1, 129, 59, 13, "Количество"},
+    {"cbGibsOnce", "pGibs", 155, 129, 121, 17, "Уникальный кусок"},
+    {"seGibsCount", "pGibs", 3, 145, 121, 22, nullptr},
+    {"edGibsOnce", "pGibs", 155, 145, 121, 21, nullptr},
+    {"Label6", "pSounds", 9, 1, 112, 13, "[6] Список звуков:"},
+    {"sbAddPain", "pSounds", 1, 24, 23, 22, ""},
+    {"sbAddDie", "pSounds", 153, 24, 23, 22, "Добавить звук"},
+    {"Label7", "pSounds", 25, 25, 77, 13, "Ранение (PAIN)"},
+    {"Label16", "pSounds", 177, 25, 65, 13, "Смерть (DIE)"},
+    {"lbPain", "pSounds", 1, 45, 144, 81, nullptr},
+    {"lbDie", "pSounds", 152, 45, 146, 81, nullptr},
+    {"sbPainOpen", "pSounds", 121, 128, 23, 22, "Открыть"},
+    {"sbDieOpen", "pSounds", 273, 128, 23, 22, "Открыть"},
+    {"edPainName", "pSounds", 1, 129, 120, 21, nullptr},
+    {"edDieName", "pSounds", 152, 129, 122, 21, nullptr},
+    {"Label8", "pSounds", 1, 153, 74, 13, "Уровень боли:"},
+    {"Label17", "pSounds", 153, 153, 87, 13, "Уровень смерти:"},
+    {"cbPainLevel", "pSounds", 1, 169, 144, 21, nullptr},
+    {"cbDieLevel", "pSounds", 152, 169, 146, 21, nullptr},
+};
+
+TEST(Layout, EveryControlAtItsPlaceWithItsTexts) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  EXPECT_EQ(f.windowTitle(), "Kelvrane\" Model Editor v0.9");
+  for (const Place& p : kPlaces) {
+    auto* c = f.findChild<QWidget*>(p.name);
+    ASSERT_NE(c, nullptr) << p.name;
+    EXPECT_EQ(c->parentWidget()->objectName().toStdString(), p.parent) << p.name;
+    EXPECT_EQ(c->pos(), QPoint(p.x, p.y)) << p.name;
+    const bool isLabel = qobject_cast<TLabel*>(c) != nullptr;
+    if (isLabel) {
+      EXPECT_GE(c->width(), p.w) << p.name;
+      EXPECT_EQ(c->height(), p.h) << p.name;
+    } else {
+      EXPECT_EQ(c->size(), QSize(p.w, p.h)) << p.name;
+    }
+    if (p.text) {
+      const QString expected = QString::fromUtf8(p.text);
+      if (qobject_cast<TSpeedButton*>(c))
+        EXPECT_EQ(c->toolTip(), expected) << p.name;
+      else
+        EXPECT_EQ(Caption(c), expected) << p.name;
+    }
+  }
+  // The panels sizing themselves to their contents and their column tags.
+  EXPECT_EQ(f.pSprite->pos(), QPoint(0, 536));
+  EXPECT_EQ(f.pSprite->size(), QSize(153, 114));
+  EXPECT_EQ(f.pGibs->pos(), QPoint(312, 40));
+  EXPECT_EQ(f.Image->size(), QSize(64, 64));
+  EXPECT_EQ(f.iGibs->size(), QSize(32, 32));  // the gibs canvas at its natural size
+  std::vector<int> tags;
+  for (TPanel* p : f.PanelList) tags.push_back(p->Tag());
+  EXPECT_EQ(tags, (std::vector<int>{1, 1, 1, 1, 2, 2}));
+  // The window fits its visible panels.
+  EXPECT_EQ(f.Client->size(), QSize(617, 650));
+
+  // Settings the handlers rely on.
+  EXPECT_TRUE(f.edMVersion->isReadOnly());
+  EXPECT_FALSE(f.edAnimFrames->isEnabled());
+  EXPECT_TRUE(f.cbShowWeapon->Checked());
+  EXPECT_TRUE(f.cbClip->Checked());
+  EXPECT_FALSE(f.cbBgOnOff->Checked());
+  EXPECT_EQ(f.seZoom->Value(), 2);
+  EXPECT_EQ(std::make_pair(f.seZoom->MinValue(), f.seZoom->MaxValue()), std::make_pair(1, 8));
+  EXPECT_EQ(std::make_pair(f.seFlagAngle->MinValue(), f.seFlagAngle->MaxValue()), std::make_pair(-360, 360));
+  EXPECT_EQ(f.seWeapY->MinValue(), f.seWeapY->MaxValue());  // no limit
+  EXPECT_EQ(std::make_pair(f.seGibsCount->MinValue(), f.seGibsCount->MaxValue()), std::make_pair(1, 100));
+  for (TSpeedButton* b : {f.sbAnimOnOff, f.sbZoom, f.sbFlagPick, f.sbWeapPick}) EXPECT_TRUE(b->Toggle());
+  EXPECT_FALSE(f.sbMOpen->Toggle());
+  EXPECT_FALSE(f.Timer->isActive());
+  EXPECT_EQ(f.sdQVPAK.Filter, "QVPAK (*.wad)|*.wad");
+  EXPECT_EQ(f.opd.Filter, "JPG, BMP, TGA|*.jpg;*.jpeg;*.bmp;*.tga|All|*.*");
+  EXPECT_EQ(f.odTGA.DefaultExt, "*.tga");
+}
+
+TEST(Layout, MenuItemsShortcutsAndOrder) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  struct Item {
+    QAction* action;
+    const char* caption;
+    QKeySequence shortcut;
+  };
+  const Item model[] = {{f.N3, "Новая", QKeySequence("Ctrl+N")},
+                        {f.N4, "Открыть", QKeySequence("Ctrl+O")},
+                        {f.N2, "Сохранить", QKeySequence("Ctrl+S")},
+                        {f.N5, "Сохранить и запаковать", QKeySequence("Shift+Ctrl+S")},
+                        {f.N6, "-", QKeySequence()},
+                        {f.N7, "Выход", QKeySequence("Alt+X")}};
+  const Item panels[] = {{f.N9, "Модель", QKeySequence("Ctrl+1")},
+                         {f.N10, "Свойства анимации", QKeySequence("Ctrl+2")},
+                         {f.N11, "Свойства рендеринга", QKeySequence("Ctrl+3")},
+                         {f.N12, "Позиционирование оружия", QKeySequence("Ctrl+4")},
+                         {f.N14, "Звуки", QKeySequence("Ctrl+5")},
+                         {f.N13, "Куски", QKeySequence("Ctrl+6")}};
+  auto check = [](QMenu* menu, const auto& items) {
+    ASSERT_EQ(menu->actions().size(), qsizetype(std::size(items)));
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+      EXPECT_EQ(menu->actions()[i], items[i].action) << i;
+      EXPECT_EQ(items[i].action->text(), QString::fromUtf8(items[i].caption));
+      EXPECT_EQ(items[i].action->shortcut(), items[i].shortcut) << items[i].caption;
+    }
+  };
+  EXPECT_EQ(f.N1->title(), QString::fromUtf8("Модель"));
+  check(f.N1, model);
+  EXPECT_EQ(f.N8->title(), QString::fromUtf8("Панели"));
+  check(f.N8, panels);
+  std::vector<int> tags;
+  for (const Item& i : panels) {
+    EXPECT_TRUE(i.action->isCheckable() && i.action->isChecked());
+    tags.push_back(i.action->data().toInt());
+  }
+  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 6, 5}));
+  EXPECT_EQ(f.menuBar()->actions().size(), 3);
+  EXPECT_EQ(f.N15->text(), "?");
+}
+
+}  // namespace
+}  // namespace vesmer

@@ -1,0 +1,173 @@
+#pragma once
+// A real main window under test: a catalogue and a model written into a temporary folder, the real
+// progress window behind a recorder, and a scripted dialog seam that answers and records.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Unit2.h"
+#include "support/TempDir.h"
+#include "ui/Dialogs.h"
+#include "ui/vesmeru.h"
+
+namespace vesmer::testing {
+
+inline QApplication& App() {
+  static int argc = 1;
+  static char name[] = "ui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+class ScriptedDialogs final : public ui::IDialogs {
+ public:
+  // Answers in order; an answer of nullopt (or none left) is a cancel.
+  std::deque<std::optional<QString>> Files;
+  std::deque<std::optional<QColor>> Colours;
+  std::vector<QString> Asked;     // names of the file dialogs shown, in order
+  std::vector<QString> Messages;  // every message box's text
+
+  std::optional<QString> OpenFile(const ui::FileDialogSpec& d) override { return Answer(d); }
+  std::optional<QString> SaveFile(const ui::FileDialogSpec& d) override { return Answer(d); }
+  std::optional<QString> PickPicture(const ui::FileDialogSpec& d) override { return Answer(d); }
+  std::optional<QColor> PickColour(const QColor&) override {
+    if (Colours.empty()) return std::nullopt;
+    auto c = Colours.front();
+    Colours.pop_front();
+    return c;
+  }
+  void ShowMessage(const QString& text) override { Messages.push_back(text); }
+
+ private:
+  std::optional<QString> Answer(const ui::FileDialogSpec& d) {
+    Asked.push_back(d.Name);
+    if (Files.empty()) return std::nullopt;
+    auto f = Files.front();
+    Files.pop_front();
+    return f;
+  }
+};
+
+// The real progress window, with the caption and visibility after every main step recorded.
+class RecordingProgress final : public IProgress {
+ public:
+  TForm2 Window;
+  std::vector<std::pair<QString, bool>> Steps;
+  std::vector<int> Starts;
+  void StartProgress(int total) override {
+    Starts.push_back(total);
+    Window.StartProgress(total);
+  }
+  void StepProgress() override {
+    Window.StepProgress();
+    Steps.emplace_back(Window.windowTitle(), Window.isVisible());
+  }
+  void StartSubProgress(int total) override { Window.StartSubProgress(total); }
+  void StepSubProgress() override { Window.StepSubProgress(); }
+};
+
+// 32-bit TGA as the reader takes it: 18-byte header, then BGRA rows, bottom row first.
+template <class PixelOf>  // PixelOf(x, y) -> {b, g, r, a}, y counted from the top
+inline std::string MakeTGA(int w, int h, PixelOf pixel) {
+  std::string t(18, '\0');
+  t[2] = 2;
+  t[12] = char(w & 0xFF);
+  t[13] = char(w >> 8);
+  t[14] = char(h & 0xFF);
+  t[15] = char(h >> 8);
+  t[16] = 32;
+  t[17] = 8;
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      const std::array<unsigned char, 4> p = pixel(x, y);
+      t.append(reinterpret_cast<const char*>(p.data()), 4);
+    }
+  return t;
+}
+inline std::string SolidTGA(int w, int h, unsigned char r, unsigned char g, unsigned char b, unsigned char a = 255) {
+  return MakeTGA(w, h, [=](int, int) { return std::array<unsigned char, 4>{b, g, r, a}; });
+}
+
+// Two animation kinds, three weapon kinds, two suffixes: start-up counts 2 x 2 + 3 x 2 = 10 steps.
+inline const char* kCatalogue =
+    "[General]\r\nbg_R=0\r\nbg_G=0\r\nbg_B=255\r\np_R=255\r\np_G=0\r\np_B=0\r\n"
+    "Animations=2\r\nWeapons=3\r\nSuffixN=2\r\nSuffix0=\r\nSuffix1=_up\r\nPain=2\r\nDie=1\r\n"
+    "[Animations]\r\nA1ID=Stand\r\nA1Name=Stand\r\nA1Suffix=0\r\nA1ShowWeapon=1\r\n"
+    "A2ID=Walk\r\nA2Name=Walk\r\nA2Suffix=0\r\nA2ShowWeapon=1\r\n"
+    "[Weapons]\r\nW1ID=pistol\r\nW1Name=Pistol\r\nW1X=10\r\nW1Y=12\r\n"
+    "W2ID=shotgun\r\nW2Name=Shotgun\r\nW3ID=rifle\r\nW3Name=Rifle\r\n"
+    "[Pain]\r\nP1=Low\r\nP2=High\r\n[Die]\r\nD1=Dead\r\n";
+
+// Types text into the widget key by key, any character (QTest's key clicks take ASCII only).
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+class WindowFixture {
+ private:
+  struct AppFirst {
+    AppFirst() { App(); }
+  } appFirst_;  // the application exists before any widget member
+
+ public:
+  TempDir Dir;
+  ScriptedDialogs Dialogs;
+  RecordingProgress Progress;
+  std::unique_ptr<TForm1> Form;
+
+  ~WindowFixture() { Form.reset(); }
+
+  std::string Path(const std::string& name) const { return Dir.file(name); }
+  QString QPath(const std::string& name) const { return QString::fromStdString(Dir.file(name)); }
+  void Write(const std::string& name, const std::string& bytes) const { WriteFile(Dir.file(name), bytes); }
+
+  // Creates the window with the catalogue text (nullptr: no catalogue file at all) and shows it.
+  TForm1& Start(const char* catalogue = kCatalogue, bool show = true) {
+    if (catalogue) Write("vesmer.ini", catalogue);
+    Form = std::make_unique<TForm1>(QPath("vesmer.ini"), &Dialogs);
+    Form->SetProgressWindow(&Progress);
+    if (show) {
+      Form->show();
+      Activate();
+    }
+    return *Form;
+  }
+
+  // Opens a description file through the open command, as the user would.
+  void Open(const std::string& name) {
+    Dialogs.Files.push_back(QPath(name));
+    Form->sbMOpenClick();
+    Activate();  // the progress window was shown on the way and took the activation
+  }
+
+  void Activate() {
+    Form->activateWindow();
+    (void)QTest::qWaitForWindowActive(Form.get(), 2000);
+  }
+
+  // A key as the window system delivers it, so menu shortcuts see it.
+  void Shortcut(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(Form->windowHandle(), key, modifiers);
+  }
+};
+
+}  // namespace vesmer::testing
