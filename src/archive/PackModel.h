@@ -37,7 +37,8 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
 // Finds a file the model names. path is used as it is, then with extension appended when it does not
 // contain it (case-sensitive search), then with modelFolder put in front. Existence tests go through
 // the platform resolver, so letter case does not matter. path ends as the last path tried; tried,
-// when given, receives every path tried. "N/A" names no file, whatever exists on disk. Shows nothing.
+// when given, receives every path tried. "N/A" names no file, whatever exists on disk. A relative
+// path is taken against the process's current folder. Shows nothing.
 bool ResolveResourceFile(std::string& path, std::string_view extension, std::string_view modelFolder,
                          std::vector<std::string>* tried = nullptr);
 
