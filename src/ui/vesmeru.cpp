@@ -120,8 +120,6 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   Timer->setInterval(16);
   connect(Timer, &QTimer::timeout, this, [this] { RunEvent([this] { TimerTimer(); }); });
 
-  // The window keeps the size of its visible panels; the user does not resize it.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
   FitToPanels();
 
   // The creation event: the progress window does not exist yet, so this does nothing.
@@ -666,6 +664,8 @@ void TForm1::FitToPanels() {
   right = std::max(right, seFrame->x() + seFrame->width());
   bottom = std::max(bottom, seFrame->y() + seFrame->height());
   Client->setFixedSize(right, bottom);
+  // The window is the client area under the menu bar; the user does not resize it.
+  setFixedSize(right, bottom + menuBar()->heightForWidth(right));
 }
 
 void TForm1::ShowCurrentPoint() {
