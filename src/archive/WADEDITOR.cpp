@@ -9,7 +9,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "archive/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Paths.h"
 
 namespace fs = std::filesystem;

@@ -174,7 +174,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     // A blank line before a new section keeps the file easy to read; readers skip it.
     if (!lines_.empty() && !Text(lines_.back()).empty()) lines_.push_back(Line{});
     Line header;
-    SetText(header, "[" + std::string(section) + "]");
+    std::string text;
+    text.reserve(section.size() + 2);
+    text.append(1, '[').append(section).append(1, ']');
+    SetText(header, std::move(text));
     header.kind = Kind::Section;
     lines_.push_back(std::move(header));
     s = sectionIndex_.emplace(folded, sections_.size()).first;
@@ -195,7 +198,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     return;
   }
   Line line;
-  SetText(line, std::string(key) + "=" + clean);
+  std::string text;
+  text.reserve(key.size() + 1 + clean.size());
+  text.append(key).append(1, '=').append(clean);
+  SetText(line, std::move(text));
   ClassifyLine(line, Text(line), name);
   std::size_t at = sec.lastKey + 1;
   if (at < lines_.size()) ReindexAfterInsert(at);

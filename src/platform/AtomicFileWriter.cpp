@@ -1,4 +1,4 @@
-#include "archive/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <cerrno>
 #include <cstdio>

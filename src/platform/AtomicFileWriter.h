@@ -1,7 +1,7 @@
 #pragma once
 // A file written in pieces to a temporary file beside its target and renamed over the target only
 // once complete, so an archive never needs to be assembled a second time in memory and a failure
-// never leaves a half-written file. (The platform's WriteFileAtomic does the same for one block.)
+// never leaves a half-written file.
 #include <filesystem>
 #include <string>
 #include <string_view>
