@@ -88,7 +88,7 @@ IniFile IniFile::ParseOwned(std::string source) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::size_t stop = end;
-    if (stop > pos && text[stop - 1] == '\r') --stop;
+    while (stop > pos && text[stop - 1] == '\r') --stop;  // CR LF, and the CR CR LF of broken copies
     Line line;
     line.begin = static_cast<std::uint32_t>(pos);
     line.end = static_cast<std::uint32_t>(stop);

@@ -136,6 +136,16 @@ TEST(IniWrite, MergesIntoTheFileKeepingEverythingElse) {
   EXPECT_EQ(again.ReadInteger("Fresh", "n", 0), -12);
 }
 
+TEST(IniWrite, StrayCarriageReturnsReadTheSameAfterASave) {
+  // A file copied through a tool that doubled its CRs: a save must not change what it reads.
+  IniFile ini = IniFile::Parse("x\n[gibs\r\r\nCount=2\r\r\n");
+  EXPECT_EQ(ini.ReadInteger("Gibs", "Count", 0), 2);
+  ini.WriteInteger("Gibs", "Once", 1);
+  IniFile again = IniFile::Parse(ini.Serialize());
+  EXPECT_EQ(again.ReadInteger("Gibs", "Count", 0), 2);
+  EXPECT_EQ(again.ReadInteger("Gibs", "Once", 0), 1);
+}
+
 TEST(IniWrite, KeepsLineEndsAndLeavesNoWayToInjectLines) {
   IniFile ini = IniFile::Parse("[A]\nx=1\n");
   ini.WriteString("A", "y", "two\r\n[B]\nz=3");
