@@ -1,0 +1,216 @@
+// The window's redraw (composition, then painting the exposed part of the preview) and its
+// start-up to the first shown preview, each beside its anchor: the composition alone, and an
+// empty Qt window's start-up. Run under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScrollBar>
+#include <memory>
+
+#include "app/Unit2.h"
+#include "preview/Compose.h"
+#include "support/TempDir.h"
+#include "ui/Dialogs.h"
+#include "ui/vesmeru.h"
+
+namespace {
+
+using vesmer::testing::TempDir;
+using vesmer::testing::WriteFile;
+
+std::string Tga(int w, int h, unsigned char shade) {
+  std::string t(18, '\0');
+  t[2] = 2;
+  t[12] = char(w & 0xFF), t[13] = char(w >> 8), t[14] = char(h & 0xFF), t[15] = char(h >> 8);
+  t[16] = 32, t[17] = 8;
+  t.reserve(18 + std::size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char a = (x + y) % 3 ? 255 : 128;
+      t += char(shade), t += char(x), t += char(y), t += char(a);
+    }
+  return t;
+}
+
+class SilentDialogs final : public vesmer::ui::IDialogs {
+ public:
+  std::optional<QString> Answer;
+  std::optional<QString> OpenFile(const vesmer::ui::FileDialogSpec&) override { return Answer; }
+  std::optional<QString> SaveFile(const vesmer::ui::FileDialogSpec&) override { return std::nullopt; }
+  std::optional<QString> PickPicture(const vesmer::ui::FileDialogSpec&) override { return std::nullopt; }
+  std::optional<QColor> PickColour(const QColor&) override { return std::nullopt; }
+  void ShowMessage(const QString&) override {}
+};
+
+// A bundled-size catalogue and a model with a 4-frame sheet, a weapon and a 1024 x 1024 background.
+struct Scene {
+  TempDir dir;
+  SilentDialogs dialogs;
+  TForm2 progress;
+  std::unique_ptr<TForm1> form;
+
+  explicit Scene(bool big) {
+    WriteFile(dir.file("vesmer.ini"),
+              "[General]\r\nbg_R=10\r\nbg_G=20\r\nbg_B=30\r\np_R=200\r\np_G=0\r\np_B=0\r\nAnimations=1\r\n"
+              "Weapons=1\r\n[Animations]\r\nA1ID=Stand\r\nA1Name=Stand\r\nA1ShowWeapon=1\r\n"
+              "[Weapons]\r\nW1ID=pistol\r\nW1Name=Pistol\r\nW1X=4\r\nW1Y=5\r\n");
+    WriteFile(dir.file("Weapons/pistol.tga"), Tga(40, 16, 90));
+    WriteFile(dir.file("stand.tga"), Tga(256, 64, 200));
+    WriteFile(dir.file("standmask.tga"), Tga(256, 64, 255));
+    WriteFile(dir.file("bg.tga"), Tga(1024, 1024, 60));
+    WriteFile(dir.file("m.txt"), "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=4\r\n"
+                                 "pistol_points=40:40,41:40,42:40,43:40\r\n");
+    form = std::make_unique<TForm1>(QString::fromStdString(dir.file("vesmer.ini")), &dialogs);
+    form->SetProgressWindow(&progress);
+    form->show();
+    dialogs.Answer = QString::fromStdString(dir.file("m.txt"));
+    form->sbMOpenClick();
+    if (big) {
+      form->BackgroundImage.LoadFromFile(dir.file("bg.tga"));
+      form->Preview.BackgroundIsTGA = true;
+      form->cbBgOnOff->SetChecked(true);
+      form->cbClip->SetChecked(false);
+      form->seZoom->SetValue(8);
+      form->sbZoom->SetDown(true);
+      form->sbZoomClick();
+    }
+    QApplication::processEvents();
+  }
+};
+
+// One application for the redraw benchmarks; the start-up ones make their own each time.
+struct App {
+  int argc = 1;
+  char name[16] = "bench_window";
+  char* argv[2] = {name, nullptr};
+  QApplication app{argc, argv};
+};
+
+void Redraw(benchmark::State& state, bool big) {
+  App app;
+  Scene scene(big);
+  TForm1& f = *scene.form;
+  int frame = 0;
+  for (auto _ : state) {
+    f.seFrame->SetValue(frame = (frame + 1) % 4);  // a new frame: recompose and repaint
+    f.Image->repaint();                             // paints what the scroll box exposes
+  }
+  state.counters["image_w"] = f.Image->width();
+  state.counters["box_w"] = f.ScrollBox2->width();
+}
+
+void Compose(benchmark::State& state, bool big) {
+  App app;
+  Scene scene(big);
+  TForm1& f = *scene.form;
+  vesmer::PreviewSettings s;
+  s.BackgroundColour = f.shaBg->BrushColour();
+  s.PlayerColour = f.shaPlayer->BrushColour();
+  s.BackgroundOn = f.cbBgOnOff->Checked();
+  s.ShowWeapon = true;
+  s.Clip = f.cbClip->Checked();
+  s.SelectedAnimation = 0;
+  s.SelectedWeapon = 0;
+  const vesmer::PreviewPictures p{f.Stores, f.GibsImage, f.GibsMaskImage, f.BackgroundImage, f.BackgroundPicture};
+  for (auto _ : state) {
+    f.Preview.CurrentFrame = (f.Preview.CurrentFrame + 1) % 4;
+    benchmark::DoNotOptimize(
+        vesmer::ComposePreview(f.Catalogue, f.Model, p, s, f.Preview, f.PreviewCanvas, f.GibsCanvas));
+  }
+}
+
+void BM_Redraw_Zoom8_NoClip_Background1024(benchmark::State& s) { Redraw(s, true); }
+void BM_Compose_Zoom8_NoClip_Background1024(benchmark::State& s) { Compose(s, true); }
+void BM_Redraw_AtRest64(benchmark::State& s) { Redraw(s, false); }
+void BM_Compose_AtRest64(benchmark::State& s) { Compose(s, false); }
+BENCHMARK(BM_Redraw_Zoom8_NoClip_Background1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Compose_Zoom8_NoClip_Background1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw_AtRest64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Compose_AtRest64)->Unit(benchmark::kMicrosecond);
+
+// --- start-up ---
+
+class PaintSeen final : public QObject {
+ public:
+  bool seen = false;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) seen = true;
+    return false;
+  }
+};
+
+void WaitForPaint(QWidget* w) {
+  PaintSeen spy;
+  w->installEventFilter(&spy);
+  while (!spy.seen) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  w->removeEventFilter(&spy);
+}
+
+// Start-up counts from the application's creation to the first paint of the preview (of the empty
+// window, for the anchor).
+// 40 weapon kinds x 3 suffixes (120 sprites on disk) and 20 animation kinds.
+struct BigCatalogue {
+  TempDir dir;
+  BigCatalogue() {
+    std::string ini = "[General]\r\nAnimations=20\r\nWeapons=40\r\nSuffixN=3\r\nSuffix0=\r\nSuffix1=_up\r\n"
+                      "Suffix2=_down\r\nbg_R=1\r\nbg_G=2\r\nbg_B=3\r\np_R=4\r\np_G=5\r\np_B=6\r\n[Animations]\r\n";
+    for (int a = 1; a <= 20; ++a)
+      ini += "A" + std::to_string(a) + "ID=Anim" + std::to_string(a) + "\r\nA" + std::to_string(a) + "Name=Anim " +
+             std::to_string(a) + "\r\nA" + std::to_string(a) + "ShowWeapon=1\r\nA" + std::to_string(a) + "Suffix=" +
+             std::to_string(a % 3) + "\r\n";
+    ini += "[Weapons]\r\n";
+    for (int w = 1; w <= 40; ++w) {
+      const std::string id = "weapon" + std::to_string(w);
+      ini += "W" + std::to_string(w) + "ID=" + id + "\r\nW" + std::to_string(w) + "Name=Weapon " + std::to_string(w) +
+             "\r\nW" + std::to_string(w) + "X=4\r\nW" + std::to_string(w) + "Y=5\r\n";
+      for (const char* suffix : {"", "_up", "_down"})
+        WriteFile(dir.file("Weapons/" + id + suffix + ".tga"), Tga(40, 16, static_cast<unsigned char>(w)));
+    }
+    WriteFile(dir.file("vesmer.ini"), ini);
+  }
+};
+
+void BM_StartUp_ToFirstPreview_40x3Weapons_20Animations(benchmark::State& state) {
+  BigCatalogue catalogue;
+  SilentDialogs dialogs;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    auto app = std::make_unique<App>();
+    auto form = std::make_unique<TForm1>(QString::fromStdString(catalogue.dir.file("vesmer.ini")), &dialogs);
+    TForm2 progress;
+    form->SetProgressWindow(&progress);
+    form->show();
+    WaitForPaint(form->Image);
+    state.SetIterationTime(t.nsecsElapsed() / 1e9);
+    form.reset();
+  }
+}
+BENCHMARK(BM_StartUp_ToFirstPreview_40x3Weapons_20Animations)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartUp_EmptyQtWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    auto app = std::make_unique<App>();
+    auto window = std::make_unique<QWidget>();
+    window->resize(617, 667);
+    window->show();
+    WaitForPaint(window.get());
+    state.SetIterationTime(t.nsecsElapsed() / 1e9);
+    window.reset();
+  }
+}
+BENCHMARK(BM_StartUp_EmptyQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
