@@ -137,14 +137,12 @@ std::string FormatPointList(const std::vector<TPoint>& points, std::size_t count
   std::string out;
   count = std::min(count, points.size());
   out.reserve(count * 8);
-  char buf[32];
+  char buf[16];
   for (std::size_t f = 0; f < count; ++f) {
-    char* p = buf;
-    if (f) *p++ = ',';
-    p = std::to_chars(p, buf + sizeof buf, points[f].X).ptr;
-    *p++ = ':';
-    p = std::to_chars(p, buf + sizeof buf, points[f].Y).ptr;
-    out.append(buf, p);
+    if (f) out += ',';
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, points[f].X).ptr);
+    out += ':';
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, points[f].Y).ptr);
   }
   return out;
 }

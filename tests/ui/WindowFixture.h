@@ -56,7 +56,8 @@ class ScriptedDialogs final : public ui::IDialogs {
   std::optional<QString> Answer(const ui::FileDialogSpec& d) {
     Asked.push_back(d.Name);
     if (Files.empty()) return std::nullopt;
-    auto f = Files.front();
+    std::optional<QString> f;
+    f.swap(Files.front());
     Files.pop_front();
     return f;
   }

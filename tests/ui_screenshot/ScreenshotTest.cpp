@@ -140,8 +140,9 @@ TEST(Screenshot, WindowComesUpWithThePreview) {
   const QColor corner = shot.pixelColor(area.topLeft() + QPoint(2, 2));
   const QColor centre = shot.pixelColor(area.topLeft() + QPoint(area.width() / 2, area.height() * 40 / 64));
   EXPECT_EQ(corner, bg) << "the preview area is blank or not the background colour";
-  if (!qEnvironmentVariableIsSet("VESMER_SCREENSHOT_MODEL"))
+  if (!qEnvironmentVariableIsSet("VESMER_SCREENSHOT_MODEL")) {
     EXPECT_EQ(centre, QColor(240, 220, 0)) << "the model's frame is not shown";
+  }
   EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.Messages.front().toStdString();
 }
 
