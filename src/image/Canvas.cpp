@@ -11,10 +11,13 @@ int ClampSide(int side) { return std::clamp(side, 0, Canvas::kMaxSide); }
 // Writes count pixels of colour as blue, green, red bytes.
 void FillPixels(std::uint8_t* p, std::size_t count, TColor colour) {
   if (count == 0) return;
+  // Sixteen pixels (48 bytes, a whole number of 8-byte words) are written directly; the filled run
+  // is then doubled until it covers the span: few calls, each a plain copy.
   const std::uint8_t bgr[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
-  std::memcpy(p, bgr, 3);
-  // Double the filled run until it covers the span: few calls, each a plain copy.
-  std::size_t done = 1;
+  std::uint8_t first[48];
+  for (int i = 0; i < 48; ++i) first[i] = bgr[i % 3];
+  std::size_t done = std::min<std::size_t>(count, 16);
+  std::memcpy(p, first, done * 3);
   while (done < count) {
     std::size_t n = std::min(done, count - done);
     std::memcpy(p + done * 3, p, n * 3);
@@ -62,9 +65,8 @@ void Canvas::SetSize(int width, int height) {
 }
 
 void Canvas::Fill() {
-  if (width_ == 0 || height_ == 0) return;
-  FillPixels(data_.data(), static_cast<std::size_t>(width_), BrushColour);
-  for (int y = 1; y < height_; ++y) std::memcpy(ScanLine(y), ScanLine(0), static_cast<std::size_t>(Stride()));
+  // The rows are contiguous, so the whole canvas is one run of pixels.
+  FillPixels(data_.data(), static_cast<std::size_t>(width_) * height_, BrushColour);
 }
 
 }  // namespace vesmer

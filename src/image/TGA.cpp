@@ -15,6 +15,9 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vesmer {
 
@@ -200,7 +203,8 @@ namespace {
 
 inline std::uint8_t Div255(unsigned v) { return static_cast<std::uint8_t>(v / 255u); }
 
-void BlendRow(const TGAPixel* src, std::uint8_t* dst, std::int64_t count) {
+// The pixel rules, one pixel at a time; the wide kernels below must give the same bytes.
+void BlendRowScalar(const TGAPixel* src, std::uint8_t* dst, std::int64_t count, TColor) {
   for (std::int64_t i = 0; i < count; ++i, dst += 3) {
     const TGAPixel s = src[i];
     const unsigned a = s.Alpha;
@@ -218,7 +222,7 @@ void BlendRow(const TGAPixel* src, std::uint8_t* dst, std::int64_t count) {
   }
 }
 
-void TintRow(const TGAPixel* src, std::uint8_t* dst, std::int64_t count, TColor colour) {
+void TintRowScalar(const TGAPixel* src, std::uint8_t* dst, std::int64_t count, TColor colour) {
   const unsigned cb = BlueOf(colour), cg = GreenOf(colour), cr = RedOf(colour);
   for (std::int64_t i = 0; i < count; ++i, dst += 3) {
     const TGAPixel s = src[i];
@@ -237,6 +241,107 @@ void TintRow(const TGAPixel* src, std::uint8_t* dst, std::int64_t count, TColor 
     dst[1] = static_cast<std::uint8_t>(s.Green * a * cg / 65535u + Div255(dst[1] * ia));
     dst[2] = static_cast<std::uint8_t>(s.Red * a * cr / 65535u + Div255(dst[2] * ia));
   }
+}
+
+// Draws rows x count pixels; src and dst advance by their strides (pixels and bytes) per row.
+using RectKernel = void (*)(const TGAPixel* src, std::ptrdiff_t srcStride, std::uint8_t* dst,
+                            std::ptrdiff_t dstStride, std::int64_t count, std::int64_t rows, TColor colour);
+
+template <void (*kRow)(const TGAPixel*, std::uint8_t*, std::int64_t, TColor)>
+void RectScalar(const TGAPixel* src, std::ptrdiff_t srcStride, std::uint8_t* dst, std::ptrdiff_t dstStride,
+                std::int64_t count, std::int64_t rows, TColor colour) {
+  for (std::int64_t j = 0; j < rows; ++j, src += srcStride, dst += dstStride) kRow(src, dst, count, colour);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#pragma GCC diagnostic ignored "-Wpsabi"  // the vector helpers are only called from AVX2 code
+// Eight pixels at a time with AVX2, where the processor has it: the preview is redrawn on every
+// playback tick, and the blits are nearly all of that time. The rules are computed exactly in
+// 16-bit lanes: x div 255 = (x * 0x8081) >> 23 for every 16-bit x, and for the tinted blend
+// (s*C) * a = hi * 65536 + lo gives (s*C*a) div 65535 = hi + (hi + lo >= 65535).
+#define VESMER_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+VESMER_AVX2 __m256i Div255x8(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// Eight [x B G R] lanes to 24 target bytes.
+VESMER_AVX2 void Store8(std::uint8_t* d, __m256i pixels) {
+  const __m256i compact = _mm256_setr_epi8(1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, -128, -128, -128, -128,  //
+                                           1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, -128, -128, -128, -128);
+  const __m256i packed =
+      _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, compact), _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(packed));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(packed, 1));
+}
+
+template <bool kTinted>
+__attribute__((target("avx2"))) void RectAvx2(const TGAPixel* srcRow, std::ptrdiff_t srcStride,
+                                              std::uint8_t* dstRow, std::ptrdiff_t dstStride, std::int64_t count,
+                                              std::int64_t rows, TColor colour) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaByte = _mm256_set1_epi32(0xFF);
+  const __m256i c255 = _mm256_set1_epi16(255);
+  const __m256i ones = _mm256_set1_epi16(-1);
+  // 3-byte target pixels to 4-byte lanes [0 B G R]; the upper half is loaded from dst + 8.
+  const __m256i expand = _mm256_setr_epi8(-128, 0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11,  //
+                                          -128, 4, 5, 6, -128, 7, 8, 9, -128, 10, 11, 12, -128, 13, 14, 15);
+  const __m256i spreadAlpha = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12,  //
+                                               0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+  const short cb = BlueOf(colour), cg = GreenOf(colour), cr = RedOf(colour);
+  const __m256i tint = _mm256_setr_epi16(0, cb, cg, cr, 0, cb, cg, cr, 0, cb, cg, cr, 0, cb, cg, cr);
+
+  for (std::int64_t row = 0; row < rows; ++row, srcRow += srcStride, dstRow += dstStride) {
+    const TGAPixel* src = srcRow;
+    std::uint8_t* dst = dstRow;
+    std::int64_t i = 0;
+    for (; i + 8 <= count; i += 8, dst += 24) {
+      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      const __m256i alpha = _mm256_and_si256(s, alphaByte);
+      if (_mm256_testz_si256(s, alphaByte)) continue;  // all clear
+      if (!kTinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaByte)) == -1) {
+        Store8(dst, s);  // all opaque: the source's colours as they are
+        continue;
+      }
+      const __m256i t = _mm256_shuffle_epi8(
+          _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst))),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 8)), 1),
+          expand);
+      const __m256i a8 = _mm256_shuffle_epi8(s, spreadAlpha);
+      __m256i out[2];
+      for (int half = 0; half < 2; ++half) {
+        const __m256i sw = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+        const __m256i tw = half ? _mm256_unpackhi_epi8(t, zero) : _mm256_unpacklo_epi8(t, zero);
+        const __m256i aw = half ? _mm256_unpackhi_epi8(a8, zero) : _mm256_unpacklo_epi8(a8, zero);
+        const __m256i below = Div255x8(_mm256_mullo_epi16(tw, _mm256_sub_epi16(c255, aw)));
+        if (!kTinted) {
+          // Exact for alpha 0 and 255 as well: s x 255 div 255 = s, t x 255 div 255 = t.
+          out[half] = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sw, aw)), below);
+        } else {
+          const __m256i sc = _mm256_mullo_epi16(sw, tint);
+          const __m256i lo = _mm256_mullo_epi16(sc, aw), hi = _mm256_mulhi_epu16(sc, aw);
+          const __m256i blended =
+              _mm256_add_epi16(_mm256_sub_epi16(hi, _mm256_cmpeq_epi16(_mm256_adds_epu16(hi, lo), ones)), below);
+          out[half] = _mm256_blendv_epi8(blended, Div255x8(sc), _mm256_cmpeq_epi16(aw, c255));
+        }
+      }
+      Store8(dst, _mm256_packus_epi16(out[0], out[1]));
+    }
+    if (i < count) (kTinted ? TintRowScalar : BlendRowScalar)(src + i, dst, count - i, colour);
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+RectKernel PickKernel(bool tinted) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (HasAvx2()) return tinted ? RectAvx2<true> : RectAvx2<false>;
+#endif
+  return tinted ? RectScalar<TintRowScalar> : RectScalar<BlendRowScalar>;
 }
 
 }  // namespace
@@ -269,14 +374,9 @@ void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect&
   const std::int64_t j0 = std::max<std::int64_t>(0, -y0), j1 = std::min<std::int64_t>(h, target.Height() - y0);
   const std::int64_t i0 = std::max<std::int64_t>(0, -x0), i1 = std::min<std::int64_t>(w, target.Width() - x0);
   if (j0 >= j1 || i0 >= i1) return;
-  for (std::int64_t j = j0; j < j1; ++j) {
-    const TGAPixel* src = Row(static_cast<int>(top + j)) + left + i0;
-    std::uint8_t* dst = target.ScanLine(static_cast<int>(y0 + j)) + (x0 + i0) * 3;
-    if (tint)
-      TintRow(src, dst, i1 - i0, *tint);
-    else
-      BlendRow(src, dst, i1 - i0);
-  }
+  PickKernel(tint != nullptr)(Row(static_cast<int>(top + j0)) + left + i0, Width,
+                              target.ScanLine(static_cast<int>(y0 + j0)) + (x0 + i0) * 3, target.Stride(), i1 - i0,
+                              j1 - j0, tint ? *tint : 0);
 }
 
 void TTGAFile::DrawRect(Canvas& target, std::int32_t x, std::int32_t y, const TRect& rect) const {

@@ -256,3 +256,55 @@ TEST(Draw, BoundedGrowthMatchesACrop) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+// Every source value against every alpha, over varied targets, plain and tinted: the wide drawing
+// code must give exactly the bytes of the rules, including the row tails it leaves to plain code.
+TEST(Draw, EveryAlphaAndValueFollowsTheRules) {
+  std::vector<TGAPixel> px(256 * 256);
+  for (int s = 0; s < 256; ++s)
+    for (int a = 0; a < 256; ++a) px[s * 256 + a] = Px((s * 7) & 255, 255 - s, s, a);
+  const TTGAFile t = Picture(256, 256, px);
+  auto targetAt = [](int x, int y) { return BGR{(x * 3 + y) & 255, (y * 5 + x * 7) & 255, (x ^ y) & 255}; };
+  auto plain = [](int s, int a, int d) { return a == 0 ? d : a == 255 ? s : s * a / 255 + d * (255 - a) / 255; };
+  auto tinted = [](int s, int a, int c, int d) {
+    return a == 0 ? d : a == 255 ? s * c / 255 : s * a * c / 65535 + d * (255 - a) / 255;
+  };
+  const std::vector<TColor> tints = {0, RGBColour(255, 255, 255), RGBColour(254, 128, 1), RGBColour(37, 200, 99)};
+  for (int pass = -1; pass < static_cast<int>(tints.size()); ++pass) {
+    SCOPED_TRACE(pass);
+    for (int left : {0, 3}) {  // 3: rows of 253 pixels, so the last few go through the tail
+      Canvas c(256, 256, 0);
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+          const BGR v = targetAt(x, y);
+          std::uint8_t* p = c.ScanLine(y) + 3 * x;
+          p[0] = std::uint8_t(v.b), p[1] = std::uint8_t(v.g), p[2] = std::uint8_t(v.r);
+        }
+      const TTGAFile::TRect rect{left, 0, 255, 255};
+      if (pass < 0)
+        t.DrawRect(c, left, 0, rect);
+      else
+        t.DrawTintedRect(c, left, 0, tints[pass], rect);
+      for (int y = 0; y < 256; ++y)
+        for (int x = left; x < 256; ++x) {
+          const TGAPixel s = px[y * 256 + x];
+          const BGR d = targetAt(x, y);
+          BGR want;
+          if (pass < 0) {
+            want = {plain(s.Blue, s.Alpha, d.b), plain(s.Green, s.Alpha, d.g), plain(s.Red, s.Alpha, d.r)};
+          } else {
+            const TColor k = tints[pass];
+            want = {tinted(s.Blue, s.Alpha, BlueOf(k), d.b), tinted(s.Green, s.Alpha, GreenOf(k), d.g),
+                    tinted(s.Red, s.Alpha, RedOf(k), d.r)};
+          }
+          ASSERT_EQ(At(c, x, y), want) << "source value row " << y << ", alpha " << x;
+        }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vesmer

@@ -1,0 +1,3 @@
+# QPainter is the anchor this benchmark measures against.
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+target_link_libraries(${name} PRIVATE Qt6::Gui)
