@@ -54,6 +54,10 @@ void TForm2::PaintNow(bool force) {
   if (!isVisible()) return;
   if (!force && sincePaint_.elapsed() < kPaintIntervalMs) return;
   sincePaint_.restart();
+  // The bars take their values only here: a progress bar repaints itself at once on every change
+  // of its value, which would cost a full paint per step.
+  ShowBars();
+  if (windowTitle() != caption_) setWindowTitle(caption_);
   // Let the window system map and expose the window, but deliver neither input nor timer ticks:
   // the handler that drives the bars is still running.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
@@ -64,7 +68,6 @@ void TForm2::StartProgress(int total) {
   maximum1_ = total;
   position1_ = 0;
   position2_ = 0;
-  ShowBars();
   const bool wasVisible = isVisible();
   show();
   PaintNow(!wasVisible);
@@ -72,9 +75,9 @@ void TForm2::StartProgress(int total) {
 
 void TForm2::StepProgress() {
   ++position1_;
-  setWindowTitle(QString("%1/%2").arg(position1_).arg(maximum1_));
-  ShowBars();
+  caption_ = QString("%1/%2").arg(position1_).arg(maximum1_);
   if (position1_ == maximum1_) {
+    setWindowTitle(caption_);
     hide();
     return;
   }
@@ -84,12 +87,10 @@ void TForm2::StepProgress() {
 void TForm2::StartSubProgress(int total) {
   maximum2_ = total;
   position2_ = 0;
-  ShowBars();
   PaintNow(false);
 }
 
 void TForm2::StepSubProgress() {
   ++position2_;
-  ShowBars();
   PaintNow(false);
 }

@@ -21,6 +21,9 @@ class TForm2 final : public QWidget, public vesmer::IProgress {
   QProgressBar* ProgressBar2 = nullptr;
 
   // The bars' counts as the operations left them (the bars themselves show them clamped).
+  // The "%d/%d" caption of the last step. The window's title follows it whenever the window paints
+  // and when it hides: setting a title is a round trip to the window system, too slow for every step.
+  const QString& Caption() const { return caption_; }
   int Position1() const { return position1_; }
   int Maximum1() const { return maximum1_; }
   int Position2() const { return position2_; }
@@ -33,4 +36,5 @@ class TForm2 final : public QWidget, public vesmer::IProgress {
 
   int position1_ = 0, maximum1_ = 0, position2_ = 0, maximum2_ = 0;
   QElapsedTimer sincePaint_;
+  QString caption_ = "Form2";
 };

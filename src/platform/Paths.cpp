@@ -1,6 +1,9 @@
 #include "platform/Paths.h"
 
 #include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/Cp1251.h"
 
@@ -27,6 +30,27 @@ std::size_t LastSeparator(std::string_view path) {
   for (std::size_t i = path.size(); i > 0; --i)
     if (IsFolderSeparator(path[i - 1])) return i - 1;
   return std::string_view::npos;
+}
+
+// Folder listings kept while a ScopedResolverCache lives: folded CP1251 name -> entry name.
+using Listing = std::vector<std::pair<std::string, fs::path>>;
+struct ListingCache {
+  int depth = 0;
+  std::unordered_map<std::string, Listing> folders;
+};
+thread_local ListingCache cache;
+
+[[maybe_unused]] const Listing* CachedListing(const fs::path& folder) {
+  if (cache.depth == 0) return nullptr;
+  auto [it, fresh] = cache.folders.try_emplace(folder.native());
+  if (fresh) {
+    std::error_code ec;
+    for (fs::directory_iterator e(folder, ec), end; !ec && e != end; e.increment(ec)) {
+      fs::path name = e->path().filename();
+      if (auto cp = Utf8ToCp1251(name.native())) it->second.emplace_back(FoldedCopy(*cp), std::move(name));
+    }
+  }
+  return &it->second;
 }
 
 bool IsRegularFile(const fs::path& p) {
@@ -84,12 +108,24 @@ std::optional<fs::path> ResolveFile(std::string_view cp1251) {
     std::optional<std::string> want = Utf8ToCp1251(part.string());
     if (!want) return std::nullopt;
     std::optional<fs::path> found;
-    for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
-      auto name = it->path().filename();
-      auto have = Utf8ToCp1251(name.string());
-      if (have && EqualsNoCase(*have, *want)) {
-        found = name;
-        break;
+    if (const Listing* listing = CachedListing(current)) {
+      const std::string folded = FoldedCopy(*want);
+      for (const auto& [name, entry] : *listing)
+        if (name == folded) {
+          found = entry;
+          break;
+        }
+    } else {
+      const std::size_t wantBytes = part.native().size();
+      for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+        auto name = it->path().filename();
+        // Letters that fold into each other have UTF-8 forms of the same length: skip the rest unread.
+        if (name.native().size() != wantBytes) continue;
+        auto have = Utf8ToCp1251(name.native());
+        if (have && EqualsNoCase(*have, *want)) {
+          found = name;
+          break;
+        }
       }
     }
     if (!found) return std::nullopt;
@@ -99,6 +135,11 @@ std::optional<fs::path> ResolveFile(std::string_view cp1251) {
   if (IsRegularFile(current)) return built.empty() ? current : built;
   return std::nullopt;
 #endif
+}
+
+ScopedResolverCache::ScopedResolverCache() { ++cache.depth; }
+ScopedResolverCache::~ScopedResolverCache() {
+  if (--cache.depth == 0) cache.folders.clear();
 }
 
 std::string ExecutableFolder() {

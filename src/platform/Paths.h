@@ -28,6 +28,17 @@ std::optional<std::string> FromNativePath(const std::filesystem::path& p);
 std::optional<std::filesystem::path> ResolveFile(std::string_view cp1251);
 inline bool FileExists(std::string_view cp1251) { return ResolveFile(cp1251).has_value(); }
 
+// While one lives on this thread, the resolver keeps the folder listings it reads, for operations
+// that look up many names in the same folders (start-up, loading a model). A file that appears
+// meanwhile under another letter case may then be missed.
+class ScopedResolverCache {
+ public:
+  ScopedResolverCache();
+  ~ScopedResolverCache();
+  ScopedResolverCache(const ScopedResolverCache&) = delete;
+  ScopedResolverCache& operator=(const ScopedResolverCache&) = delete;
+};
+
 // The folder of the running executable, with its trailing separator, as CP1251 ("" if unknown).
 std::string ExecutableFolder();
 

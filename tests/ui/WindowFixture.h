@@ -75,7 +75,7 @@ class RecordingProgress final : public IProgress {
   }
   void StepProgress() override {
     Window.StepProgress();
-    Steps.emplace_back(Window.windowTitle(), Window.isVisible());
+    Steps.emplace_back(Window.Caption(), Window.isVisible());
   }
   void StartSubProgress(int total) override { Window.StartSubProgress(total); }
   void StepSubProgress() override { Window.StepSubProgress(); }

@@ -85,12 +85,12 @@ TEST(StartUp, ProgressWindowBars) {
   p.StartSubProgress(4);
   p.StepSubProgress();
   p.StepProgress();
-  EXPECT_EQ(p.windowTitle(), "1/3");
+  EXPECT_EQ(p.Caption(), "1/3");
   EXPECT_EQ(p.Position2(), 1);  // a main step leaves the lower bar alone
   p.StartProgress(2);
   EXPECT_EQ(p.Position1(), 0);
   EXPECT_EQ(p.Position2(), 0);
-  EXPECT_EQ(p.windowTitle(), "1/3");  // the caption changes at the next step
+  EXPECT_EQ(p.Caption(), "1/3");  // the caption changes at the next step
   p.StepProgress();
   p.StepProgress();
   EXPECT_EQ(p.windowTitle(), "2/2");

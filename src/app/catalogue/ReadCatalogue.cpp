@@ -65,6 +65,7 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
     progress.StepProgress();
   }
 
+  ScopedResolverCache folderListings;  // every sprite is looked up in the same two folders
   for (int n = 1; n <= W; ++n) {
     WeaponKind& kind = cat.WeaponKinds[n - 1];
     kind.ID = ini->ReadString("Weapons", Key("W%dID", n), "N/A");
@@ -76,9 +77,10 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
     for (int s = 0; s < S; ++s) {
       const std::string relative = "Weapons\\" + kind.ID + cat.Suffixes[s] + ".tga";
       // A desktop launcher starts programs in the home folder: fall back to the catalogue's folder.
-      if (FileExists(relative) || catalogueFolder.empty() || !FileExists(catalogueFolder + relative))
+      // A sprite found in neither stays the empty store it is.
+      if (FileExists(relative))
         kind.Sprites[s].LoadFromFile(relative);
-      else
+      else if (!catalogueFolder.empty() && FileExists(catalogueFolder + relative))
         kind.Sprites[s].LoadFromFile(catalogueFolder + relative);
       progress.StepProgress();
     }
