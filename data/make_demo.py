@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Writes the demo model into data/demo/: demo.txt (the description file, Windows-1251) and the
+TGA sheets and masks of a small blob figure holding a weapon, with its gibs picture and mask.
+
+Frames are 64 x 64, side by side. The mask covers the shirt (white, so it shows the player colour
+itself) and the trousers (grey, a darker shade of it). Every frame's weapon grip point is the
+figure's hand. The animation sections follow the kinds of data/vesmer.ini; Run reuses the walk
+sheet at a shorter delay. Python 3 standard library only.
+"""
+import math
+import os
+
+from make_weapons import Picture, capsule, ellipse, paint, polygon, read_catalogue, rect, write_tga
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, 'demo')
+
+SKIN, HAIR, OUTLINE = (232, 190, 150), (90, 60, 30), (40, 30, 30)
+SHIRT, TROUSERS, BOOTS = (200, 200, 200), (120, 120, 130), (60, 45, 35)
+WHITE, GREY = (255, 255, 255), (150, 150, 150)
+
+
+def outlined(shape, grow=1.2):
+    """A copy of shape a little larger: drawn darker under the part, it gives the outline."""
+    return lambda x, y: any(shape(x + dx, y + dy) for dx, dy in ((grow, 0), (-grow, 0), (0, grow), (0, -grow)))
+
+
+def with_outline(parts):
+    return [(outlined(shape), OUTLINE) for shape, _ in parts] + parts
+
+
+def figure(bob=0, step=0.0, hand=(41, 33), lean=0.0, crouch=0):
+    """The body's layers and the mask's layers of one pose. step -1..1 swings the legs, lean tilts
+    the upper body to the right (pixels at the head), crouch pulls the feet up."""
+    hip_y = 42 + bob
+    head = (30 + lean, 14 + bob)
+    shoulder = (31 + lean * 0.6, 25 + bob)
+    feet = ((27 + 7 * step, 60 - crouch), (33 - 7 * step, 60 - crouch))
+    knees = ((28 + 4 * step, 51 + bob - crouch / 2), (32 - 4 * step, 51 + bob - crouch / 2))
+    legs = [capsule(29, hip_y, knees[0][0], knees[0][1], 3), capsule(knees[0][0], knees[0][1], *feet[0], 3),
+            capsule(31, hip_y, knees[1][0], knees[1][1], 3), capsule(knees[1][0], knees[1][1], *feet[1], 3)]
+    boots = [ellipse(feet[0][0] + 2, feet[0][1] + 1, 4, 2.2), ellipse(feet[1][0] + 2, feet[1][1] + 1, 4, 2.2)]
+    torso = polygon([(22 + lean * 0.6, 24 + bob), (39 + lean * 0.6, 24 + bob), (37, hip_y + 1), (23, hip_y + 1)])
+    arm = capsule(shoulder[0], shoulder[1], hand[0], hand[1], 2.6)
+    fist = ellipse(hand[0], hand[1], 3, 3)
+    parts = ([(s, TROUSERS) for s in legs] + [(s, BOOTS) for s in boots] + [(torso, SHIRT)] +
+             [(ellipse(*head, 7.5, 8), SKIN), (ellipse(head[0] - 1, head[1] - 5, 7, 4), HAIR),
+              (ellipse(head[0] + 4, head[1] - 1, 1.2, 1.4), OUTLINE), (arm, SHIRT), (fist, SKIN)])
+    body = with_outline(parts)
+    mask = [(s, GREY) for s in legs] + [(torso, WHITE), (arm, WHITE)]
+    return body, mask
+
+
+def turned(pose, angle_deg, pivot, shift=(0, 0)):
+    """A pose turned by angle_deg about pivot (negative: falling backwards, to the left), then moved."""
+    a = math.radians(angle_deg)
+    c, s = math.cos(a), math.sin(a)
+
+    def place(shape):
+        def inside(x, y):
+            dx, dy = x - shift[0] - pivot[0], y - shift[1] - pivot[1]
+            return shape(pivot[0] + c * dx + s * dy, pivot[1] - s * dx + c * dy)
+        return inside
+    body, mask = pose
+    return [(place(sh), col) for sh, col in body], [(place(sh), col) for sh, col in mask]
+
+
+def sheet(name, poses):
+    """Writes name.tga and name_mask.tga, one 64-pixel frame per pose."""
+    pic, mask = Picture(64 * len(poses), 64), Picture(64 * len(poses), 64)
+    for i, (body_layers, mask_layers) in enumerate(poses):
+        for target, layers in ((pic, body_layers), (mask, mask_layers)):
+            frame = Picture(64, 64)
+            paint(frame, layers, samples=3)
+            for y in range(64):
+                target.px[y][64 * i:64 * (i + 1)] = frame.px[y]
+    write_tga(os.path.join(OUT, name + '.tga'), pic)
+    write_tga(os.path.join(OUT, name + '_mask.tga'), mask)
+
+
+def main():
+    _, weapons = read_catalogue(os.path.join(HERE, 'vesmer.ini'))
+    stand_hand = (41, 33)
+    walk = [(1, -1.0), (0, 0.0), (1, 1.0), (0, 0.0)]  # (bob, step)
+    walk_hands = [(41, 33 + bob) for bob, _ in walk]
+    attack_hands = [(41, 33), (39, 32)]  # the recoil pulls the hand back
+    aim_hand = (42, 21)
+    jump_hand = (41, 29)
+
+    sheet('stand', [figure(hand=stand_hand)])
+    sheet('walk', [figure(bob=b, step=s, hand=h) for (b, s), h in zip(walk, walk_hands)])
+    sheet('jump', [figure(bob=-4, crouch=8, hand=jump_hand)])
+    sheet('attack', [figure(hand=attack_hands[0]), figure(hand=attack_hands[1], lean=-1)])
+    sheet('aimup', [figure(hand=aim_hand)])
+    sheet('pain', [figure(hand=(36, 38), lean=-3)])
+    # Falling backwards about the feet, then lying on the ground.
+    sheet('die', [turned(figure(hand=(38, 38)), -35, (34, 61)),
+                  turned(figure(hand=(36, 40), step=0.5), -90, (30, 38), shift=(8, 17))])
+
+    # Gibs: four pieces of 16 x 16 side by side.
+    pieces = [[(ellipse(8, 8, 6.5, 7), SKIN), (ellipse(7, 4, 6, 3.5), HAIR)],
+              [(polygon([(2, 3), (14, 2), (13, 13), (3, 14)]), SHIRT)],
+              [(capsule(3, 12, 13, 4, 2.6), SHIRT), (ellipse(13, 4, 3, 3), SKIN)],
+              [(capsule(4, 3, 10, 12, 3), TROUSERS), (ellipse(12, 13, 4, 2.2), BOOTS)]]
+    gibs, gibs_mask = Picture(64, 16), Picture(64, 16)
+    for i, layers in enumerate(pieces):
+        moved = [((lambda x, y, shape=shape, i=i: shape(x - 16 * i, y)), colour) for shape, colour in layers]
+        paint(gibs, with_outline(moved), samples=3)
+        if i in (1, 2):  # the shirt pieces take the player colour
+            paint(gibs_mask, [(moved[0][0], WHITE)], samples=3)
+    write_tga(os.path.join(OUT, 'gibs.tga'), gibs)
+    write_tga(os.path.join(OUT, 'gibs_mask.tga'), gibs_mask)
+
+    def points(hands):
+        return ','.join('%d:%d' % h for h in hands)
+    anims = [  # ID, sheet, frames, delay, back-and-forth, hands (None: no weapon)
+        ('Stand', 'stand', 1, 30, 0, [stand_hand]),
+        ('Walk', 'walk', 4, 8, 0, walk_hands),
+        ('Run', 'walk', 4, 4, 0, walk_hands),
+        ('Jump', 'jump', 1, 10, 0, [jump_hand]),
+        ('Attack', 'attack', 2, 6, 0, attack_hands),
+        ('AimUp', 'aimup', 1, 30, 0, [aim_hand]),
+        ('Pain', 'pain', 1, 10, 0, None),
+        ('Die', 'die', 2, 12, 0, None),
+    ]
+    lines = ['[Model]', 'name=Демо', 'author=vesmer', 'description=Демонстрационная модель: человечек с оружием',
+             'version=1', 'flag_point=30:2', 'flag_angle=20', '',
+             '[Sound]', 'pain1=N/A', 'painlevel1=1', 'die1=N/A', 'dielevel1=1', '',
+             '[Gibs]', 'Resource=gibs', 'Mask=gibs_mask', 'Count=4', '']
+    for anim_id, name, frames, delay, back, hands in anims:
+        lines += ['[%sAnim]' % anim_id, 'resource=' + name, 'mask=' + name + '_mask', 'frames=%d' % frames,
+                  'waitcount=%d' % delay, 'backanim=%d' % back]
+        if hands:
+            lines += ['%s_points=%s' % (w, points(hands)) for w, _, _ in weapons]
+        lines.append('')
+    with open(os.path.join(OUT, 'demo.txt'), 'wb') as f:
+        f.write('\r\n'.join(lines).encode('cp1251'))
+    print('wrote', os.path.relpath(OUT, HERE))
+
+
+if __name__ == '__main__':
+    main()
