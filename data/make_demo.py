@@ -9,7 +9,9 @@ sheet at a shorter delay. Python 3 standard library only.
 """
 import math
 import os
+import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ beside the data
 from make_weapons import Picture, capsule, ellipse, paint, polygon, read_catalogue, rect, write_tga
 
 HERE = os.path.dirname(os.path.abspath(__file__))
