@@ -22,27 +22,6 @@ namespace fs = std::filesystem;
 namespace vesmer::cli {
 
 namespace {
-// The reader treats a missing file as one without keys; on the command line that is a mistake.
-std::optional<std::string> ExistingFile(const QString& arg, const char* what) {
-  auto path = PathArg(arg);
-  if (!path) return std::nullopt;
-  std::error_code ec;
-  if (!fs::is_regular_file(NativePath(*path), ec)) {
-    PrintError(QString("no such %1: %2").arg(what, arg));
-    return std::nullopt;
-  }
-  return path;
-}
-
-// The model as the window holds it right after opening the file.
-TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue) {
-  TModel model;
-  SetDefaultModelData(model, catalogue);
-  NullProgress progress;
-  ReadModelDescription(path, catalogue, model, progress);
-  return model;
-}
-
 struct LoadedArchive {
   std::string bytes;
   std::vector<TArchiveEntry> entries;

@@ -1,8 +1,10 @@
 #include "CliCommon.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
+#include "model/ModelDescription.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 
@@ -35,6 +37,25 @@ std::optional<std::string> PathArg(const QString& arg) {
   auto cp = Utf8ToCp1251(arg.toUtf8().toStdString());
   if (!cp) PrintError("the path " + arg + " holds characters Windows-1251 cannot hold");
   return cp;
+}
+
+std::optional<std::string> ExistingFile(const QString& arg, const char* what) {
+  auto path = PathArg(arg);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(NativePath(*path), ec)) {
+    PrintError(QString("no such %1: %2").arg(what, arg));
+    return std::nullopt;
+  }
+  return path;
+}
+
+TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue) {
+  TModel model;
+  SetDefaultModelData(model, catalogue);
+  NullProgress progress;
+  ReadModelDescription(path, catalogue, model, progress);
+  return model;
 }
 
 std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {

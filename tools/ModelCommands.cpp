@@ -56,31 +56,17 @@ QJsonObject ModelJson(const TModel& m, const EditorCatalogue& cat) {
                      {"Animations", animations}};
 }
 
-// The reader treats a missing file as one without keys; on the command line that is a mistake.
-std::optional<std::string> ExistingModel(const QString& arg) {
-  auto path = PathArg(arg);
-  if (!path) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(NativePath(*path), ec)) {
-    PrintError("no such model description file: " + arg);
-    return std::nullopt;
-  }
-  return path;
-}
 }  // namespace
 
 int Show(const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("MODEL.txt", "The model description file.");
   if (!ParseArgs(parser, "show", args, 1)) return kUsage;
-  auto path = ExistingModel(parser.positionalArguments()[0]);
+  auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
   if (!path) return kFailure;
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
-  TModel model;
-  SetDefaultModelData(model, loaded->catalogue);
-  NullProgress progress;
-  ReadModelDescription(*path, loaded->catalogue, model, progress);
+  const TModel model = OpenModel(*path, loaded->catalogue);
   std::fputs(QJsonDocument(ModelJson(model, loaded->catalogue)).toJson(QJsonDocument::Indented).constData(), stdout);
   return kOk;
 }
@@ -90,16 +76,12 @@ int Resave(const QStringList& args) {
   parser.addPositionalArgument("MODEL.txt", "The model description file.");
   parser.addPositionalArgument("OUT.txt", "Where to save it (merged into the file when it exists).");
   if (!ParseArgs(parser, "resave", args, 2)) return kUsage;
-  auto path = ExistingModel(parser.positionalArguments()[0]);
+  auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
   auto out = PathArg(parser.positionalArguments()[1]);
   if (!path || !out) return kFailure;
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
-  TModel model;
-  SetDefaultModelData(model, loaded->catalogue);
-  NullProgress progress;
-  ReadModelDescription(*path, loaded->catalogue, model, progress);
-  WriteModelDescription(*out, loaded->catalogue, model);
+  WriteModelDescription(*out, loaded->catalogue, OpenModel(*path, loaded->catalogue));
   return kOk;
 }
 

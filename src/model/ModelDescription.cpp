@@ -15,12 +15,6 @@
 namespace vesmer {
 
 namespace {
-std::string Key(const char* format, int n) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, n);
-  return buf;
-}
-
 // Reads a sound list up to and including its first "N/A" entry, then adds the empty entry the
 // editor always kept after it. Returns the number of sounds before the "N/A" entry.
 std::uint8_t ReadSounds(const IniFile& ini, const char* nameFormat, const char* levelFormat,
@@ -28,8 +22,8 @@ std::uint8_t ReadSounds(const IniFile& ini, const char* nameFormat, const char* 
   list.clear();
   for (int n = 1;; ++n) {
     TSoundRec rec;
-    rec.FileName = ini.ReadString("Sound", Key(nameFormat, n), "N/A");
-    rec.Level = static_cast<std::uint8_t>(ini.ReadInteger("Sound", Key(levelFormat, n), 1));
+    rec.FileName = ini.ReadString("Sound", NumberedKey(nameFormat, n), "N/A");
+    rec.Level = static_cast<std::uint8_t>(ini.ReadInteger("Sound", NumberedKey(levelFormat, n), 1));
     list.push_back(std::move(rec));
     if (list.back().FileName == kNoFile) break;
   }
@@ -154,12 +148,12 @@ void WriteSounds(IniFile& ini, const char* nameFormat, const char* levelFormat,
                  const std::vector<TSoundRec>& list, std::size_t count) {
   count = std::min(count, list.size());
   for (std::size_t n = 1; n <= count; ++n) {
-    ini.WriteString("Sound", Key(nameFormat, static_cast<int>(n)), ResourceName(list[n - 1].FileName));
-    ini.WriteInteger("Sound", Key(levelFormat, static_cast<int>(n)), list[n - 1].Level);
+    ini.WriteString("Sound", NumberedKey(nameFormat, static_cast<int>(n)), ResourceName(list[n - 1].FileName));
+    ini.WriteInteger("Sound", NumberedKey(levelFormat, static_cast<int>(n)), list[n - 1].Level);
   }
   if (count == 0 || list[count - 1].FileName != kNoFile) {
-    ini.WriteString("Sound", Key(nameFormat, static_cast<int>(count + 1)), kNoFile);
-    ini.WriteInteger("Sound", Key(levelFormat, static_cast<int>(count + 1)), 1);
+    ini.WriteString("Sound", NumberedKey(nameFormat, static_cast<int>(count + 1)), kNoFile);
+    ini.WriteInteger("Sound", NumberedKey(levelFormat, static_cast<int>(count + 1)), 1);
   }
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/Cp1251.h"
@@ -20,6 +22,12 @@ std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b);
 }
 }  // namespace
+
+std::string NumberedKey(const char* format, int n) {
+  char buf[64];
+  int len = std::snprintf(buf, sizeof buf, format, n);
+  return std::string(buf, static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(sizeof buf) - 1)));
+}
 
 IniFile IniFile::Load(std::string_view cp1251Path) {
   auto data = ReadWholeFile(cp1251Path);

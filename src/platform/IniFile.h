@@ -15,6 +15,9 @@
 
 namespace vesmer {
 
+// A key built from a printf format with one number, such as "pain%d" or "A%dID".
+std::string NumberedKey(const char* format, int n);
+
 class IniFile {
  public:
   static constexpr std::size_t kMaxValueLength = 2047;

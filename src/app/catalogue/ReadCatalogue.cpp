@@ -7,12 +7,6 @@
 namespace vesmer {
 
 namespace {
-std::string Key(const char* format, int n) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, n);
-  return buf;
-}
-
 // The colour's three keys; the random defaults are drawn even when the keys are present.
 TColor ReadColour(const IniFile& ini, const char* r, const char* g, const char* b, std::mt19937& random) {
   std::uniform_int_distribution<int> byte(0, 255);
@@ -51,14 +45,14 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
 
   progress.StartProgress(2 * A + W * S);
 
-  for (int s = 0; s < S; ++s) cat.Suffixes[s] = ini->ReadString("General", Key("Suffix%d", s), "");
+  for (int s = 0; s < S; ++s) cat.Suffixes[s] = ini->ReadString("General", NumberedKey("Suffix%d", s), "");
 
   for (int n = 1; n <= A; ++n) {
     AnimationKind& kind = cat.AnimationKinds[n - 1];
-    kind.ID = ini->ReadString("Animations", Key("A%dID", n), "N/A");
-    kind.Name = ini->ReadString("Animations", Key("A%dName", n), "N/A");
-    kind.SuffixIndex = std::clamp(ini->ReadInteger("Animations", Key("A%dSuffix", n), 0), 0, std::max(0, S - 1));
-    kind.ShowWeapon = ini->ReadInteger("Animations", Key("A%dShowWeapon", n), 0) == 1;
+    kind.ID = ini->ReadString("Animations", NumberedKey("A%dID", n), "N/A");
+    kind.Name = ini->ReadString("Animations", NumberedKey("A%dName", n), "N/A");
+    kind.SuffixIndex = std::clamp(ini->ReadInteger("Animations", NumberedKey("A%dSuffix", n), 0), 0, std::max(0, S - 1));
+    kind.ShowWeapon = ini->ReadInteger("Animations", NumberedKey("A%dShowWeapon", n), 0) == 1;
     stores.AnimationSheets.emplace_back();
     progress.StepProgress();
     stores.AnimationMasks.emplace_back();
@@ -68,10 +62,10 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
   ScopedResolverCache folderListings;  // every sprite is looked up in the same two folders
   for (int n = 1; n <= W; ++n) {
     WeaponKind& kind = cat.WeaponKinds[n - 1];
-    kind.ID = ini->ReadString("Weapons", Key("W%dID", n), "N/A");
-    kind.Name = ini->ReadString("Weapons", Key("W%dName", n), "N/A");
-    kind.GripX = ini->ReadInteger("Weapons", Key("W%dX", n), 0);
-    kind.GripY = ini->ReadInteger("Weapons", Key("W%dY", n), 0);
+    kind.ID = ini->ReadString("Weapons", NumberedKey("W%dID", n), "N/A");
+    kind.Name = ini->ReadString("Weapons", NumberedKey("W%dName", n), "N/A");
+    kind.GripX = ini->ReadInteger("Weapons", NumberedKey("W%dX", n), 0);
+    kind.GripY = ini->ReadInteger("Weapons", NumberedKey("W%dY", n), 0);
     kind.Sprites.clear();
     kind.Sprites.resize(S);
     for (int s = 0; s < S; ++s) {
@@ -90,8 +84,8 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
   const int P = Count(*ini, "Pain", 1);
   cat.DieLevelNames.clear();
   cat.PainLevelNames.clear();
-  for (int n = 1; n <= D; ++n) cat.DieLevelNames.push_back(ini->ReadString("Die", Key("D%d", n), "N/A"));
-  for (int n = 1; n <= P; ++n) cat.PainLevelNames.push_back(ini->ReadString("Pain", Key("P%d", n), "N/A"));
+  for (int n = 1; n <= D; ++n) cat.DieLevelNames.push_back(ini->ReadString("Die", NumberedKey("D%d", n), "N/A"));
+  for (int n = 1; n <= P; ++n) cat.PainLevelNames.push_back(ini->ReadString("Pain", NumberedKey("P%d", n), "N/A"));
 }
 
 std::string DefaultCataloguePath() { return ExecutableFolder() + "vesmer.ini"; }
