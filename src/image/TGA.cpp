@@ -40,13 +40,13 @@ FilePtr OpenForReading(const std::filesystem::path& path) {
   return FilePtr(f);
 }
 
-// How much pixel data one read asks for: large enough that the system calls do not matter, small
-// enough to stay in cache while it is converted.
-constexpr std::size_t kChunkBytes = std::size_t(256) << 10;
+// How much 24-bit pixel data one read asks for: large enough that the system calls do not matter,
+// small enough to stay in cache while it is converted and to come from the heap, not fresh pages.
+constexpr std::size_t kChunkBytes = std::size_t(64) << 10;
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-// File order blue, green, red, alpha -> store order alpha, blue, green, red.
+// File order blue, green, red, alpha -> store order alpha, blue, green, red; src may be dst.
 void ConvertRow32(const std::uint8_t* src, TGAPixel* dst, std::size_t width) {
   if constexpr (kLittleEndian) {
     for (std::size_t i = 0; i < width; ++i) {
@@ -168,28 +168,30 @@ bool TTGAFile::LoadResolved(const std::string& name) {
   pixels_.reset(AllocatePixels(width * height));
   const std::size_t bytesPerPixel = depth / 8;
   const std::size_t rowBytes = width * bytesPerPixel;
-  if (rowBytes > 0 && height > 0) {
+  // Data the file does not hold reads as zero bytes: transparent black, or opaque black in a 24-bit
+  // picture. The file's first row is the picture's bottom row.
+  auto read = [&](std::uint8_t* into, std::size_t want) {
+    const std::size_t got = ended ? 0 : std::fread(into, 1, want, file.get());
+    if (got < want) {
+      std::memset(into + got, 0, want - got);
+      ended = true;
+    }
+  };
+  if (rowBytes > 0 && bytesPerPixel == 4) {
+    // Straight into the store, turned into place there: no buffer beside the pixels.
+    for (std::size_t n = 0; n < height; ++n) {
+      TGAPixel* row = Row(static_cast<int>(height - 1 - n));
+      read(reinterpret_cast<std::uint8_t*>(row), rowBytes);
+      ConvertRow32(reinterpret_cast<const std::uint8_t*>(row), row, width);
+    }
+  } else if (rowBytes > 0) {
     const std::size_t chunkRows = std::min(height, std::max<std::size_t>(1, kChunkBytes / rowBytes));
     std::vector<std::uint8_t> buffer(chunkRows * rowBytes + 4);
     for (std::size_t done = 0; done < height;) {
       const std::size_t rows = std::min(chunkRows, height - done);
-      const std::size_t want = rows * rowBytes;
-      const std::size_t got = ended ? 0 : std::fread(buffer.data(), 1, want, file.get());
-      if (got < want) {
-        // Data the file does not hold reads as zero bytes: transparent black, or opaque black
-        // in a 24-bit picture.
-        std::memset(buffer.data() + got, 0, want - got);
-        ended = true;
-      }
-      // The file's first row is the picture's bottom row.
-      for (std::size_t r = 0; r < rows; ++r) {
-        TGAPixel* dst = Row(static_cast<int>(height - 1 - (done + r)));
-        const std::uint8_t* src = buffer.data() + r * rowBytes;
-        if (bytesPerPixel == 4)
-          ConvertRow32(src, dst, width);
-        else
-          ConvertRow24(src, dst, width);
-      }
+      read(buffer.data(), rows * rowBytes);
+      for (std::size_t r = 0; r < rows; ++r)
+        ConvertRow24(buffer.data() + r * rowBytes, Row(static_cast<int>(height - 1 - (done + r))), width);
       done += rows;
     }
   }
