@@ -103,23 +103,15 @@ int Render(const QStringList& args) {
   }
 
   const QString modelArg = parser.positionalArguments()[0];
-  auto path = PathArg(modelArg);
+  auto path = ExistingFile(modelArg, "model description file");
   auto out = PathArg(parser.value("out"));
   if (!path || !out) return kFailure;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(NativePath(*path), ec)) {
-    PrintError("no such model description file: " + modelArg);
-    return kFailure;
-  }
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
   const EditorCatalogue& catalogue = loaded->catalogue;
   AnimationStores& stores = loaded->stores;
 
-  TModel model;
-  SetDefaultModelData(model, catalogue);
-  NullProgress progress;
-  ReadModelDescription(*path, catalogue, model, progress);
+  const TModel model = OpenModel(*path, catalogue);
   const std::string modelFolder = FolderPart(*path);
 
   const std::optional<int> animation = PickKind(catalogue.AnimationKinds, parser, "animation", "animation");
