@@ -8,6 +8,7 @@
 #include "image/Canvas.h"
 #include "image/TGA.h"
 #include "image/TgaFiles.h"
+#include "support/CanvasPixels.h"
 
 namespace vesmer {
 namespace {
@@ -16,19 +17,9 @@ using testing::Picture;
 using testing::Px;
 using testing::Solid;
 
-struct BGR {
-  int b, g, r;
-  friend bool operator==(const BGR&, const BGR&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const BGR& p) {
-  return os << "(r " << p.r << ", g " << p.g << ", b " << p.b << ")";
-}
-
-BGR At(const Canvas& c, int x, int y) {
-  const std::uint8_t* p = c.ScanLine(y) + 3 * x;
-  return {p[0], p[1], p[2]};
-}
-BGR Of(TColor c) { return {BlueOf(c), GreenOf(c), RedOf(c)}; }
+using testing::At;
+using testing::BGR;
+using testing::Of;
 
 constexpr TColor kBrush = RGBColour(1, 2, 3);
 

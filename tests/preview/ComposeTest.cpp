@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/TgaFiles.h"
+#include "support/CanvasPixels.h"
 #include "preview/Compose.h"
 
 namespace vesmer {
@@ -14,18 +15,9 @@ using testing::Picture;
 using testing::Px;
 using testing::Solid;
 
-struct BGR {
-  int b, g, r;
-  friend bool operator==(const BGR&, const BGR&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const BGR& p) {
-  return os << "(r " << p.r << ", g " << p.g << ", b " << p.b << ")";
-}
-BGR At(const Canvas& c, int x, int y) {
-  const std::uint8_t* p = c.ScanLine(y) + 3 * x;
-  return {p[0], p[1], p[2]};
-}
-BGR Of(TColor c) { return {BlueOf(c), GreenOf(c), RedOf(c)}; }
+using testing::At;
+using testing::BGR;
+using testing::Of;
 
 const TColor kBackground = RGBColour(10, 20, 30);
 const TColor kPlayer = RGBColour(200, 100, 0);
