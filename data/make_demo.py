@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo model into data/demo/: demo.txt (the description file, Windows-1251) and the
-TGA sheets and masks of a small blob figure holding a weapon, with its gibs picture and mask.
+TGA sheets and masks of a small blob figure holding a weapon, with its gibs picture and mask, and
+three short WAV sounds.
 
 Frames are 64 x 64, side by side. The mask covers the shirt (white, so it shows the player colour
 itself) and the trousers (grey, a darker shade of it). Every frame's weapon grip point is the
@@ -10,6 +11,7 @@ sheet at a shorter delay. Python 3 standard library only.
 import math
 import os
 import sys
+import wave
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the data
 from make_weapons import Picture, capsule, ellipse, paint, polygon, read_catalogue, rect, write_tga
@@ -20,6 +22,21 @@ OUT = os.path.join(HERE, 'demo')
 SKIN, HAIR, OUTLINE = (232, 190, 150), (90, 60, 30), (40, 30, 30)
 SHIRT, TROUSERS, BOOTS = (200, 200, 200), (120, 120, 130), (60, 45, 35)
 WHITE, GREY = (255, 255, 255), (150, 150, 150)
+
+
+def write_wav(path, start_hz, end_hz, seconds, rate=8000):
+    """A short falling tone, 8-bit mono, fading out: enough to hear which sound plays."""
+    n = int(rate * seconds)
+    phase, data = 0.0, bytearray()
+    for i in range(n):
+        t = i / n
+        phase += 2 * math.pi * (start_hz + (end_hz - start_hz) * t) / rate
+        data.append(int(128 + 100 * (1 - t) * math.sin(phase)))
+    with wave.open(path, 'wb') as w:
+        w.setnchannels(1)
+        w.setsampwidth(1)
+        w.setframerate(rate)
+        w.writeframes(bytes(data))
 
 
 def outlined(shape, grow=1.2):
@@ -127,7 +144,8 @@ def main():
     ]
     lines = ['[Model]', 'name=Демо', 'author=vesmer', 'description=Демонстрационная модель: человечек с оружием',
              'version=1', 'flag_point=30:2', 'flag_angle=20', '',
-             '[Sound]', 'pain1=N/A', 'painlevel1=1', 'die1=N/A', 'dielevel1=1', '',
+             '[Sound]', 'pain1=ouch', 'painlevel1=1', 'pain2=oof', 'painlevel2=2', 'pain3=N/A', 'painlevel3=1',
+             'die1=death', 'dielevel1=1', 'die2=N/A', 'dielevel2=1', '',
              '[Gibs]', 'Resource=gibs', 'Mask=gibs_mask', 'Count=4', '']
     for anim_id, name, frames, delay, back, hands in anims:
         lines += ['[%sAnim]' % anim_id, 'resource=' + name, 'mask=' + name + '_mask', 'frames=%d' % frames,
@@ -135,6 +153,8 @@ def main():
         if hands:
             lines += ['%s_points=%s' % (w, points(hands)) for w, _, _ in weapons]
         lines.append('')
+    for name, start, end, seconds in (('ouch', 700, 400, 0.15), ('oof', 300, 180, 0.2), ('death', 500, 60, 0.5)):
+        write_wav(os.path.join(OUT, name + '.wav'), start, end, seconds)
     with open(os.path.join(OUT, 'demo.txt'), 'wb') as f:
         f.write('\r\n'.join(lines).encode('cp1251'))
     print('wrote', os.path.relpath(OUT, HERE))
