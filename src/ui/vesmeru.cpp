@@ -42,10 +42,11 @@ constexpr int kGibsBoxMaxHeight = 68;
 const char* const kCaption = "Kelvrane\" Model Editor v0.9";
 
 // The designed font (MS Sans Serif 8 pt) is not on Linux. DejaVu Sans Condensed at 10 pixels fits
-// every caption into its designed place; plain DejaVu Sans is the fallback.
+// every caption into its designed place; plain DejaVu Sans is the fallback. The font matcher picks
+// the first family present, without listing every family on the system.
 QFont WindowFont() {
-  const QStringList families = QFontDatabase::families();
-  QFont font(families.contains("DejaVu Sans Condensed") ? "DejaVu Sans Condensed" : "DejaVu Sans");
+  QFont font;
+  font.setFamilies({"DejaVu Sans Condensed", "DejaVu Sans"});
   font.setPixelSize(10);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
@@ -515,6 +516,8 @@ void TForm1::FormCreate() {
   PanelHomes.clear();
   for (TPanel* p : PanelList) PanelHomes.push_back(p->pos());
 
+  // The catalogue's sprites and the new model's pictures are all looked up in the same few folders.
+  ScopedResolverCache folderListings;
   ReadCatalogueIntoWindow();
   cbAnimations->SetItemIndex(0);
   cbWeapons->SetItemIndex(0);
@@ -800,6 +803,8 @@ void TForm1::seZoomChange() {
 void TForm1::ModelToControls() {
   IProgress& progress = progress_ ? *progress_ : static_cast<IProgress&>(noProgress_);
   GuardScope guard(Preview.UpdatingControls);
+  // Every picture is tried by its own name and then in ModelFolder: the same folders each time.
+  ScopedResolverCache folderListings;
   const int A = static_cast<int>(Catalogue.AnimationKinds.size());
   progress.StartProgress(2 * A + 2);
 

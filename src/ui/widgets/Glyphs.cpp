@@ -175,12 +175,23 @@ QImage Disabled(const QImage& normal) {
   return result;
 }
 
+// Each glyph is drawn once per state: the window has many buttons with the same picture, and the
+// play button swaps its glyph on every start and stop. Images, not pixmaps, so that the cache does
+// not depend on the application object.
+const QImage& CachedImage(Glyph glyph, bool enabled) {
+  constexpr int kGlyphs = static_cast<int>(Glyph::Pick) + 1;
+  static QImage normal[kGlyphs], disabled[kGlyphs];
+  const int i = static_cast<int>(glyph);
+  if (normal[i].isNull()) {
+    normal[i] = DrawNormal(glyph);
+    disabled[i] = Disabled(normal[i]);
+  }
+  return enabled ? normal[i] : disabled[i];
+}
+
 }  // namespace
 
-QPixmap GlyphPixmap(Glyph glyph, bool enabled) {
-  const QImage normal = DrawNormal(glyph);
-  return QPixmap::fromImage(enabled ? normal : Disabled(normal));
-}
+QPixmap GlyphPixmap(Glyph glyph, bool enabled) { return QPixmap::fromImage(CachedImage(glyph, enabled)); }
 
 QIcon GlyphIcon(Glyph glyph) {
   if (glyph == Glyph::None) return {};
