@@ -101,6 +101,7 @@ TGAPixel* AllocatePixels(std::size_t count) {
 void TTGAFile::PixelsFree::operator()(TGAPixel* p) const { std::free(p); }
 
 void TTGAFile::Clear() {
+  cache_.reset();
   pixels_.reset();
   Width = Height = 0;
   Loaded = false;
@@ -111,6 +112,7 @@ void TTGAFile::Allocate(std::uint16_t width, std::uint16_t height) {
   Height = height;
   Width = width;
   const std::size_t count = static_cast<std::size_t>(width) * height;
+  cache_.reset();
   pixels_.reset(AllocatePixels(count));
   std::memset(pixels_.get(), 0, count * sizeof(TGAPixel));
   Loaded = true;
@@ -165,6 +167,7 @@ bool TTGAFile::LoadResolved(const std::string& name) {
   }
 
   // Every pixel is written below, so the store need not be zeroed first.
+  cache_.reset();
   pixels_.reset(AllocatePixels(width * height));
   const std::size_t bytesPerPixel = depth / 8;
   const std::size_t rowBytes = width * bytesPerPixel;
@@ -203,134 +206,199 @@ bool TTGAFile::LoadResolved(const std::string& name) {
 
 namespace {
 
-inline std::uint8_t Div255(unsigned v) { return static_cast<std::uint8_t>(v / 255u); }
+// Per channel the rules come out as share + (t x (255 - a)) div 255, where the share depends on the
+// source pixel and the tint alone:
+//   plain:  (s x a) div 255                                  (s at a = 255, 0 at a = 0)
+//   tinted: (s x C) div 255 at a = 255, else (s x a x C) div 65535                (0 at a = 0)
+// At a = 0 the target's share is t and at a = 255 it is 0, so the one sum covers every alpha. The
+// shares are worked out once per picture (and tint); a drawn byte then costs one product.
 
-// The pixel rules, one pixel at a time; the wide kernels below must give the same bytes.
-void BlendRowScalar(const TGAPixel* src, std::uint8_t* dst, std::int64_t count, TColor) {
-  for (std::int64_t i = 0; i < count; ++i, dst += 3) {
-    const TGAPixel s = src[i];
-    const unsigned a = s.Alpha;
-    if (a == 0) continue;
-    if (a == 255) {
-      dst[0] = s.Blue;
-      dst[1] = s.Green;
-      dst[2] = s.Red;
-      continue;
+void BuildShares(const TGAPixel* px, std::size_t count, const TColor* tint, std::uint8_t* out) {
+  if (!tint) {
+    for (std::size_t i = 0; i < count; ++i, out += 3) {
+      const unsigned a = px[i].Alpha;
+      out[0] = static_cast<std::uint8_t>(px[i].Blue * a / 255u);
+      out[1] = static_cast<std::uint8_t>(px[i].Green * a / 255u);
+      out[2] = static_cast<std::uint8_t>(px[i].Red * a / 255u);
     }
-    const unsigned ia = 255 - a;
-    dst[0] = static_cast<std::uint8_t>(Div255(s.Blue * a) + Div255(dst[0] * ia));
-    dst[1] = static_cast<std::uint8_t>(Div255(s.Green * a) + Div255(dst[1] * ia));
-    dst[2] = static_cast<std::uint8_t>(Div255(s.Red * a) + Div255(dst[2] * ia));
+    return;
+  }
+  const unsigned cb = BlueOf(*tint), cg = GreenOf(*tint), cr = RedOf(*tint);
+  for (std::size_t i = 0; i < count; ++i, out += 3) {
+    const TGAPixel s = px[i];
+    const unsigned a = s.Alpha;
+    if (a == 255) {
+      out[0] = static_cast<std::uint8_t>(s.Blue * cb / 255u);
+      out[1] = static_cast<std::uint8_t>(s.Green * cg / 255u);
+      out[2] = static_cast<std::uint8_t>(s.Red * cr / 255u);
+    } else {
+      // The triple product is divided by 65535, not 255 x 255: semi-transparent tinted pixels come
+      // out up to two levels darker than an exact product.
+      out[0] = static_cast<std::uint8_t>(s.Blue * a * cb / 65535u);
+      out[1] = static_cast<std::uint8_t>(s.Green * a * cg / 65535u);
+      out[2] = static_cast<std::uint8_t>(s.Red * a * cr / 65535u);
+    }
   }
 }
 
-void TintRowScalar(const TGAPixel* src, std::uint8_t* dst, std::int64_t count, TColor colour) {
-  const unsigned cb = BlueOf(colour), cg = GreenOf(colour), cr = RedOf(colour);
-  for (std::int64_t i = 0; i < count; ++i, dst += 3) {
-    const TGAPixel s = src[i];
-    const unsigned a = s.Alpha;
-    if (a == 0) continue;
-    if (a == 255) {
-      dst[0] = Div255(s.Blue * cb);
-      dst[1] = Div255(s.Green * cg);
-      dst[2] = Div255(s.Red * cr);
-      continue;
+using Step = image_detail::DrawStep;
+using Plan = image_detail::DrawPlan;
+
+// A plan draws every byte of a pixel that is neither clear nor opaque exactly once. The bytes of
+// clear and opaque pixels come out the same however often they are blended (t, or the share), so
+// blocks may overlap there and may run over clear pixels; copies cover opaque pixels alone.
+void BuildPlan(const std::uint8_t* transparency, std::int64_t width, Plan& plan) {
+  std::vector<Step> blends, copies, halves, bytes;
+  const std::int64_t from = 3 * plan.left, to = 3 * (plan.left + plan.columns);
+  for (std::int64_t j = 0; j < plan.rows; ++j) {
+    const std::int64_t y = plan.top + j;
+    const std::uint8_t* row = transparency + y * width;
+    auto clear = [&](std::int64_t k) { return row[k / 3] == 255; };
+    auto opaque = [&](std::int64_t k) { return row[k / 3] == 0; };
+    auto emit = [&](std::vector<Step>& list, std::int64_t k) {
+      list.push_back({static_cast<std::uint32_t>(3 * y * width + k),
+                      static_cast<std::uint32_t>(j * plan.stride + (k - from))});
+    };
+    auto anyMixed = [&](std::int64_t a, std::int64_t b) {
+      for (std::int64_t k = a; k < b; ++k)
+        if (!clear(k) && !opaque(k)) return true;
+      return false;
+    };
+    auto allOpaque = [&](std::int64_t a, std::int64_t b) {
+      for (std::int64_t k = a; k < b; ++k)
+        if (!opaque(k)) return false;
+      return true;
+    };
+    // Blocks start at the first byte not drawn yet that is not clear; near the row's end a block is
+    // moved back over drawn bytes where those hold no mixed pixel.
+    std::int64_t drawn = from;
+    for (std::int64_t k = from;;) {
+      while (k < to && clear(k)) ++k;
+      if (k >= to) break;
+      if (k + 32 <= to) {
+        emit(allOpaque(k, k + 32) ? copies : blends, k);
+        k = drawn = k + 32;
+        continue;
+      }
+      if (to - 32 >= from && !anyMixed(to - 32, drawn)) {
+        emit(allOpaque(to - 32, to) ? copies : blends, to - 32);
+        break;
+      }
+      if (k + 16 <= to) {
+        emit(halves, k);
+        k = drawn = k + 16;
+        continue;
+      }
+      if (to - 16 >= from && !anyMixed(to - 16, drawn)) {
+        emit(halves, to - 16);
+        break;
+      }
+      for (; k < to; ++k)
+        if (!clear(k)) emit(bytes, k);
+      break;
     }
-    // The triple product is divided by 65535, not 255 x 255, and each term is truncated on its
-    // own: semi-transparent tinted pixels come out up to two levels darker than an exact product.
-    const unsigned ia = 255 - a;
-    dst[0] = static_cast<std::uint8_t>(s.Blue * a * cb / 65535u + Div255(dst[0] * ia));
-    dst[1] = static_cast<std::uint8_t>(s.Green * a * cg / 65535u + Div255(dst[1] * ia));
-    dst[2] = static_cast<std::uint8_t>(s.Red * a * cr / 65535u + Div255(dst[2] * ia));
   }
+  plan.blends = blends.size();
+  plan.copies = copies.size();
+  plan.halves = halves.size();
+  plan.steps = std::move(blends);
+  plan.steps.insert(plan.steps.end(), copies.begin(), copies.end());
+  plan.steps.insert(plan.steps.end(), halves.begin(), halves.end());
+  plan.steps.insert(plan.steps.end(), bytes.begin(), bytes.end());
+  plan.steps.shrink_to_fit();
 }
 
-// Draws rows x count pixels; src and dst advance by their strides (pixels and bytes) per row.
-using RectKernel = void (*)(const TGAPixel* src, std::ptrdiff_t srcStride, std::uint8_t* dst,
-                            std::ptrdiff_t dstStride, std::int64_t count, std::int64_t rows, TColor colour);
+// The transparency of shares byte k is that of pixel k div 3.
+inline void BlendBytesScalar(std::uint8_t* d, const std::uint8_t* shares, const std::uint8_t* transparency,
+                             std::uint32_t k, int n) {
+  for (int i = 0; i < n; ++i)
+    d[i] = static_cast<std::uint8_t>(shares[k + i] + d[i] * transparency[(k + i) / 3] / 255u);
+}
 
-template <void (*kRow)(const TGAPixel*, std::uint8_t*, std::int64_t, TColor)>
-void RectScalar(const TGAPixel* src, std::ptrdiff_t srcStride, std::uint8_t* dst, std::ptrdiff_t dstStride,
-                std::int64_t count, std::int64_t rows, TColor colour) {
-  for (std::int64_t j = 0; j < rows; ++j, src += srcStride, dst += dstStride) kRow(src, dst, count, colour);
+using PlanKernel = void (*)(const std::uint8_t* shares, const std::uint8_t* transparency, const Plan& plan,
+                            std::uint8_t* dst);
+
+void RunPlanScalar(const std::uint8_t* shares, const std::uint8_t* transparency, const Plan& plan,
+                   std::uint8_t* dst) {
+  const Step* step = plan.steps.data();
+  const Step* const blendsEnd = step + plan.blends;
+  const Step* const copiesEnd = blendsEnd + plan.copies;
+  const Step* const halvesEnd = copiesEnd + plan.halves;
+  const Step* const end = step + plan.steps.size();
+  for (; step < blendsEnd; ++step) BlendBytesScalar(dst + step->target, shares, transparency, step->source, 32);
+  for (; step < copiesEnd; ++step) std::memcpy(dst + step->target, shares + step->source, 32);
+  for (; step < halvesEnd; ++step) BlendBytesScalar(dst + step->target, shares, transparency, step->source, 16);
+  for (; step < end; ++step) BlendBytesScalar(dst + step->target, shares, transparency, step->source, 1);
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #pragma GCC diagnostic ignored "-Wpsabi"  // the vector helpers are only called from AVX2 code
-// Eight pixels at a time with AVX2, where the processor has it: the preview is redrawn on every
-// playback tick, and the blits are nearly all of that time. The rules are computed exactly in
-// 16-bit lanes: x div 255 = (x * 0x8081) >> 23 for every 16-bit x, and for the tinted blend
-// (s*C) * a = hi * 65536 + lo gives (s*C*a) div 65535 = hi + (hi + lo >= 65535).
+// 32 target bytes at a time with AVX2, where the processor has it: the preview is redrawn on every
+// playback tick, and the blits are nearly all of that time. x div 255 = (x * 0x8081) >> 23 for every
+// 16-bit x.
 #define VESMER_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-VESMER_AVX2 __m256i Div255x8(__m256i x) {
+// Transparency bytes spread over the 3-byte target layout: for bytes from pixel p plus phase bytes
+// on, byte j takes pixel p + (phase + j) div 3. Both halves read the same 16 pixels.
+alignas(32) constexpr std::uint8_t kSpread[3][32] = {
+    {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+    {0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10},
+    {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 11},
+};
+
+VESMER_AVX2 __m256i Div255x16(__m256i x) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
-
-// Eight [x B G R] lanes to 24 target bytes.
-VESMER_AVX2 void Store8(std::uint8_t* d, __m256i pixels) {
-  const __m256i compact = _mm256_setr_epi8(1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, -128, -128, -128, -128,  //
-                                           1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, -128, -128, -128, -128);
-  const __m256i packed =
-      _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, compact), _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(packed));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(packed, 1));
+VESMER_AVX2 __m128i Div255x8(__m128i x) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
-template <bool kTinted>
-__attribute__((target("avx2"))) void RectAvx2(const TGAPixel* srcRow, std::ptrdiff_t srcStride,
-                                              std::uint8_t* dstRow, std::ptrdiff_t dstStride, std::int64_t count,
-                                              std::int64_t rows, TColor colour) {
+// The blend of the 32 target bytes at d with shares bytes [k, k + 32); not stored.
+VESMER_AVX2 __m256i Blend32(const std::uint8_t* d, const std::uint8_t* shares, const std::uint8_t* transparency,
+                            std::uint32_t k) {
+  const std::uint32_t p = k / 3;
+  const __m256i ia = _mm256_shuffle_epi8(
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(transparency + p))),
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpread[k - 3 * p])));
+  const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i alphaByte = _mm256_set1_epi32(0xFF);
-  const __m256i c255 = _mm256_set1_epi16(255);
-  const __m256i ones = _mm256_set1_epi16(-1);
-  // 3-byte target pixels to 4-byte lanes [0 B G R]; the upper half is loaded from dst + 8.
-  const __m256i expand = _mm256_setr_epi8(-128, 0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11,  //
-                                          -128, 4, 5, 6, -128, 7, 8, 9, -128, 10, 11, 12, -128, 13, 14, 15);
-  const __m256i spreadAlpha = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12,  //
-                                               0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-  const short cb = BlueOf(colour), cg = GreenOf(colour), cr = RedOf(colour);
-  const __m256i tint = _mm256_setr_epi16(0, cb, cg, cr, 0, cb, cg, cr, 0, cb, cg, cr, 0, cb, cg, cr);
+  const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(ia, zero)));
+  const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(ia, zero)));
+  return _mm256_add_epi8(_mm256_packus_epi16(lo, hi),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shares + k)));
+}
 
-  for (std::int64_t row = 0; row < rows; ++row, srcRow += srcStride, dstRow += dstStride) {
-    const TGAPixel* src = srcRow;
-    std::uint8_t* dst = dstRow;
-    std::int64_t i = 0;
-    for (; i + 8 <= count; i += 8, dst += 24) {
-      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-      const __m256i alpha = _mm256_and_si256(s, alphaByte);
-      if (_mm256_testz_si256(s, alphaByte)) continue;  // all clear
-      if (!kTinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaByte)) == -1) {
-        Store8(dst, s);  // all opaque: the source's colours as they are
-        continue;
-      }
-      const __m256i t = _mm256_shuffle_epi8(
-          _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst))),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 8)), 1),
-          expand);
-      const __m256i a8 = _mm256_shuffle_epi8(s, spreadAlpha);
-      __m256i out[2];
-      for (int half = 0; half < 2; ++half) {
-        const __m256i sw = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-        const __m256i tw = half ? _mm256_unpackhi_epi8(t, zero) : _mm256_unpacklo_epi8(t, zero);
-        const __m256i aw = half ? _mm256_unpackhi_epi8(a8, zero) : _mm256_unpacklo_epi8(a8, zero);
-        const __m256i below = Div255x8(_mm256_mullo_epi16(tw, _mm256_sub_epi16(c255, aw)));
-        if (!kTinted) {
-          // Exact for alpha 0 and 255 as well: s x 255 div 255 = s, t x 255 div 255 = t.
-          out[half] = _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(sw, aw)), below);
-        } else {
-          const __m256i sc = _mm256_mullo_epi16(sw, tint);
-          const __m256i lo = _mm256_mullo_epi16(sc, aw), hi = _mm256_mulhi_epu16(sc, aw);
-          const __m256i blended =
-              _mm256_add_epi16(_mm256_sub_epi16(hi, _mm256_cmpeq_epi16(_mm256_adds_epu16(hi, lo), ones)), below);
-          out[half] = _mm256_blendv_epi8(blended, Div255x8(sc), _mm256_cmpeq_epi16(aw, c255));
-        }
-      }
-      Store8(dst, _mm256_packus_epi16(out[0], out[1]));
-    }
-    if (i < count) (kTinted ? TintRowScalar : BlendRowScalar)(src + i, dst, count - i, colour);
+VESMER_AVX2 __m128i Blend16(const std::uint8_t* d, const std::uint8_t* shares, const std::uint8_t* transparency,
+                            std::uint32_t k) {
+  const std::uint32_t p = k / 3;
+  const __m128i ia = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(transparency + p)),
+                                      _mm_load_si128(reinterpret_cast<const __m128i*>(kSpread[k - 3 * p])));
+  const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(ia, zero)));
+  const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(ia, zero)));
+  return _mm_add_epi8(_mm_packus_epi16(lo, hi), _mm_loadu_si128(reinterpret_cast<const __m128i*>(shares + k)));
+}
+
+__attribute__((target("avx2"))) void RunPlanAvx2(const std::uint8_t* shares, const std::uint8_t* transparency,
+                                                 const Plan& plan, std::uint8_t* dst) {
+  const Step* step = plan.steps.data();
+  const Step* const blendsEnd = step + plan.blends;
+  const Step* const copiesEnd = blendsEnd + plan.copies;
+  const Step* const halvesEnd = copiesEnd + plan.halves;
+  const Step* const end = step + plan.steps.size();
+  for (; step < blendsEnd; ++step) {
+    std::uint8_t* d = dst + step->target;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Blend32(d, shares, transparency, step->source));
   }
+  for (; step < copiesEnd; ++step)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + step->target),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shares + step->source)));
+  for (; step < halvesEnd; ++step) {
+    std::uint8_t* d = dst + step->target;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Blend16(d, shares, transparency, step->source));
+  }
+  for (; step < end; ++step) BlendBytesScalar(dst + step->target, shares, transparency, step->source, 1);
 }
 
 bool HasAvx2() {
@@ -339,14 +407,39 @@ bool HasAvx2() {
 }
 #endif
 
-RectKernel PickKernel(bool tinted) {
+PlanKernel PickKernel() {
 #if defined(__GNUC__) && defined(__x86_64__)
-  if (HasAvx2()) return tinted ? RectAvx2<true> : RectAvx2<false>;
+  if (HasAvx2()) return RunPlanAvx2;
 #endif
-  return tinted ? RectScalar<TintRowScalar> : RectScalar<BlendRowScalar>;
+  return RunPlanScalar;
 }
 
+// Plans kept per picture: enough for every frame of an animation and its odd rectangles, with
+// their steps bounded by the picture's size.
+constexpr std::size_t kMaxPlans = 64;
+
 }  // namespace
+
+TTGAFile::DrawCache& TTGAFile::Prepared(const TColor* tint) const {
+  const std::size_t count = static_cast<std::size_t>(Width) * Height;
+  if (!cache_) {
+    auto cache = std::make_unique<DrawCache>();
+    cache->transparency.resize(count + 16);
+    for (std::size_t i = 0; i < count; ++i)
+      cache->transparency[i] = static_cast<std::uint8_t>(255 - pixels_[i].Alpha);
+    cache_ = std::move(cache);
+  }
+  DrawCache& c = *cache_;
+  const bool tinted = tint != nullptr;
+  if (!c.sharesBuilt || c.sharesTinted != tinted || (tinted && c.sharesColour != *tint)) {
+    c.shares.resize(3 * count);
+    BuildShares(pixels_.get(), count, tint, c.shares.data());
+    c.sharesTinted = tinted;
+    c.sharesColour = tinted ? *tint : 0;
+    c.sharesBuilt = true;
+  }
+  return c;
+}
 
 void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect& rect, const TColor* tint,
                     int maxWidth, int maxHeight) const {
@@ -376,9 +469,28 @@ void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect&
   const std::int64_t j0 = std::max<std::int64_t>(0, -y0), j1 = std::min<std::int64_t>(h, target.Height() - y0);
   const std::int64_t i0 = std::max<std::int64_t>(0, -x0), i1 = std::min<std::int64_t>(w, target.Width() - x0);
   if (j0 >= j1 || i0 >= i1) return;
-  PickKernel(tint != nullptr)(Row(static_cast<int>(top + j0)) + left + i0, Width,
-                              target.ScanLine(static_cast<int>(y0 + j0)) + (x0 + i0) * 3, target.Stride(), i1 - i0,
-                              j1 - j0, tint ? *tint : 0);
+
+  DrawCache& c = Prepared(tint);
+  const std::int64_t planLeft = left + i0, planTop = top + j0, columns = i1 - i0, rows = j1 - j0;
+  const std::ptrdiff_t stride = target.Stride();
+  auto plan = std::find_if(c.plans.begin(), c.plans.end(), [&](const Plan& p) {
+    return p.left == planLeft && p.top == planTop && p.columns == columns && p.rows == rows && p.stride == stride;
+  });
+  if (plan == c.plans.end()) {
+    Plan made;
+    made.left = planLeft, made.top = planTop, made.columns = columns, made.rows = rows, made.stride = stride;
+    BuildPlan(c.transparency.data(), Width, made);
+    // Past the bound the plans start over, so that odd rectangles cannot pile up.
+    if (c.plans.size() >= kMaxPlans || c.planSteps + made.steps.size() > std::max<std::size_t>(c.shares.size(), 1 << 16)) {
+      c.plans.clear();
+      c.planSteps = 0;
+    }
+    c.planSteps += made.steps.size();
+    c.plans.push_back(std::move(made));
+    plan = c.plans.end() - 1;
+  }
+  PickKernel()(c.shares.data(), c.transparency.data(), *plan,
+               target.ScanLine(static_cast<int>(y0 + j0)) + (x0 + i0) * 3);
 }
 
 void TTGAFile::DrawRect(Canvas& target, std::int32_t x, std::int32_t y, const TRect& rect) const {

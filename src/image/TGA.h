@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "image/Canvas.h"
 #include "platform/Colour.h"
@@ -16,6 +17,22 @@ struct TGAPixel {
   std::uint8_t Alpha, Blue, Green, Red;
 };
 static_assert(sizeof(TGAPixel) == 4, "a pixel is read and written as one 32-bit word");
+
+namespace image_detail {
+// One step of drawing a picture: the byte offset in the picture's shares (see TTGAFile), and the
+// target byte offset from the rectangle's first target pixel.
+struct DrawStep {
+  std::uint32_t source, target;
+};
+// The steps for one rectangle of a picture on targets of one stride: blends of 32 bytes, copies of
+// 32 bytes of opaque pixels, blends of 16 bytes, then single bytes, in that order.
+struct DrawPlan {
+  std::int64_t left = 0, top = 0, columns = 0, rows = 0;
+  std::ptrdiff_t stride = 0;
+  std::vector<DrawStep> steps;
+  std::size_t blends = 0, copies = 0, halves = 0;
+};
+}  // namespace image_detail
 
 // A file that exists but cannot be opened; the text is the system's own reason.
 class EFOpenError : public std::runtime_error {
@@ -71,8 +88,13 @@ class TTGAFile {
                             int maxWidth, int maxHeight) const;
   TRect Bounds() const { return {0, 0, std::int32_t(Width) - 1, std::int32_t(Height) - 1}; }
 
-  // The rows: row 0 is the top row as displayed; each holds Width pixels.
-  TGAPixel* Row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * Width; }
+  // The rows: row 0 is the top row as displayed; each holds Width pixels. Asking for a writable row
+  // drops what drawing has derived from the pixels; a pointer kept across a draw must be asked for
+  // again before writing through it.
+  TGAPixel* Row(int y) {
+    cache_.reset();
+    return pixels_.get() + static_cast<std::size_t>(y) * Width;
+  }
   const TGAPixel* Row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * Width; }
 
  private:
@@ -85,6 +107,25 @@ class TTGAFile {
   };
   // Width x Height pixels, row after row; null while nothing is held.
   std::unique_ptr<TGAPixel[], PixelsFree> pixels_;
+
+  // What drawing derives from the pixels: built on the first draw, dropped whenever the pixels may
+  // change. With it a drawn byte costs one product for the target's share, and a redraw of the same
+  // rectangle runs a list of steps worked out once, touching only the bytes that change.
+  struct DrawCache {
+    // Per pixel, blue, green, red: the source's share of the result, for the plain draw or for one
+    // tint colour; rebuilt when a draw asks for the other.
+    std::vector<std::uint8_t> shares;
+    bool sharesTinted = false;
+    TColor sharesColour = 0;
+    bool sharesBuilt = false;
+    // Per pixel 255 - alpha, the target's share; padded so that 16 bytes can be read from any pixel.
+    std::vector<std::uint8_t> transparency;
+
+    std::vector<image_detail::DrawPlan> plans;
+    std::size_t planSteps = 0;
+  };
+  mutable std::unique_ptr<DrawCache> cache_;
+  DrawCache& Prepared(const TColor* tint) const;
 };
 
 }  // namespace vesmer
