@@ -1,14 +1,18 @@
 // Drawing pictures onto canvases: the pixel rules, growth, and clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "image/Canvas.h"
 #include "image/TGA.h"
 #include "image/TgaFiles.h"
 #include "support/CanvasPixels.h"
+#include "support/TempDir.h"
 
 namespace vesmer {
 namespace {
@@ -294,6 +298,186 @@ TEST(Draw, EveryAlphaAndValueFollowsTheRules) {
           ASSERT_EQ(At(c, x, y), want) << "source value row " << y << ", alpha " << x;
         }
     }
+  }
+}
+
+}  // namespace
+}  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+// The rules applied pixel by pixel to a copy of the target as it was before the draw; growth is
+// taken from the drawn canvas (it is tested above), so this checks only the bytes.
+Canvas Expected(const TTGAFile& t, const Canvas& before, const Canvas& drawn, int x, int y,
+                const TTGAFile::TRect& rect, const TColor* tint) {
+  Canvas c = before;
+  c.SetSize(drawn.Width(), drawn.Height());
+  for (std::int64_t sy = std::max(rect.Top, 0); sy <= std::min<std::int64_t>(rect.Bottom, t.Height - 1); ++sy)
+    for (std::int64_t sx = std::max(rect.Left, 0); sx <= std::min<std::int64_t>(rect.Right, t.Width - 1); ++sx) {
+      const std::int64_t tx = x + (sx - rect.Left), ty = y + (sy - rect.Top);
+      if (tx < 0 || ty < 0 || tx >= c.Width() || ty >= c.Height()) continue;
+      const TGAPixel s = t.Row(static_cast<int>(sy))[sx];
+      const unsigned a = s.Alpha;
+      if (a == 0) continue;
+      std::uint8_t* d = c.ScanLine(static_cast<int>(ty)) + 3 * tx;
+      const unsigned src[3] = {s.Blue, s.Green, s.Red};
+      const unsigned col[3] = {tint ? BlueOf(*tint) : 0u, tint ? GreenOf(*tint) : 0u, tint ? RedOf(*tint) : 0u};
+      for (int ch = 0; ch < 3; ++ch) {
+        if (!tint)
+          d[ch] = static_cast<std::uint8_t>(a == 255 ? src[ch] : src[ch] * a / 255 + d[ch] * (255 - a) / 255);
+        else
+          d[ch] = static_cast<std::uint8_t>(a == 255 ? src[ch] * col[ch] / 255
+                                                     : src[ch] * a * col[ch] / 65535 + d[ch] * (255 - a) / 255);
+      }
+    }
+  return c;
+}
+
+void ExpectSameCanvas(const Canvas& got, const Canvas& want) {
+  ASSERT_EQ(got.Width(), want.Width());
+  ASSERT_EQ(got.Height(), want.Height());
+  for (int y = 0; y < want.Height(); ++y)
+    for (int x = 0; x < want.Width(); ++x) ASSERT_EQ(At(got, x, y), At(want, x, y)) << "at " << x << "," << y;
+}
+
+// Draws with the store and checks against the rules.
+void DrawAndCheck(const TTGAFile& t, Canvas& target, int x, int y, const TTGAFile::TRect& rect,
+                  const TColor* tint) {
+  const Canvas before = target;
+  if (tint)
+    t.DrawTintedRect(target, x, y, *tint, rect);
+  else
+    t.DrawRect(target, x, y, rect);
+  ExpectSameCanvas(target, Expected(t, before, target, x, y, rect, tint));
+}
+
+// Rows made of runs of clear, opaque and semi-transparent pixels of every length from 1 to 40, so
+// that runs start and end at every byte position of the drawing blocks.
+std::vector<TGAPixel> RunsPicture(std::mt19937& rng, int width, int height) {
+  std::vector<TGAPixel> px(static_cast<std::size_t>(width) * height);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width;) {
+      const int kind = pick(3), length = 1 + pick(40);
+      for (int i = 0; i < length && x < width; ++i, ++x) {
+        const int a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + pick(254);
+        px[static_cast<std::size_t>(y) * width + x] = Px(pick(256), pick(256), pick(256), a);
+      }
+    }
+  return px;
+}
+
+Canvas NoisyCanvas(std::mt19937& rng, int w, int h) {
+  Canvas c(w, h, RGBColour(3, 4, 5));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < 3 * w; ++x) c.ScanLine(y)[x] = static_cast<std::uint8_t>(rng());
+  return c;
+}
+
+// Arbitrary pictures, rectangles, positions and target sizes, each drawn twice over fresh targets
+// (the second draw of a rectangle reuses what the first worked out) and once more over its own
+// result.
+TEST(Draw, AnyRectangleFollowsTheRules) {
+  std::mt19937 rng(20240611);
+  auto between = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+  for (int picture = 0; picture < 12; ++picture) {
+    const int width = between(1, 130), height = between(1, 12);
+    const TTGAFile t = Picture(width, height, RunsPicture(rng, width, height));
+    for (int draw = 0; draw < 25; ++draw) {
+      const TTGAFile::TRect rect{between(-3, width), between(-2, height), between(-1, width + 3),
+                                 between(-1, height + 2)};
+      const int x = between(-40, 60), y = between(-6, 20);
+      const bool tinted = rng() % 2 != 0;
+      const TColor tint = RGBColour(static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                                    static_cast<std::uint8_t>(rng()));
+      const int tw = between(0, 90), th = between(0, 24);
+      SCOPED_TRACE(::testing::Message() << "picture " << width << "x" << height << ", rect " << rect.Left << ","
+                                        << rect.Top << "," << rect.Right << "," << rect.Bottom << " at " << x
+                                        << "," << y << " on " << tw << "x" << th << (tinted ? ", tinted" : ""));
+      for (int again = 0; again < 2; ++again) {
+        Canvas target = NoisyCanvas(rng, tw, th);
+        DrawAndCheck(t, target, x, y, rect, tinted ? &tint : nullptr);
+        if (again == 1) DrawAndCheck(t, target, x, y, rect, tinted ? &tint : nullptr);
+      }
+    }
+  }
+}
+
+// What a store keeps for drawing follows every change of what it draws: the tint, the way of
+// drawing, its pixels, a new picture, and a move.
+TEST(Draw, RedrawsFollowChanges) {
+  std::mt19937 rng(7);
+  const TTGAFile::TRect all{0, 0, 69, 4};
+  TTGAFile t = Picture(70, 5, RunsPicture(rng, 70, 5));
+  auto check = [&](const TTGAFile& store, const TColor* tint, int canvasWidth = 80) {
+    Canvas target = NoisyCanvas(rng, canvasWidth, 8);
+    DrawAndCheck(store, target, 2, 1, all, tint);
+  };
+  const TColor red = RGBColour(255, 0, 0), teal = RGBColour(0, 128, 128);
+
+  {
+    SCOPED_TRACE("the tint changes between draws, and plain draws come in between");
+    for (const TColor* tint : {&red, &teal, static_cast<const TColor*>(nullptr), &red, &red,
+                               static_cast<const TColor*>(nullptr)})
+      check(t, tint);
+  }
+  {
+    SCOPED_TRACE("the same rectangle on canvases of other widths");
+    for (int w : {80, 72, 200, 80}) check(t, &teal, w);
+  }
+  {
+    SCOPED_TRACE("pixels written after a draw");
+    check(t, nullptr);
+    check(t, &red);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 70; ++x) t.Row(y)[x] = Px(x * 3, 255 - x, y * 40, (x * 37 + y * 11) % 256);
+    check(t, nullptr);
+    check(t, &red);
+    t.Row(2)[10] = Px(1, 2, 3, 0);  // one pixel turned clear
+    check(t, &red);
+  }
+  {
+    SCOPED_TRACE("a new picture in a store that was drawn");
+    testing::TempDir dir;
+    testing::WriteFile(dir.file("next.tga"), testing::Tga32(70, 5, RunsPicture(rng, 70, 5)));
+    ASSERT_TRUE(t.LoadFromFile(dir.file("next.tga")));
+    check(t, nullptr);
+    check(t, &teal);
+    // A failed load leaves nothing to draw.
+    EXPECT_FALSE(t.LoadFromFile(dir.file("missing.tga")));
+    Canvas target = NoisyCanvas(rng, 4, 4);
+    const Canvas before = target;
+    t.Draw(target, 0, 0);
+    ExpectSameCanvas(target, before);
+  }
+  {
+    SCOPED_TRACE("cleared, then allocated again at another size");
+    TTGAFile s = Picture(70, 5, RunsPicture(rng, 70, 5));
+    check(s, &red);
+    s.Clear();
+    Canvas target = NoisyCanvas(rng, 8, 8);
+    const Canvas before = target;
+    s.DrawTinted(target, 0, 0, red);
+    ExpectSameCanvas(target, before);
+    s.Allocate(70, 5);
+    check(s, &red);  // all clear now
+    const std::vector<TGAPixel> px = RunsPicture(rng, 70, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 70; ++x) s.Row(y)[x] = px[static_cast<std::size_t>(y) * 70 + x];
+    check(s, &red);
+  }
+  {
+    SCOPED_TRACE("moved after a draw, and a drawn store assigned another");
+    TTGAFile a = Picture(70, 5, RunsPicture(rng, 70, 5));
+    TTGAFile b = Picture(70, 5, RunsPicture(rng, 70, 5));
+    check(a, &red);
+    check(b, &red);
+    TTGAFile moved(std::move(a));
+    check(moved, &red);
+    b = std::move(moved);
+    check(b, &red);
+    check(b, nullptr);
   }
 }
 
