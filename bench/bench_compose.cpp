@@ -129,6 +129,23 @@ void BM_Compose_Ours(benchmark::State& state) {
   }
 }
 
+// As above with a new player colour on every redraw: the mask's tinted shares are worked out again
+// each time (the window changes the colour only when the user picks one).
+void BM_Compose_Ours_NewColourEachTime(benchmark::State& state) {
+  Scene& s = TheScene();
+  PreviewState preview;
+  preview.CurrentFrame = kFrame;
+  Canvas canvas(64, 64, kFuchsia), gibs(32, 32, kFuchsia);
+  const PreviewPictures pictures{s.stores, s.gibsImage, s.gibsMask, s.backgroundImage, s.backgroundPicture};
+  PreviewSettings settings = s.settings;
+  PerPixel perPixel(state);  // reports when the function returns
+  for (auto _ : state) {
+    settings.PlayerColour ^= 1;
+    ComposePreview(s.catalogue, s.model, pictures, settings, preview, canvas, gibs);
+    benchmark::DoNotOptimize(canvas.Bits());
+  }
+}
+
 void BM_Compose_QPainter(benchmark::State& state) {
   Scene& s = TheScene();
   QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied), gibs(32, 32, QImage::Format_ARGB32_Premultiplied);
@@ -160,6 +177,7 @@ void BM_Memcpy_SameBytes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Compose_Ours);
+BENCHMARK(BM_Compose_Ours_NewColourEachTime);
 BENCHMARK(BM_Compose_QPainter);
 BENCHMARK(BM_Memcpy_SameBytes);
 

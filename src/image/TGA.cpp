@@ -223,20 +223,16 @@ void BuildShares(const TGAPixel* px, std::size_t count, const TColor* tint, std:
     }
     return;
   }
-  const unsigned cb = BlueOf(*tint), cg = GreenOf(*tint), cr = RedOf(*tint);
+  const unsigned colour[3] = {BlueOf(*tint), GreenOf(*tint), RedOf(*tint)};
   for (std::size_t i = 0; i < count; ++i, out += 3) {
-    const TGAPixel s = px[i];
-    const unsigned a = s.Alpha;
-    if (a == 255) {
-      out[0] = static_cast<std::uint8_t>(s.Blue * cb / 255u);
-      out[1] = static_cast<std::uint8_t>(s.Green * cg / 255u);
-      out[2] = static_cast<std::uint8_t>(s.Red * cr / 255u);
-    } else {
-      // The triple product is divided by 65535, not 255 x 255: semi-transparent tinted pixels come
-      // out up to two levels darker than an exact product.
-      out[0] = static_cast<std::uint8_t>(s.Blue * a * cb / 65535u);
-      out[1] = static_cast<std::uint8_t>(s.Green * a * cg / 65535u);
-      out[2] = static_cast<std::uint8_t>(s.Red * a * cr / 65535u);
+    const unsigned a = px[i].Alpha;
+    const unsigned s[3] = {px[i].Blue, px[i].Green, px[i].Red};
+    // Both forms are worked out and one is picked, so that the loop needs no branch. The triple
+    // product is divided by 65535, not 255 x 255: semi-transparent tinted pixels come out up to two
+    // levels darker than an exact product.
+    for (int ch = 0; ch < 3; ++ch) {
+      const unsigned opaque = s[ch] * colour[ch] / 255u, blended = s[ch] * a * colour[ch] / 65535u;
+      out[ch] = static_cast<std::uint8_t>(a == 255 ? opaque : blended);
     }
   }
 }
@@ -414,9 +410,9 @@ PlanKernel PickKernel() {
   return RunPlanScalar;
 }
 
-// Plans kept per picture: enough for every frame of an animation and its odd rectangles, with
-// their steps bounded by the picture's size.
+// Plans kept per picture: enough for every frame of an animation and a few other rectangles.
 constexpr std::size_t kMaxPlans = 64;
+constexpr std::size_t kMinPlanBytes = std::size_t(16) << 10;
 
 }  // namespace
 
@@ -476,12 +472,20 @@ void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect&
   auto plan = std::find_if(c.plans.begin(), c.plans.end(), [&](const Plan& p) {
     return p.left == planLeft && p.top == planTop && p.columns == columns && p.rows == rows && p.stride == stride;
   });
+  std::uint8_t* const first = target.ScanLine(static_cast<int>(y0 + j0)) + (x0 + i0) * 3;
   if (plan == c.plans.end()) {
     Plan made;
     made.left = planLeft, made.top = planTop, made.columns = columns, made.rows = rows, made.stride = stride;
     BuildPlan(c.transparency.data(), Width, made);
-    // Past the bound the plans start over, so that odd rectangles cannot pile up.
-    if (c.plans.size() >= kMaxPlans || c.planSteps + made.steps.size() > std::max<std::size_t>(c.shares.size(), 1 << 16)) {
+    // The kept steps take at most a byte per pixel of the picture (or kMinPlanBytes); past that the
+    // plans start over, and a plan larger on its own is used once and not kept.
+    const std::size_t limit =
+        std::max(static_cast<std::size_t>(Width) * Height, kMinPlanBytes) / sizeof(image_detail::DrawStep);
+    if (made.steps.size() > limit) {
+      PickKernel()(c.shares.data(), c.transparency.data(), made, first);
+      return;
+    }
+    if (c.plans.size() >= kMaxPlans || c.planSteps + made.steps.size() > limit) {
       c.plans.clear();
       c.planSteps = 0;
     }
@@ -489,8 +493,7 @@ void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect&
     c.plans.push_back(std::move(made));
     plan = c.plans.end() - 1;
   }
-  PickKernel()(c.shares.data(), c.transparency.data(), *plan,
-               target.ScanLine(static_cast<int>(y0 + j0)) + (x0 + i0) * 3);
+  PickKernel()(c.shares.data(), c.transparency.data(), *plan, first);
 }
 
 void TTGAFile::DrawRect(Canvas& target, std::int32_t x, std::int32_t y, const TRect& rect) const {

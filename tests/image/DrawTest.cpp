@@ -468,6 +468,22 @@ TEST(Draw, RedrawsFollowChanges) {
     check(s, &red);
   }
   {
+    SCOPED_TRACE("more rectangles than a store keeps, then the first ones again");
+    for (int round = 0; round < 2; ++round)
+      for (int left = 0; left < 69; ++left) {
+        Canvas target = NoisyCanvas(rng, 40, 6);
+        DrawAndCheck(t, target, 1, 0, {left, left % 5, left + 30, 4}, left % 2 ? &red : nullptr);
+      }
+  }
+  {
+    SCOPED_TRACE("a narrow picture drawn row by row, too many steps to keep");
+    const TTGAFile tall = Picture(2, 3000, RunsPicture(rng, 2, 3000));
+    for (int i = 0; i < 2; ++i) {
+      Canvas target = NoisyCanvas(rng, 4, 3001);
+      DrawAndCheck(tall, target, 1, 1, tall.Bounds(), &teal);
+    }
+  }
+  {
     SCOPED_TRACE("moved after a draw, and a drawn store assigned another");
     TTGAFile a = Picture(70, 5, RunsPicture(rng, 70, 5));
     TTGAFile b = Picture(70, 5, RunsPicture(rng, 70, 5));
