@@ -118,7 +118,7 @@ std::string SafeEntryFileName(std::string_view name) {
     out += bad ? '_' : c;
   }
   for (std::size_t at; (at = out.find("..")) != std::string::npos;) out.replace(at, 2, "__");
-  if (out.empty() || out == ".") out = "_";
+  if (out.empty() || out == ".") out.assign(1, '_');
   // Windows drops trailing dots and blanks, which could make two names one or a name "..".
   while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.back() = '_';
   return out;

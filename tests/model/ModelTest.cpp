@@ -140,7 +140,7 @@ TEST(ReadModel, LongPointListsAreReadUpToTheCut) {
   EditorCatalogue cat = SmallCatalogue();
   // 255 items of "100:200," are 2040 characters; the value is cut at 2047, in the middle of item 256.
   std::string list;
-  for (int f = 0; f < 255; ++f) list += (f ? "," : "") + std::to_string(100 + f % 10) + ":" + std::to_string(200);
+  for (int f = 0; f < 255; ++f) list.append(f ? "," : "").append(std::to_string(100 + f % 10)).append(":200");
   list += ",1234:5678";
   TModel m = ReadText(cat, "[WalkAnim]\nframes=255\npistol_points=" + list + "\n");
   EXPECT_EQ(m.Animations[0].Points[0][254], (TPoint{104, 200}));

@@ -28,8 +28,8 @@ inline ToolResult RunTool(const std::string& program, std::initializer_list<std:
   if (fd >= 0) close(fd);
   std::string errFile = errName;
   std::string cmd = Quote(program);
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " 2>" + Quote(errFile) + " </dev/null";
+  for (const auto& a : args) cmd.append(1, ' ').append(Quote(a));
+  cmd.append(" 2>").append(Quote(errFile)).append(" </dev/null");
   ToolResult r;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
