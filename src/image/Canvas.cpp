@@ -53,7 +53,7 @@ void Canvas::SetSize(int width, int height) {
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = next.data() + newStride * y;
     int from = 0;
-    if (y < keepRows) {
+    if (y < keepRows && keepCols > 0) {
       std::memcpy(row, ScanLine(y), static_cast<std::size_t>(keepCols) * 3);
       from = keepCols;
     }
