@@ -117,7 +117,7 @@ IniFile IniFile::ParseOwned(std::string source) {
         s.lastKey = index;
       }
     }
-    file.lines_.push_back(std::move(line));
+    file.lines_.push_back(line);
   }
   return file;
 }
@@ -187,7 +187,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     text.append(1, '[').append(section).append(1, ']');
     SetText(header, std::move(text));
     header.kind = Kind::Section;
-    lines_.push_back(std::move(header));
+    lines_.push_back(header);
     s = sectionIndex_.emplace(folded, sections_.size()).first;
     sections_.push_back(Section{lines_.size() - 1, lines_.size() - 1, {}});
   }
@@ -213,7 +213,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   ClassifyLine(line, Text(line), name);
   std::size_t at = sec.lastKey + 1;
   if (at < lines_.size()) ReindexAfterInsert(at);
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
   sec.keys.emplace(std::move(foldedKey), at);
   sec.lastKey = at;
 }

@@ -20,13 +20,10 @@ std::optional<std::int32_t> ParseIntegerText(std::string_view s) {
     ++i;
   }
   int base = 10;
-  if (i < s.size() && s[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+  if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
     base = 16;
     i += 2;
-  } else if (i < s.size() && (s[i] == 'x' || s[i] == 'X')) {
+  } else if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
     base = 16;
     ++i;
   }
