@@ -14,20 +14,14 @@
 
 #include "archive/PackModel.h"
 #include "platform/Messages.h"
+#include "support/TgaHeader.h"
 
 namespace fs = std::filesystem;
 using namespace vesmer;
 
 namespace {
 std::string Tga(int width, int height, std::mt19937& rng) {
-  std::string f(18, '\0');
-  f[2] = 2;
-  f[12] = static_cast<char>(width & 0xFF);
-  f[13] = static_cast<char>(width >> 8);
-  f[14] = static_cast<char>(height & 0xFF);
-  f[15] = static_cast<char>(height >> 8);
-  f[16] = 32;
-  f[17] = 8;
+  std::string f = vesmer::testing::TgaHeader32(width, height);
   f.reserve(18 + std::size_t(width) * height * 4);
   // A figure in every 64-pixel frame over a transparent background, shaded with a little noise,
   // as a drawn sprite sheet is.

@@ -18,6 +18,7 @@
 
 #include "image/TGA.h"
 #include "platform/Messages.h"
+#include "support/TgaHeader.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_TGA
@@ -36,14 +37,8 @@ struct File {
 
 File Make(const char* name, int width, int height, int depth) {
   File f{(fs::temp_directory_path() / name).string(), width, height, depth};
-  std::string header(18, '\0');
-  header[2] = 2;
-  header[12] = char(width & 0xFF);
-  header[13] = char(width >> 8);
-  header[14] = char(height & 0xFF);
-  header[15] = char(height >> 8);
-  header[16] = char(depth);
-  header[17] = char(depth == 32 ? 8 : 32);
+  const std::string header = vesmer::testing::TgaHeader(2, std::uint16_t(width), std::uint16_t(height),
+                                                       std::uint8_t(depth), depth == 32 ? 8 : 32);
   std::string pixels(std::size_t(width) * height * (depth / 8), '\0');
   std::mt19937 rng(1);
   for (auto& c : pixels) c = char(rng());

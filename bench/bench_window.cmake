@@ -1,2 +1,1 @@
 target_link_libraries(bench_window PRIVATE vesmer_ui vesmer_unit2 Qt6::Widgets)
-target_include_directories(bench_window PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -12,6 +12,7 @@
 #include "app/Unit2.h"
 #include "preview/Compose.h"
 #include "support/TempDir.h"
+#include "support/TgaHeader.h"
 #include "ui/Dialogs.h"
 #include "ui/vesmeru.h"
 
@@ -21,10 +22,7 @@ using vesmer::testing::TempDir;
 using vesmer::testing::WriteFile;
 
 std::string Tga(int w, int h, unsigned char shade) {
-  std::string t(18, '\0');
-  t[2] = 2;
-  t[12] = char(w & 0xFF), t[13] = char(w >> 8), t[14] = char(h & 0xFF), t[15] = char(h >> 8);
-  t[16] = 32, t[17] = 8;
+  std::string t = vesmer::testing::TgaHeader32(w, h);
   t.reserve(18 + std::size_t(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

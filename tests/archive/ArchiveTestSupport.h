@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/TgaHeader.h"
 
 namespace vesmer::testing {
 
@@ -56,14 +57,7 @@ inline std::string Inflate(const std::string& stream, std::size_t expected) {
 
 // A 32-bit type-2 TGA (descriptor 8) of the given size; the pixels are a pattern seeded by seed.
 inline std::string Tga(int width, int height, int seed = 1) {
-  std::string f(18, '\0');
-  f[2] = 2;
-  f[12] = static_cast<char>(width & 0xFF);
-  f[13] = static_cast<char>(width >> 8);
-  f[14] = static_cast<char>(height & 0xFF);
-  f[15] = static_cast<char>(height >> 8);
-  f[16] = 32;
-  f[17] = 8;
+  std::string f = vesmer::testing::TgaHeader32(width, height);
   f.reserve(18 + std::size_t(width) * height * 4);
   for (int i = 0; i < width * height; ++i) {
     f += static_cast<char>((i * seed) & 0xFF);

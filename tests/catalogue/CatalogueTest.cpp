@@ -4,6 +4,7 @@
 
 #include "app/catalogue/EditorCatalogue.h"
 #include "model/ModelFixture.h"
+#include "support/TgaHeader.h"
 
 using namespace vesmer;
 using namespace vesmer::testing;
@@ -22,13 +23,7 @@ void ReadFrom(Read& r, const std::string& path, unsigned seed = 1) {
 
 // A 1 x 1 32-bit picture.
 std::string TinyTga() {
-  std::string h(18, '\0');
-  h[2] = 2;
-  h[12] = 1;
-  h[14] = 1;
-  h[16] = 32;
-  h[17] = 8;
-  return h + std::string("\x0A\x14\x1E\x28", 4);
+  return TgaHeader32(1, 1) + std::string("\x0A\x14\x1E\x28", 4);
 }
 
 class CurrentFolder {

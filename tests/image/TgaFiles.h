@@ -5,24 +5,9 @@
 #include <vector>
 
 #include "image/TGA.h"
+#include "support/TgaHeader.h"
 
 namespace vesmer::testing {
-
-// The 18-byte header.
-inline std::string TgaHeader(std::uint8_t type, std::uint16_t width, std::uint16_t height, std::uint8_t depth,
-                             std::uint8_t descriptor, std::uint8_t idLength = 0, std::uint8_t colourMapType = 0) {
-  std::string h(18, '\0');
-  h[0] = static_cast<char>(idLength);
-  h[1] = static_cast<char>(colourMapType);
-  h[2] = static_cast<char>(type);
-  h[12] = static_cast<char>(width & 0xFF);
-  h[13] = static_cast<char>(width >> 8);
-  h[14] = static_cast<char>(height & 0xFF);
-  h[15] = static_cast<char>(height >> 8);
-  h[16] = static_cast<char>(depth);
-  h[17] = static_cast<char>(descriptor);
-  return h;
-}
 
 inline std::string Bytes(std::initializer_list<int> values) {
   std::string s;

@@ -17,6 +17,7 @@
 
 #include "app/Unit2.h"
 #include "support/TempDir.h"
+#include "support/TgaHeader.h"
 #include "ui/Dialogs.h"
 #include "ui/vesmeru.h"
 
@@ -84,14 +85,7 @@ class RecordingProgress final : public IProgress {
 // 32-bit TGA as the reader takes it: 18-byte header, then BGRA rows, bottom row first.
 template <class PixelOf>  // PixelOf(x, y) -> {b, g, r, a}, y counted from the top
 inline std::string MakeTGA(int w, int h, PixelOf pixel) {
-  std::string t(18, '\0');
-  t[2] = 2;
-  t[12] = char(w & 0xFF);
-  t[13] = char(w >> 8);
-  t[14] = char(h & 0xFF);
-  t[15] = char(h >> 8);
-  t[16] = 32;
-  t[17] = 8;
+  std::string t = vesmer::testing::TgaHeader32(w, h);
   for (int y = h - 1; y >= 0; --y)
     for (int x = 0; x < w; ++x) {
       const std::array<unsigned char, 4> p = pixel(x, y);

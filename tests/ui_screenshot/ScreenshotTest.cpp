@@ -15,6 +15,7 @@
 
 #include "app/Unit2.h"
 #include "support/TempDir.h"
+#include "support/TgaHeader.h"
 #include "ui/Dialogs.h"
 #include "ui/vesmeru.h"
 
@@ -74,10 +75,7 @@ class NoDialogs final : public vesmer::ui::IDialogs {
 };
 
 std::string Tga(int w, int h, auto pixel) {
-  std::string t(18, '\0');
-  t[2] = 2;
-  t[12] = char(w & 0xFF), t[13] = char(w >> 8), t[14] = char(h & 0xFF), t[15] = char(h >> 8);
-  t[16] = 32, t[17] = 8;
+  std::string t = vesmer::testing::TgaHeader32(w, h);
   for (int y = h - 1; y >= 0; --y)
     for (int x = 0; x < w; ++x) {
       const std::array<unsigned char, 4> p = pixel(x, y);  // B, G, R, A
