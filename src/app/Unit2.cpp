@@ -92,5 +92,7 @@ void TForm2::StartSubProgress(int total) {
 
 void TForm2::StepSubProgress() {
   ++position2_;
-  PaintNow(false);
+  // A model's grip points step this bar hundreds of thousands of times: look at the clock only
+  // every 64th step.
+  if ((position2_ & 63) == 0) PaintNow(false);
 }

@@ -27,8 +27,6 @@ class Canvas {
 
   // Keeps the top-left pixels; new area takes the brush colour. Sizes clamp to 0..kMaxSide.
   void SetSize(int width, int height);
-  void SetWidth(int width) { SetSize(width, height_); }
-  void SetHeight(int height) { SetSize(width_, height); }
   // Fills the whole canvas with the brush colour.
   void Fill();
 
