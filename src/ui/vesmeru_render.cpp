@@ -1,0 +1,85 @@
+// [3] pRenderOpts: sbAnimOnOff and sbZoom (their handlers are with playback), sbOpenBgPicture, cbBgOnOff,
+// cbShowWeapon, seZoom, cbClip, btnBg, shaBg, btnPlayerColor, shaPlayer; RedrawPreview and the preview sizes.
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+
+#include "ui/vesmeru.h"
+#include "ui/vesmeru_internal.h"
+
+#include "preview/Compose.h"
+
+using namespace vesmer;
+
+namespace {
+constexpr int kFrameSide = 64;
+// The scroll box around the preview is the image plus its 2-pixel frame on each side.
+constexpr int kBoxFrame = 4;
+// Below this the preview's box always takes the image's full size (zoom 4 of a 64 x 64 frame);
+// above it the box stops where the screen ends and scrolls.
+constexpr int kMinPreviewBoxCap = 4 * kFrameSide + kBoxFrame;
+// The gibs box stops above the labels below it and scrolls a larger picture.
+constexpr int kGibsBoxMaxWidth = 295;
+constexpr int kGibsBoxMaxHeight = 68;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Preview
+
+void TForm1::RedrawPreview() {
+  PreviewSettings settings;
+  settings.BackgroundColour = shaBg->BrushColour();
+  settings.PlayerColour = shaPlayer->BrushColour();
+  settings.BackgroundOn = cbBgOnOff->Checked();
+  settings.ShowWeapon = cbShowWeapon->Checked();
+  settings.Clip = cbClip->Checked();
+  settings.SelectedAnimation = cbAnimations->ItemIndex();
+  settings.SelectedWeapon = cbWeapons->ItemIndex();
+  const PreviewPictures pictures{Stores, GibsImage, GibsMaskImage, BackgroundImage, BackgroundPicture};
+  const bool framed = ComposePreview(Catalogue, Model, pictures, settings, Preview, PreviewCanvas, GibsCanvas);
+  if (framed) {
+    const int zoom = sbZoom->Down() ? Preview.ZoomFactor : 1;
+    Image->resize(PreviewCanvas.Width() * zoom, PreviewCanvas.Height() * zoom);
+  }
+  ShowPreviewSizes();
+  Image->Refresh();
+  iGibs->Refresh();
+}
+
+void TForm1::ShowPreviewSizes() {
+  // The box is the image plus its frame; a preview larger than the screen leaves scroll bars.
+  int capW = kMinPreviewBoxCap, capH = kMinPreviewBoxCap;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    const QPoint boxInClient = pSprite->pos() + ScrollBox2->pos();
+    const int chromeH = menuBar()->sizeHint().height() + (frameGeometry().height() - geometry().height());
+    capW = std::max(capW, area.width() - boxInClient.x() - 16);
+    capH = std::max(capH, area.height() - boxInClient.y() - chromeH - 16);
+  }
+  const QSize box(std::min(Image->width() + kBoxFrame, capW), std::min(Image->height() + kBoxFrame, capH));
+  const QSize gibsBox(std::min(iGibs->width() + kBoxFrame, kGibsBoxMaxWidth),
+                      std::min(iGibs->height() + kBoxFrame, kGibsBoxMaxHeight));
+  if (ScrollBox2->size() == box && ScrollBox1->size() == gibsBox) return;
+  ScrollBox2->resize(box);
+  ScrollBox1->resize(gibsBox);
+  pSprite->FitToChildren(1);
+  pGibs->FitToChildren(1);
+  FitToPanels();
+}
+
+
+void TForm1::sbOpenBgPictureClick() {}
+void TForm1::cbBgOnOffClick() {}
+void TForm1::cbBgOnOffExit() {}
+void TForm1::cbBgOnOffKeyDown(int, Qt::KeyboardModifiers) {}
+void TForm1::cbShowWeaponClick() {}
+void TForm1::cbShowWeaponExit() {}
+void TForm1::cbShowWeaponKeyDown(int, Qt::KeyboardModifiers) {}
+void TForm1::cbClipClick() {}
+void TForm1::cbClipExit() {}
+void TForm1::cbClipKeyDown(int, Qt::KeyboardModifiers) {}
+void TForm1::btnBgClick() {}
+void TForm1::shaBgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TForm1::btnPlayerColorClick() {}
+void TForm1::shaPlayerMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
