@@ -142,19 +142,22 @@ std::string FormatPointList(const std::vector<TPoint>& points, std::size_t count
 }
 
 namespace {
-// Writes entries 1 to count, then a terminating "N/A" entry unless the last one written is one, so
-// that a longer list left in the file by an earlier save cannot come back when it is read.
+// Writes the named entries among the first count, in order, then one "N/A" terminator. The reader
+// stops at the first "N/A", so a placeholder ("N/A", or a name left empty) written before a named
+// sound would hide it; the
+// terminator also keeps a longer list left in the file by an earlier save from coming back.
 void WriteSounds(IniFile& ini, const char* nameFormat, const char* levelFormat,
                  const std::vector<TSoundRec>& list, std::size_t count) {
   count = std::min(count, list.size());
-  for (std::size_t n = 1; n <= count; ++n) {
-    ini.WriteString("Sound", NumberedKey(nameFormat, static_cast<int>(n)), ResourceName(list[n - 1].FileName));
-    ini.WriteInteger("Sound", NumberedKey(levelFormat, static_cast<int>(n)), list[n - 1].Level);
+  int n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (list[i].FileName == kNoFile || list[i].FileName.empty()) continue;
+    ++n;
+    ini.WriteString("Sound", NumberedKey(nameFormat, n), ResourceName(list[i].FileName));
+    ini.WriteInteger("Sound", NumberedKey(levelFormat, n), list[i].Level);
   }
-  if (count == 0 || list[count - 1].FileName != kNoFile) {
-    ini.WriteString("Sound", NumberedKey(nameFormat, static_cast<int>(count + 1)), kNoFile);
-    ini.WriteInteger("Sound", NumberedKey(levelFormat, static_cast<int>(count + 1)), 1);
-  }
+  ini.WriteString("Sound", NumberedKey(nameFormat, n + 1), kNoFile);
+  ini.WriteInteger("Sound", NumberedKey(levelFormat, n + 1), 1);
 }
 }  // namespace
 

@@ -26,9 +26,7 @@ TEST(WriteModel, NewModelWritesTheFullLayout) {
   EXPECT_EQ(ReadFile(dir.file("new.txt")),
             "[Model]\r\nname=Untitled\r\nauthor=N/A\r\ndescription=N/A\r\nversion=1\r\nflag_point=0:0\r\n"
             "flag_angle=20\r\n\r\n"
-            "[Sound]\r\npain1=N/A\r\npainlevel1=1\r\npain2=N/A\r\npainlevel2=1\r\npain3=N/A\r\npainlevel3=1\r\n"
-            "pain4=N/A\r\npainlevel4=1\r\npain5=N/A\r\npainlevel5=1\r\ndie1=N/A\r\ndielevel1=1\r\ndie2=N/A\r\n"
-            "dielevel2=1\r\ndie3=N/A\r\ndielevel3=1\r\ndie4=N/A\r\ndielevel4=1\r\n\r\n"
+            "[Sound]\r\npain1=N/A\r\npainlevel1=1\r\ndie1=N/A\r\ndielevel1=1\r\n\r\n"
             "[Gibs]\r\nResource=N/A\r\nMask=N/A\r\nCount=0\r\n\r\n"
             "[WalkAnim]\r\nresource=N/A\r\nmask=N/A\r\nframes=1\r\nwaitcount=1\r\nbackanim=0\r\n"
             "pistol_points=0:0\r\nrifle_points=0:0\r\n\r\n"
