@@ -44,7 +44,8 @@ TEST(SoundList, ASoundAddedToANewModelIsSavedBehindItsPlaceholders) {
   // Removed: gone after the save as well.
   SoundList againPain{again.PainSounds, again.PainCount};
   EXPECT_TRUE(againPain.Remove(0));
-  EXPECT_EQ(Counted(SaveAndReopen(cat, again)), (std::vector<TSoundRec>{{"moan", 1}}));
+  // (a bare name read back has no extension, and the writer gives such names in capitals)
+  EXPECT_EQ(Counted(SaveAndReopen(cat, again)), (std::vector<TSoundRec>{{"MOAN", 1}}));
 }
 
 TEST(SoundList, AfterReadingAddingAppendsRightAfterTheCountedEntries) {
