@@ -12,7 +12,7 @@
 namespace vesmer {
 
 namespace {
-constexpr int kFrame = 64;
+constexpr int kFrame = kFrameSide;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 

@@ -8,6 +8,12 @@ namespace vesmer {
 
 struct EditorCatalogue;
 
+// A frame of every sprite and mask sheet is this many pixels wide and high; sheets hold their
+// frames side by side.
+inline constexpr int kFrameSide = 64;
+// The most frames an animation can have: its frame count is one byte in the record.
+inline constexpr int kMaxFrames = 255;
+
 struct TPoint {
   std::int32_t X = 0;
   std::int32_t Y = 0;

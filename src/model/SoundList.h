@@ -20,11 +20,11 @@ struct SoundList {
   // Appends an entry after the counted ones (entries kept past the count, such as the reader's
   // terminator, are dropped first) and raises the count. Returns its index, or -1 when the list
   // already holds the most a count can say (255).
-  int Add(TSoundRec entry);
+  int Add(TSoundRec entry) const;
   // Each returns false and changes nothing when index is not an entry of the list.
-  bool Rename(int index, std::string fileName);
-  bool SetLevel(int index, std::uint8_t level);
-  bool Remove(int index);
+  bool Rename(int index, std::string fileName) const;
+  bool SetLevel(int index, std::uint8_t level) const;
+  bool Remove(int index) const;
 };
 
 }  // namespace vesmer

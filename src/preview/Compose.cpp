@@ -8,7 +8,6 @@ namespace vesmer {
 
 namespace {
 
-constexpr int kFrameSide = 64;
 
 std::int32_t ClampToInt32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),

@@ -8,6 +8,9 @@
 
 namespace vesmer {
 
+// The gibs preview starts at this side and only ever grows.
+inline constexpr int kGibsCanvasSide = 32;
+
 // What the window's controls say at the moment of the redraw.
 struct PreviewSettings {
   TColor BackgroundColour = 0;  // shaBg

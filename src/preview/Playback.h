@@ -8,6 +8,9 @@
 
 namespace vesmer {
 
+// The playback timer's interval: one tick approximates 1/60 s, the unit of an animation's delay.
+inline constexpr int kTickMilliseconds = 16;
+
 // The frame count playback and clamping work with: a model file may give 0 frames, which shows
 // (and steps) as one frame.
 inline int EffectiveFrames(const TModelAnimation& animation) {

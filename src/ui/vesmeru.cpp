@@ -13,6 +13,8 @@
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "preview/Compose.h"
+#include "preview/Playback.h"
 #include "ui/vesmeru_internal.h"
 
 using namespace vesmer;
@@ -20,7 +22,6 @@ using vesmer::ui::FileDialogSpec;
 
 namespace {
 
-constexpr int kFrameSide = 64;
 const char* const kCaption = "Kelvrane\" Model Editor v0.9";
 
 // The designed font (MS Sans Serif 8 pt) is not on Linux. DejaVu Sans Condensed at 10 pixels fits
@@ -85,7 +86,7 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   Timer = new QTimer(this);
   Timer->setObjectName("Timer");
   Timer->setTimerType(Qt::PreciseTimer);
-  Timer->setInterval(16);
+  Timer->setInterval(kTickMilliseconds);
   connect(Timer, &QTimer::timeout, this, [this] { RunEvent([this] { TimerTimer(); }); });
 
   FitToPanels();
@@ -105,9 +106,18 @@ TForm1::~TForm1() {
 
 
 void TForm1::BindEvents() {
-  cbAnimations->OnChange = [this] { cbAnimationsChange(); };
-  cbWeapons->OnChange = [this] { cbWeaponsChange(); };
-  seFrame->OnChange = [this] { seFrameChange(); };
+  // Change handlers return at once while code fills the controls (the guard flag is set), so that
+  // filling the controls never writes back into the model. Only the handlers bound through this
+  // are guarded; the playback order box stores its state even then, and the zoom, playback, check
+  // box and button handlers do not look at the flag.
+  auto guarded = [this](void (TForm1::*handler)()) {
+    return [this, handler] {
+      if (!Preview.UpdatingControls) (this->*handler)();
+    };
+  };
+  cbAnimations->OnChange = guarded(&TForm1::cbAnimationsChange);
+  cbWeapons->OnChange = guarded(&TForm1::cbWeaponsChange);
+  seFrame->OnChange = guarded(&TForm1::seFrameChange);
 
   sbMOpen->OnClick = [this] { sbMOpenClick(); };
   sbMSave->OnClick = [this] { sbMSaveClick(); };
@@ -116,9 +126,9 @@ void TForm1::BindEvents() {
   edMName->OnExit = [this] { edMNameExit(); };
   edMAuthor->OnExit = [this] { edMAuthorExit(); };
   edMDescription->OnExit = [this] { edMDescriptionExit(); };
-  seMFlagX->OnChange = [this] { seMFlagXChange(); };
-  seMFlagY->OnChange = [this] { seMFlagYChange(); };
-  seFlagAngle->OnChange = [this] { seFlagAngleChange(); };
+  seMFlagX->OnChange = guarded(&TForm1::seMFlagXChange);
+  seMFlagY->OnChange = guarded(&TForm1::seMFlagYChange);
+  seFlagAngle->OnChange = guarded(&TForm1::seFlagAngleChange);
 
   edAnimFile->OnExit = [this] { edAnimFileExit(); };
   edAnimFile->OnKeyPress = [this](QChar c) { edAnimFileKeyPress(c); };
@@ -129,7 +139,7 @@ void TForm1::BindEvents() {
   cbBackAnim->OnClick = [this] { cbBackAnimClick(); };
   cbBackAnim->OnExit = [this] { cbBackAnimExit(); };
   cbBackAnim->OnKeyPress = [this](QChar c) { cbBackAnimKeyPress(c); };
-  seAnimDelay->OnChange = [this] { seAnimDelayChange(); };
+  seAnimDelay->OnChange = guarded(&TForm1::seAnimDelayChange);
 
   sbAnimOnOff->OnClick = [this] { sbAnimOnOffClick(); };
   sbZoom->OnClick = [this] { sbZoomClick(); };
@@ -151,8 +161,8 @@ void TForm1::BindEvents() {
     shaPlayerMouseDown(b, m, x, y);
   };
 
-  seWeapX->OnChange = [this] { seWeapXChange(); };
-  seWeapY->OnChange = [this] { seWeapYChange(); };
+  seWeapX->OnChange = guarded(&TForm1::seWeapXChange);
+  seWeapY->OnChange = guarded(&TForm1::seWeapYChange);
   ScrollBox2->OnClick = [this] { ScrollBox2Click(); };
   Image->OnClick = [this] { ScrollBox2Click(); };
   Image->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { ImageMouseDown(b, m, x, y); };
@@ -162,10 +172,13 @@ void TForm1::BindEvents() {
   sbGibsFileOpen->OnClick = [this] { sbGibsFileOpenClick(); };
   edGibsMask->OnExit = [this] { edGibsMaskExit(); };
   sbGibsMaskOpen->OnClick = [this] { sbGibsMaskOpenClick(); };
-  cbGibsOnce->OnClick = [this] { cbGibsOnceClick(); };
-  cbGibsOnce->OnKeyDown = [this](int k, Qt::KeyboardModifiers m) { cbGibsOnceKeyDown(k, m); };
-  seGibsCount->OnChange = [this] { seGibsCountChange(); };
-  seGibsCount->OnExit = [this] { seGibsCountExit(); };
+  // Showing a model sets the box by code: its steps must not reset the model's unique piece then.
+  cbGibsOnce->OnClick = guarded(&TForm1::cbGibsOnceClick);
+  cbGibsOnce->OnKeyDown = [this](int k, Qt::KeyboardModifiers m) {
+    if (!Preview.UpdatingControls) cbGibsOnceKeyDown(k, m);
+  };
+  seGibsCount->OnChange = guarded(&TForm1::seGibsCountChange);
+  seGibsCount->OnExit = guarded(&TForm1::seGibsCountExit);
   edGibsOnce->OnExit = [this] { edGibsOnceExit(); };
 
   sbAddPain->OnClick = [this] { sbAddPainClick(); };
@@ -180,10 +193,9 @@ void TForm1::BindEvents() {
   edPainName->OnKeyPress = [this](QChar c) { edPainNameKeyPress(c); };
   edDieName->OnExit = [this] { edDieNameExit(); };
   edDieName->OnKeyPress = [this](QChar c) { edDieNameKeyPress(c); };
-  cbPainLevel->OnChange = [this] { cbPainLevelChange(); };
-  cbDieLevel->OnChange = [this] { cbDieLevelChange(); };
+  cbPainLevel->OnChange = guarded(&TForm1::cbPainLevelChange);
+  cbDieLevel->OnChange = guarded(&TForm1::cbDieLevelChange);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
@@ -212,16 +224,12 @@ void TForm1::FormCreate() {
 
   PreviewCanvas = Canvas(kFrameSide, kFrameSide, kFuchsia);
   Image->SetCanvas(&PreviewCanvas);
-  GibsCanvas = Canvas(32, 32, kFuchsia);
+  GibsCanvas = Canvas(kGibsCanvasSide, kGibsCanvasSide, kFuchsia);
   iGibs->SetCanvas(&GibsCanvas);
   GibsImage.Clear();
   GibsMaskImage.Clear();
   BackgroundPicture = Canvas();
   BackgroundImage.Clear();
-
-  PanelList = {pModel, pAnim, pRenderOpts, pSprite, pGibs, pSounds};
-  PanelHomes.clear();
-  for (TPanel* p : PanelList) PanelHomes.push_back(p->pos());
 
   // The catalogue's sprites and the new model's pictures are all looked up in the same few folders.
   ScopedResolverCache folderListings;

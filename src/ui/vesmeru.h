@@ -104,8 +104,10 @@ class TForm1 : public QMainWindow {
   vesmer::Canvas PreviewCanvas, GibsCanvas;
   vesmer::TTGAFile GibsImage, GibsMaskImage, BackgroundImage;
   vesmer::Canvas BackgroundPicture;
+  // The six group panels in panels-menu order, and their design places.
   std::vector<vesmer::TPanel*> PanelList;
   std::vector<QPoint> PanelHomes;
+  bool Dragging() const { return dragging_; }
 
   // --- operations other parts of the window call ---
   void FormCreate();
@@ -117,6 +119,8 @@ class TForm1 : public QMainWindow {
   void ApplyInterfaceTexts();
   // Sizes the window to its visible panels.
   void FitToPanels();
+  // Moves the window back into the screen's available area.
+  void KeepOnScreen();
 
   // --- handlers ---
   void cbAnimationsChange();
@@ -141,9 +145,10 @@ class TForm1 : public QMainWindow {
   void seMFlagYChange();
   void seFlagAngleChange();
 
-  // Handlers whose behaviour arrives later; bound already so the controls raise them.
   void ScrollBox2Click();
   void ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+  // Bound only while a drag lasts: attached at mouse-down, detached at mouse-up.
+  void ImageMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
   void ImageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
   void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   void edAnimFileExit();
@@ -217,6 +222,31 @@ class TForm1 : public QMainWindow {
   void ReadCatalogueIntoWindow();
   void LoadModelImage(vesmer::TTGAFile& store, const std::string& name);
   void ShowCurrentPoint();
+  // Shows the selected animation's properties in [2] (no playback stop, no frame reset).
+  void ShowAnimationProperties();
+  // One of the keys that walk through frames, weapons and animations.
+  void WalkTo(int key);
+  // A random colour for a swatch: blue, green, red drawn in that order.
+  void RandomColour(vesmer::TColourShape* swatch);
+  // The colour dialog for a swatch.
+  void PickColour(vesmer::TColourShape* swatch);
+  // Sheet or mask edit left: the picture's new name into the model, the file into its store.
+  void SheetEdited(bool mask);
+  void GibsPictureEdited(vesmer::TEdit* edit, std::string& field, vesmer::TTGAFile& store);
+  void OpenIntoEdit(vesmer::TEdit* edit, const std::function<void()>& exit);
+  void RestackPanels();
+
+  // The two halves of the sounds panel run the same code over their own controls and list.
+  struct SoundHalf;
+  SoundHalf PainHalf();
+  SoundHalf DieHalf();
+  void SoundSelect(const SoundHalf& half);
+  void SoundRename(const SoundHalf& half);
+  void SoundAdd(const SoundHalf& half);
+  void SoundLevel(const SoundHalf& half);
+  void SoundRemove(const SoundHalf& half);
+  void SoundOpen(const SoundHalf& half);
+  void SoundKey(const SoundHalf& half, int key);
   // Sizes Image, ScrollBox2, iGibs, ScrollBox1 and the panels after a composition.
   void ShowPreviewSizes();
   // The chosen file of a dialog as CP1251, its default extension applied; nullopt on cancel or refusal.
@@ -233,6 +263,7 @@ class TForm1 : public QMainWindow {
   vesmer::IProgress* progress_ = nullptr;
   vesmer::NullProgress noProgress_;
   bool initialised_ = false;
+  bool dragging_ = false;
   bool showHandled_ = false;
   std::mt19937 random_;
   std::vector<QWidget*> components_;  // visual controls in creation order

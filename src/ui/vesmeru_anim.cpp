@@ -3,9 +3,14 @@
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/Paths.h"
 #include "preview/Playback.h"
 
 using namespace vesmer;
+using vesmer::ui::GuardScope;
 
 // ---------------------------------------------------------------------------------------------
 // Playback order of the animation (stored on a click, also when code changes the box).
@@ -16,10 +21,108 @@ void TForm1::cbBackAnimClick() {
 void TForm1::cbBackAnimExit() { cbBackAnimClick(); }
 void TForm1::cbBackAnimKeyPress(QChar) { cbBackAnimClick(); }
 
-void TForm1::edAnimFileExit() {}
-void TForm1::edAnimFileKeyPress(QChar) {}
-void TForm1::sbAnimFileOpenClick() {}
-void TForm1::edAnimMaskExit() {}
-void TForm1::edAnimMaskKeyPress(QChar) {}
-void TForm1::sbAnimMaskOpenClick() {}
-void TForm1::seAnimDelayChange() {}
+// ---------------------------------------------------------------------------------------------
+// What the panel shows of the selected animation.
+
+void TForm1::ShowAnimationProperties() {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a) return;
+  GuardScope guard(Preview.UpdatingControls);
+  edAnimFile->SetText(ToQt(a->Resource));
+  edAnimMask->SetText(ToQt(a->Mask));
+  edAnimFrames->SetText(QString::number(a->Frames));
+  seAnimDelay->SetValue(a->WaitCount);
+  lbAnimDelay->SetCaption(QString::fromUtf8("= %1 мс.").arg(DelayMilliseconds(a->WaitCount)));
+  lbAnimDelay->resize(std::max(57, lbAnimDelay->sizeHint().width()), lbAnimDelay->height());
+  // Raises cbBackAnimClick when the state changes, which stores 1 or 0 despite the guard.
+  cbBackAnim->SetChecked(a->BackAnim == 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sheet and mask
+
+void TForm1::SheetEdited(bool mask) {
+  TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a) return;
+  TEdit* edit = mask ? edAnimMask : edAnimFile;
+  std::string& field = mask ? a->Mask : a->Resource;
+  const std::string previous = field;
+  const std::optional<std::string> text = FromQt(edit->Text());
+  if (!text) {
+    edit->SetText(ToQt(field));
+    return;
+  }
+  field = *text;
+  // A name that is not an existing file stays in the model; the picture on screen stays too.
+  if (!FileExists(field)) return;
+  const std::size_t index = static_cast<std::size_t>(Preview.CurrentAnimation);
+  TTGAFile& store = mask ? Stores.AnimationMasks[index] : Stores.AnimationSheets[index];
+  if (mask) {
+    LoadModelImage(store, field);
+    StopPlayback();
+    RedrawPreview();
+    return;
+  }
+  // The sheet is read beside the store first: one too wide for the frame count is refused whole.
+  TTGAFile sheet;
+  LoadModelImage(sheet, field);
+  const int frames = std::max(1, sheet.Width / kFrameSide);
+  if (frames > kMaxFrames) {
+    field = previous;
+    edit->SetText(ToQt(previous));
+    Dialogs().ShowMessage(QString::fromUtf8("Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их может "
+                                            "быть не больше %4. Лист не принят.")
+                              .arg(ToQt(*text))
+                              .arg(sheet.Width)
+                              .arg(frames)
+                              .arg(kMaxFrames));
+    return;
+  }
+  store = std::move(sheet);
+  Preview.CurrentFrame = 0;
+  a->Frames = static_cast<std::uint8_t>(frames);
+  // Points of frames that remain keep their values; new frames start at 0:0.
+  for (auto& points : a->Points) points.resize(static_cast<std::size_t>(frames));
+  {
+    GuardScope guard(Preview.UpdatingControls);
+    edAnimFrames->SetText(QString::number(frames));
+  }
+  RedrawPreview();
+}
+
+void TForm1::OpenIntoEdit(TEdit* edit, const std::function<void()>& exit) {
+  const std::optional<std::string> path = ChooseFile(odTGA, false);
+  if (!path) return;
+  GuardScope guard(Preview.UpdatingControls);
+  edit->SetText(ToQt(*path));
+  exit();
+}
+
+void TForm1::edAnimFileExit() { SheetEdited(false); }
+void TForm1::edAnimFileKeyPress(QChar key) {
+  if (key == QChar(13)) edAnimFileExit();
+}
+void TForm1::sbAnimFileOpenClick() { OpenIntoEdit(edAnimFile, [this] { edAnimFileExit(); }); }
+
+void TForm1::edAnimMaskExit() { SheetEdited(true); }
+void TForm1::edAnimMaskKeyPress(QChar key) {
+  if (key == QChar(13)) edAnimMaskExit();
+}
+void TForm1::sbAnimMaskOpenClick() { OpenIntoEdit(edAnimMask, [this] { edAnimMaskExit(); }); }
+
+// ---------------------------------------------------------------------------------------------
+// Delay
+
+void TForm1::seAnimDelayChange() {
+  const std::int64_t value = seAnimDelay->Value();
+  // A typed value outside 1..60 reaches the model (the edit clamps it when left); playback counts
+  // a 0 as 1, so it never divides by it.
+  if (TModelAnimation* a = CurrentAnimation(Model, Preview))
+    a->WaitCount = static_cast<std::uint16_t>(std::clamp<std::int64_t>(value, 0, UINT16_MAX));
+  GuardScope guard(Preview.UpdatingControls);
+  // The unit is taken from the label itself, so a replaced caption keeps its own unit.
+  const QString caption = lbAnimDelay->Caption();
+  const QString unit = caption.size() >= 3 ? caption.mid(caption.size() - 3, 2) : caption.left(2);
+  lbAnimDelay->SetCaption(QString("= %1 %2.").arg(value * 1000 / 60).arg(unit));
+  lbAnimDelay->resize(std::max(57, lbAnimDelay->sizeHint().width()), lbAnimDelay->height());
+}

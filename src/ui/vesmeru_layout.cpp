@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <algorithm>
 
 #include "ui/vesmeru.h"
@@ -220,6 +221,11 @@ void TForm1::BuildControls() {
   cbPainLevel = combo(pSounds, "cbPainLevel", 1, 169, 144, 21);
   cbDieLevel = combo(pSounds, "cbDieLevel", 152, 169, 146, 21);
 
+  // In panels-menu order; their design places are where a re-shown panel returns.
+  PanelList = {pModel, pAnim, pRenderOpts, pSprite, pGibs, pSounds};
+  PanelHomes.clear();
+  for (TPanel* p : PanelList) PanelHomes.push_back(p->pos());
+
   // The file dialogs of the design.
   odTGA = {"odTGA", "TGA|*.tga", "*.tga", {}};
   odTXT = {"odTXT", "TXT|*.txt", "*.txt", {}};
@@ -252,7 +258,6 @@ void TForm1::BuildMenu() {
             [this] { sbSaveQVPAKClick(); });
   N6 = N1->addSeparator();
   N6->setObjectName("N6");
-  N6->setText("-");
   N7 = item(N1, "N7", "Выход", QKeySequence(Qt::ALT | Qt::Key_X), [this] { N7Click(); });
 
   N8 = bar->addMenu(QString::fromUtf8("Панели"));
@@ -309,7 +314,7 @@ void TForm1::ApplyInterfaceTexts() {
 
 void TForm1::FitToPanels() {
   int right = 0, bottom = 0;
-  for (TPanel* p : {pModel, pAnim, pRenderOpts, pSprite, pGibs, pSounds}) {
+  for (TPanel* p : PanelList) {
     if (p->isHidden()) continue;
     right = std::max(right, p->x() + p->width());
     bottom = std::max(bottom, p->y() + p->height());
@@ -320,5 +325,21 @@ void TForm1::FitToPanels() {
   Client->setFixedSize(right, bottom);
   // The window is the client area under the menu bar; the user does not resize it.
   setFixedSize(right, bottom + menuBar()->heightForWidth(right));
+  if (isVisible()) KeepOnScreen();
+}
+
+void TForm1::KeepOnScreen() {
+  const QScreen* s = screen();
+  if (!s) return;
+  // A window grown by the zoomed preview moves up (and left) until it fits the screen's free area;
+  // the preview's box scrolls what is still too large (see ShowPreviewSizes).
+  const QRect area = s->availableGeometry();
+  const QRect frame = frameGeometry();
+  int dx = 0, dy = 0;
+  if (frame.bottom() > area.bottom()) dy = area.bottom() - frame.bottom();
+  if (frame.top() + dy < area.top()) dy = area.top() - frame.top();
+  if (frame.right() > area.right()) dx = area.right() - frame.right();
+  if (frame.left() + dx < area.left()) dx = area.left() - frame.left();
+  if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
 }
 

@@ -121,19 +121,16 @@ void TForm1::edMAuthorExit() { StoreEditText(edMAuthor, Model.Author); }
 void TForm1::edMDescriptionExit() { StoreEditText(edMDescription, Model.Description); }
 
 void TForm1::seMFlagXChange() {
-  if (Preview.UpdatingControls) return;
   Model.FlagPoint.X = seMFlagX->Value();
   RedrawPreview();
 }
 
 void TForm1::seMFlagYChange() {
-  if (Preview.UpdatingControls) return;
   Model.FlagPoint.Y = seMFlagY->Value();
   RedrawPreview();
 }
 
 void TForm1::seFlagAngleChange() {
-  if (Preview.UpdatingControls) return;
   // The arrows wrap the angle: down from 0 to 359, up from 359 through 360 to 0. The nested
   // change event stores the new value first; this call then stores the same.
   const int value = seFlagAngle->Value();

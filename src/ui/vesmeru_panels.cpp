@@ -1,10 +1,34 @@
 // The "Панели" menu (N9 to N14), "Выход" (N7) and the about box (N15).
+#include <QAction>
+
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
+
+#include "ui/PanelStack.h"
 
 using namespace vesmer;
 
 void TForm1::N7Click() { close(); }
 
-void TForm1::N9Click(QAction*) {}
-void TForm1::N15Click() {}
+void TForm1::N9Click(QAction* item) {
+  // The item's tag is the panel's position in PanelList; its check mark has toggled itself.
+  const int t = item->data().toInt();
+  if (t < 1 || t > static_cast<int>(PanelList.size())) return;
+  TPanel* panel = PanelList[static_cast<std::size_t>(t - 1)];
+  panel->setHidden(!panel->isHidden());
+  panel->move(panel->isHidden() ? QPoint(0, 0) : PanelHomes[static_cast<std::size_t>(t - 1)]);
+  RestackPanels();
+}
+
+void TForm1::RestackPanels() {
+  std::vector<ui::PanelSlot> panels;
+  for (const TPanel* p : PanelList) panels.push_back({p->Tag(), p->y(), p->height(), !p->isHidden()});
+  const std::vector<int> tops = ui::StackedTops(panels);
+  for (std::size_t i = 0; i < PanelList.size(); ++i) PanelList[i]->move(PanelList[i]->x(), tops[i]);
+  FitToPanels();
+}
+
+void TForm1::N15Click() {
+  // Four lines, each ended by line feed and carriage return in that order.
+  Dialogs().ShowMessage(QString::fromUtf8("Kelvrane\n\rModel Editor\n\r\n\rVesmer: сделано командой разработчиков Vesmer, 2026"));
+}

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
 #include "preview/Playback.h"
+#include "preview/Pointing.h"
 
 using namespace vesmer;
 using vesmer::ui::GuardScope;
@@ -24,7 +26,6 @@ void TForm1::ShowCurrentPoint() {
 // Selection, frames and playback
 
 void TForm1::cbAnimationsChange() {
-  if (Preview.UpdatingControls) return;
   Preview.CurrentAnimation = cbAnimations->ItemIndex();
   TModelAnimation* a = CurrentAnimation(Model, Preview);
   if (!a) {
@@ -34,22 +35,14 @@ void TForm1::cbAnimationsChange() {
   {
     GuardScope guard(Preview.UpdatingControls);
     seFrame->SetMaxValue(EffectiveFrames(*a) - 1);
-    edAnimFile->SetText(ToQt(a->Resource));
-    edAnimMask->SetText(ToQt(a->Mask));
-    edAnimFrames->SetText(QString::number(a->Frames));
     StopPlayback();
-    seAnimDelay->SetValue(a->WaitCount);
-    lbAnimDelay->SetCaption(QString::fromUtf8("= %1 мс.").arg(DelayMilliseconds(a->WaitCount)));
-    lbAnimDelay->resize(std::max(57, lbAnimDelay->sizeHint().width()), lbAnimDelay->height());
-    // Raises cbBackAnimClick when the state changes, which stores 1 or 0 despite the guard.
-    cbBackAnim->SetChecked(a->BackAnim == 1);
+    ShowAnimationProperties();
   }
   Preview.CurrentFrame = 0;  // seFrame keeps the number it shows
   cbWeaponsChange();
 }
 
 void TForm1::cbWeaponsChange() {
-  if (Preview.UpdatingControls) return;
   Preview.CurrentWeapon = cbWeapons->ItemIndex();
   if (Preview.CurrentWeapon < 0) return;
   ShowCurrentPoint();
@@ -72,6 +65,12 @@ void TForm1::sbAnimOnOffClick() {
     StopPlayback();
     return;
   }
+  // Disabling the focused control would make Qt hand the focus to the next control (the gibs name
+  // edit, where typing would then edit it): the window itself takes the keyboard instead.
+  const std::initializer_list<QWidget*> stopped{edAnimFile, edAnimMask, seAnimDelay, cbBackAnim,
+                                                seFrame, seWeapX, seWeapY, sbWeapPick};
+  if (QWidget* focus = QApplication::focusWidget(); focus && std::find(stopped.begin(), stopped.end(), focus) != stopped.end())
+    setFocus(Qt::OtherFocusReason);
   edAnimFile->setEnabled(false);
   edAnimMask->setEnabled(false);
   Timer->start();
@@ -92,7 +91,6 @@ void TForm1::TimerTimer() {
 }
 
 void TForm1::seFrameChange() {
-  if (Preview.UpdatingControls) return;
   const TModelAnimation* a = CurrentAnimation(Model, Preview);
   if (!a || Preview.CurrentWeapon < 0) return;
   {
@@ -112,7 +110,6 @@ void TForm1::seFrameChange() {
 }
 
 void TForm1::seWeapXChange() {
-  if (Preview.UpdatingControls) return;
   TPoint* p = CurrentPoint(Model, Preview);
   if (!p) return;
   p->X = seWeapX->Value();
@@ -120,7 +117,6 @@ void TForm1::seWeapXChange() {
 }
 
 void TForm1::seWeapYChange() {
-  if (Preview.UpdatingControls) return;
   TPoint* p = CurrentPoint(Model, Preview);
   if (!p) return;
   p->Y = seWeapY->Value();
@@ -155,7 +151,100 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 
-void TForm1::ScrollBox2Click() {}
-void TForm1::ImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TForm1::ImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TForm1::FormKeyDown(int, Qt::KeyboardModifiers) {}
+// ---------------------------------------------------------------------------------------------
+// Picking the point with the mouse, and the window's keys.
+
+void TForm1::ScrollBox2Click() {
+  // No control is active any more: keys reach FormKeyDown until a control takes the focus again.
+  setFocus(Qt::MouseFocusReason);
+}
+
+void TForm1::ImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+  if (dragging_) return;  // a second button neither restarts the drag nor moves its anchor
+  dragging_ = true;
+  Image->OnMouseMove = [this](Qt::KeyboardModifiers m, int mx, int my) { ImageMouseMove(m, mx, my); };
+  const TPoint* p = CurrentPoint(Model, Preview);
+  if (!p) return;
+  const WeaponKind& weapon = Catalogue.WeaponKinds[static_cast<std::size_t>(Preview.CurrentWeapon)];
+  const TPoint anchor = DragAnchor(x, y, Preview.ZoomFactor, weapon.GripX, weapon.GripY, *p);
+  Preview.DragOffsetX = anchor.X;
+  Preview.DragOffsetY = anchor.Y;
+}
+
+void TForm1::ImageMouseMove(Qt::KeyboardModifiers, int x, int y) {
+  if (!sbWeapPick->Down()) return;
+  TPoint* p = CurrentPoint(Model, Preview);
+  if (!p) return;
+  const WeaponKind& weapon = Catalogue.WeaponKinds[static_cast<std::size_t>(Preview.CurrentWeapon)];
+  *p = DraggedPoint(x, y, Preview.ZoomFactor, weapon.GripX, weapon.GripY, {Preview.DragOffsetX, Preview.DragOffsetY});
+  ShowCurrentPoint();  // seWeapX clamps what it shows to 0..63; the point keeps its value
+  RedrawPreview();
+}
+
+void TForm1::ImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+  dragging_ = false;
+  Image->OnMouseMove = nullptr;
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
+  if (Preview.CurrentAnimation < 0 || Preview.CurrentWeapon < 0) return;
+  auto nudge = [this](Nudge direction) {
+    if (TPoint* p = CurrentPoint(Model, Preview)) *p = Nudged(*p, direction);
+  };
+  switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+      WalkTo(key);
+      break;
+    case Qt::Key_Left: nudge(Nudge::Left); break;
+    case Qt::Key_Up: nudge(Nudge::Up); break;
+    case Qt::Key_Right: nudge(Nudge::Right); break;
+    case Qt::Key_Down: nudge(Nudge::Down); break;
+    case Qt::Key_R: RandomColour(shaPlayer); break;
+    default: break;
+  }
+  ShowCurrentPoint();
+  RedrawPreview();
+}
+
+void TForm1::WalkTo(int key) {
+  Walk walk = Walk::StepOn;
+  switch (key) {
+    case Qt::Key_PageUp: walk = Walk::StepBack; break;
+    case Qt::Key_PageDown: walk = Walk::StepOn; break;
+    case Qt::Key_End: walk = Walk::NextWeapon; break;
+    case Qt::Key_Home: walk = Walk::PreviousWeapon; break;
+    case Qt::Key_Insert: walk = Walk::PreviousAnimation; break;
+    case Qt::Key_Delete: walk = Walk::NextAnimation; break;
+    default: return;
+  }
+  const Selection from{Preview.CurrentAnimation, Preview.CurrentWeapon, Preview.CurrentFrame};
+  const WalkResult r = WalkFrom(Model, static_cast<int>(Catalogue.WeaponKinds.size()), from, walk);
+  if (r.End == WalkEnd::AtStart) {
+    Dialogs().ShowMessage(QString::fromUtf8("Дальше некуда! Самое начало!"));
+    return;
+  }
+  if (r.End == WalkEnd::AtEnd) {
+    Dialogs().ShowMessage(QString::fromUtf8("Дальше некуда! Конец!"));
+    return;
+  }
+  // The lists change without their handlers: playback goes on and the frame is not reset.
+  cbAnimations->SetItemIndex(r.To.Animation);
+  cbWeapons->SetItemIndex(r.To.Weapon);
+  Preview.CurrentAnimation = r.To.Animation;
+  Preview.CurrentWeapon = r.To.Weapon;
+  const TModelAnimation& a = Model.Animations[static_cast<std::size_t>(r.To.Animation)];
+  {
+    GuardScope guard(Preview.UpdatingControls);
+    // The properties panel follows the animation now shown, so leaving one of its edits cannot
+    // copy the previous animation's values into this one.
+    if (r.To.Animation != from.Animation) ShowAnimationProperties();
+    seFrame->SetMaxValue(EffectiveFrames(a) - 1);
+    seFrame->SetValue(r.To.Frame);
+  }
+  seFrameChange();
+}

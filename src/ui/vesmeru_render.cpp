@@ -13,7 +13,6 @@
 using namespace vesmer;
 
 namespace {
-constexpr int kFrameSide = 64;
 // The scroll box around the preview is the image plus its 2-pixel frame on each side.
 constexpr int kBoxFrame = 4;
 // Below this the preview's box always takes the image's full size (zoom 4 of a 64 x 64 frame);
@@ -70,16 +69,41 @@ void TForm1::ShowPreviewSizes() {
 
 
 void TForm1::sbOpenBgPictureClick() {}
-void TForm1::cbBgOnOffClick() {}
-void TForm1::cbBgOnOffExit() {}
-void TForm1::cbBgOnOffKeyDown(int, Qt::KeyboardModifiers) {}
-void TForm1::cbShowWeaponClick() {}
-void TForm1::cbShowWeaponExit() {}
-void TForm1::cbShowWeaponKeyDown(int, Qt::KeyboardModifiers) {}
-void TForm1::cbClipClick() {}
-void TForm1::cbClipExit() {}
-void TForm1::cbClipKeyDown(int, Qt::KeyboardModifiers) {}
-void TForm1::btnBgClick() {}
-void TForm1::shaBgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TForm1::btnPlayerColorClick() {}
-void TForm1::shaPlayerMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+
+// The check boxes only change what the next composition shows.
+void TForm1::cbBgOnOffClick() { RedrawPreview(); }
+void TForm1::cbBgOnOffExit() { RedrawPreview(); }
+void TForm1::cbBgOnOffKeyDown(int, Qt::KeyboardModifiers) { RedrawPreview(); }
+void TForm1::cbShowWeaponClick() { RedrawPreview(); }
+void TForm1::cbShowWeaponExit() { RedrawPreview(); }
+void TForm1::cbShowWeaponKeyDown(int, Qt::KeyboardModifiers) { RedrawPreview(); }
+void TForm1::cbClipClick() { RedrawPreview(); }
+void TForm1::cbClipExit() { RedrawPreview(); }
+void TForm1::cbClipKeyDown(int, Qt::KeyboardModifiers) { RedrawPreview(); }
+
+// ---------------------------------------------------------------------------------------------
+// Colours
+
+void TForm1::PickColour(TColourShape* swatch) {
+  const TColor current = swatch->BrushColour();
+  const std::optional<QColor> chosen = Dialogs().PickColour(QColor(RedOf(current), GreenOf(current), BlueOf(current)));
+  if (!chosen) return;
+  swatch->SetBrushColour(RGBColour(static_cast<std::uint8_t>(chosen->red()), static_cast<std::uint8_t>(chosen->green()),
+                                   static_cast<std::uint8_t>(chosen->blue())));
+  RedrawPreview();
+}
+
+void TForm1::RandomColour(TColourShape* swatch) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  // Drawn in this order: blue, green, red.
+  const auto b = static_cast<std::uint8_t>(byte(random_));
+  const auto g = static_cast<std::uint8_t>(byte(random_));
+  const auto r = static_cast<std::uint8_t>(byte(random_));
+  swatch->SetBrushColour(RGBColour(r, g, b));
+  RedrawPreview();
+}
+
+void TForm1::btnBgClick() { PickColour(shaBg); }
+void TForm1::btnPlayerColorClick() { PickColour(shaPlayer); }
+void TForm1::shaBgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) { RandomColour(shaBg); }
+void TForm1::shaPlayerMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) { RandomColour(shaPlayer); }

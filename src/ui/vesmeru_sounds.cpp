@@ -3,19 +3,105 @@
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
-using namespace vesmer;
+#include "model/SoundList.h"
 
-void TForm1::sbAddPainClick() {}
-void TForm1::sbAddDieClick() {}
-void TForm1::lbPainClick() {}
-void TForm1::lbPainKeyDown(int, Qt::KeyboardModifiers) {}
-void TForm1::lbDieClick() {}
-void TForm1::lbDieKeyDown(int, Qt::KeyboardModifiers) {}
-void TForm1::sbPainOpenClick() {}
-void TForm1::sbDieOpenClick() {}
-void TForm1::edPainNameExit() {}
-void TForm1::edPainNameKeyPress(QChar) {}
-void TForm1::edDieNameExit() {}
-void TForm1::edDieNameKeyPress(QChar) {}
-void TForm1::cbPainLevelChange() {}
-void TForm1::cbDieLevelChange() {}
+using namespace vesmer;
+using vesmer::ui::GuardScope;
+
+// One half of the panel: its controls, its remembered selection and its list in the model.
+struct TForm1::SoundHalf {
+  TListBox* List;
+  TEdit* Name;
+  TComboBox* Level;
+  std::int32_t& Selected;
+  SoundList Sounds;
+};
+
+TForm1::SoundHalf TForm1::PainHalf() {
+  return {lbPain, edPainName, cbPainLevel, Preview.SelectedPain, {Model.PainSounds, Model.PainCount}};
+}
+TForm1::SoundHalf TForm1::DieHalf() {
+  return {lbDie, edDieName, cbDieLevel, Preview.SelectedDie, {Model.DieSounds, Model.DieCount}};
+}
+
+namespace {
+QString Row(const TSoundRec& entry) { return TForm1::ToQt(entry.FileName) + ':' + QString::number(entry.Level); }
+// Levels count from 1; no chosen item is level 0.
+std::uint8_t ChosenLevel(const TComboBox* level) { return static_cast<std::uint8_t>(level->ItemIndex() + 1); }
+}  // namespace
+
+void TForm1::SoundSelect(const SoundHalf& h) {
+  h.Selected = h.List->ItemIndex();
+  if (!h.Sounds.Has(h.Selected)) return;
+  const TSoundRec& entry = h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)];
+  GuardScope guard(Preview.UpdatingControls);
+  h.Level->SetItemIndex(entry.Level - 1);  // level 0, or one past the names, selects none
+  h.Name->SetText(ToQt(entry.FileName));
+}
+
+void TForm1::SoundRename(const SoundHalf& h) {
+  if (!h.Sounds.Has(h.Selected)) return;
+  const std::optional<std::string> name = FromQt(h.Name->Text());
+  if (!name) return;
+  h.Sounds.Rename(h.Selected, *name);
+  h.List->SetItem(h.Selected, Row(h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)]));
+}
+
+void TForm1::SoundAdd(const SoundHalf& h) {
+  const std::optional<std::string> name = FromQt(h.Name->Text());
+  if (!name) return;
+  const int index = h.Sounds.Add({*name, ChosenLevel(h.Level)});
+  if (index < 0) {
+    Dialogs().ShowMessage(QString::fromUtf8("В списке уже 255 звуков, больше в нём не поместится."));
+    return;
+  }
+  h.Selected = index;
+  h.List->AddItem(Row(h.Sounds.Sounds[static_cast<std::size_t>(index)]));
+  h.List->SetItemIndex(index);
+}
+
+void TForm1::SoundLevel(const SoundHalf& h) {
+  if (!h.Sounds.SetLevel(h.Selected, ChosenLevel(h.Level))) return;
+  // The row shows the entry as it is stored, so the list always shows what a save writes.
+  h.List->SetItem(h.Selected, Row(h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)]));
+}
+
+void TForm1::SoundRemove(const SoundHalf& h) {
+  const int index = h.List->ItemIndex();
+  if (!h.Sounds.Remove(index)) return;
+  h.List->DeleteItem(index);
+  h.List->SetItemIndex(-1);
+  h.Selected = -1;
+}
+
+void TForm1::SoundOpen(const SoundHalf& h) {
+  // The path reaches the model when the edit is left (the selected entry) or added (a new one).
+  if (const std::optional<std::string> path = ChooseFile(odWAV, false)) h.Name->SetText(ToQt(*path));
+}
+
+void TForm1::SoundKey(const SoundHalf& h, int key) {
+  if (key == Qt::Key_Delete) {
+    SoundRemove(h);
+    return;
+  }
+  SoundSelect(h);
+}
+
+void TForm1::lbPainClick() { SoundSelect(PainHalf()); }
+void TForm1::lbDieClick() { SoundSelect(DieHalf()); }
+void TForm1::lbPainKeyDown(int key, Qt::KeyboardModifiers) { SoundKey(PainHalf(), key); }
+void TForm1::lbDieKeyDown(int key, Qt::KeyboardModifiers) { SoundKey(DieHalf(), key); }
+void TForm1::edPainNameExit() { SoundRename(PainHalf()); }
+void TForm1::edDieNameExit() { SoundRename(DieHalf()); }
+void TForm1::edPainNameKeyPress(QChar key) {
+  if (key == QChar(13)) edPainNameExit();
+}
+void TForm1::edDieNameKeyPress(QChar key) {
+  if (key == QChar(13)) edDieNameExit();
+}
+void TForm1::sbAddPainClick() { SoundAdd(PainHalf()); }
+void TForm1::sbAddDieClick() { SoundAdd(DieHalf()); }
+void TForm1::cbPainLevelChange() { SoundLevel(PainHalf()); }
+void TForm1::cbDieLevelChange() { SoundLevel(DieHalf()); }
+void TForm1::sbPainOpenClick() { SoundOpen(PainHalf()); }
+void TForm1::sbDieOpenClick() { SoundOpen(DieHalf()); }

@@ -186,7 +186,13 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
     ASSERT_EQ(menu->actions().size(), qsizetype(std::size(items)));
     for (std::size_t i = 0; i < std::size(items); ++i) {
       EXPECT_EQ(menu->actions()[i], items[i].action) << i;
-      EXPECT_EQ(items[i].action->text(), QString::fromUtf8(items[i].caption));
+      if (std::string_view(items[i].caption) == "-") {
+        // A separator line shows no text of its own beside it.
+        EXPECT_TRUE(items[i].action->isSeparator());
+        EXPECT_TRUE(items[i].action->text().isEmpty());
+      } else {
+        EXPECT_EQ(items[i].action->text(), QString::fromUtf8(items[i].caption));
+      }
       EXPECT_EQ(items[i].action->shortcut(), items[i].shortcut) << items[i].caption;
     }
   };
