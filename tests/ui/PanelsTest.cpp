@@ -1,0 +1,80 @@
+// The panels menu: hiding and showing panels re-stacks both columns; the about box.
+#include <gtest/gtest.h>
+
+#include "ui/PanelStack.h"
+#include "ui/WindowFixture.h"
+
+namespace vesmer {
+namespace {
+
+using ui::PanelSlot;
+using ui::StackedTops;
+
+TEST(PanelStack, VisiblePanelsCloseUpFromTheTopOfTheirColumn) {
+  // The design: four panels on the left, two on the right.
+  std::vector<PanelSlot> panels = {{1, 40, 209}, {1, 256, 145}, {1, 408, 121}, {1, 536, 114},
+                                   {2, 40, 168}, {2, 216, 193}};
+  panels[0].Visible = false;
+  panels[0].Top = 0;
+  EXPECT_EQ(StackedTops(panels), (std::vector<int>{0, 40, 193, 322, 40, 216}));
+  panels[0].Visible = true;
+  panels[0].Top = 40;
+  EXPECT_EQ(StackedTops(panels), (std::vector<int>{40, 257, 410, 539, 40, 216}));
+  panels[4].Visible = panels[5].Visible = false;
+  EXPECT_EQ(StackedTops(panels)[4], 40);  // hidden panels keep where they are
+  EXPECT_TRUE(StackedTops({}).empty());
+}
+
+class WindowPanels : public ::testing::Test, public testing::WindowFixture {
+ protected:
+  void SetUp() override { Start(); }
+  std::vector<int> Tops() {
+    std::vector<int> tops;
+    for (TPanel* p : Form->PanelList) tops.push_back(p->y());
+    return tops;
+  }
+};
+
+TEST_F(WindowPanels, CtrlDigitsHideAndShowPanelsAndTheWindowFollows) {
+  TForm1& f = *Form;
+  ASSERT_EQ(f.PanelList, (std::vector<TPanel*>{f.pModel, f.pAnim, f.pRenderOpts, f.pSprite, f.pGibs, f.pSounds}));
+  const QSize full = f.size();
+  Shortcut(Qt::Key_1, Qt::ControlModifier);
+  EXPECT_TRUE(f.pModel->isHidden());
+  EXPECT_FALSE(f.N9->isChecked());
+  const int gibs = f.pGibs->height();
+  EXPECT_EQ(Tops(), (std::vector<int>{0, 40, 193, 322, 40, 40 + gibs + 8}));
+  EXPECT_LT(f.height(), full.height());
+  Shortcut(Qt::Key_1, Qt::ControlModifier);
+  EXPECT_FALSE(f.pModel->isHidden());
+  EXPECT_EQ(f.pModel->pos(), QPoint(0, 40));
+  EXPECT_EQ(Tops(), (std::vector<int>{40, 257, 410, 539, 40, 40 + gibs + 8}));
+
+  // Ctrl+5 is the sounds panel and Ctrl+6 the gibs panel; with both gone the window is one column.
+  Shortcut(Qt::Key_5, Qt::ControlModifier);
+  EXPECT_TRUE(f.pSounds->isHidden());
+  Shortcut(Qt::Key_6, Qt::ControlModifier);
+  EXPECT_TRUE(f.pGibs->isHidden());
+  EXPECT_EQ(f.Client->width(), 305);
+
+  // Without the preview's panel, playback and editing go on unseen.
+  Shortcut(Qt::Key_4, Qt::ControlModifier);
+  EXPECT_TRUE(f.pSprite->isHidden());
+  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
+  f.TimerTimer();
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(WindowPanels, AboutBoxShowsItsFourLines) {
+  Form->N15->trigger();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  const QStringList lines = Dialogs.Messages[0].split("\n\r");
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], "Kelvrane");
+  EXPECT_EQ(lines[1], "Model Editor");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_FALSE(lines[3].isEmpty());
+}
+
+}  // namespace
+}  // namespace vesmer
