@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ui/QtLanguage.h"
 #include "ui/WindowFixture.h"
 
 namespace vesmer {
@@ -210,5 +211,16 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
   EXPECT_EQ(f.N15->text(), "?");
 }
 
+}  // namespace
+}  // namespace vesmer
+
+namespace vesmer {
+namespace {
+TEST(QtLanguage, DialogButtonsSpeakTheInterfacesLanguage) {
+  testing::App();
+  ASSERT_TRUE(ui::InstallQtTranslations(testing::App())) << "Qt's Russian translations are not installed";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
+  EXPECT_FALSE(ui::InstallQtTranslations(testing::App(), "xx"));
+}
 }  // namespace
 }  // namespace vesmer
