@@ -257,7 +257,7 @@ void TForm1::ReadCatalogueIntoWindow() {
 
 
 void TForm1::SetDefaultModel() {
-  SetDefaultModelData(Model, Catalogue);
+  Document.New(Catalogue);
   ModelToControls();
 }
 

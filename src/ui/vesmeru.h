@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/catalogue/EditorCatalogue.h"
+#include "document/ModelDocument.h"
 #include "image/Canvas.h"
 #include "image/TGA.h"
 #include "model/Model.h"
@@ -97,12 +98,16 @@ class TForm1 : public QMainWindow {
 
   // --- what the window owns for the whole run ---
   vesmer::EditorCatalogue Catalogue;
-  vesmer::AnimationStores Stores;
-  vesmer::TModel Model;
+  // The model with its folder and pictures; the names below are the parts of it the handlers use.
+  vesmer::ModelDocument Document;
+  vesmer::AnimationStores& Stores = Document.Stores;
+  vesmer::TModel& Model = Document.Model;
+  std::string& ModelFolder = Document.Folder;  // with its trailing separator; "" until the first open
+  vesmer::TTGAFile& GibsImage = Document.GibsImage;
+  vesmer::TTGAFile& GibsMaskImage = Document.GibsMaskImage;
   vesmer::PreviewState Preview;
-  std::string ModelFolder;  // CP1251, with its trailing separator; "" until the first open
   vesmer::Canvas PreviewCanvas, GibsCanvas;
-  vesmer::TTGAFile GibsImage, GibsMaskImage, BackgroundImage;
+  vesmer::TTGAFile BackgroundImage;
   vesmer::Canvas BackgroundPicture;
   // The six group panels in panels-menu order, and their design places.
   std::vector<vesmer::TPanel*> PanelList;
@@ -238,6 +243,8 @@ class TForm1 : public QMainWindow {
 
   // The two halves of the sounds panel run the same code over their own controls and list.
   struct SoundHalf;
+  // Fills both lists from the model, no row selected.
+  void ShowSoundLists();
   SoundHalf PainHalf();
   SoundHalf DieHalf();
   void SoundSelect(const SoundHalf& half);

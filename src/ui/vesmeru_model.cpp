@@ -13,10 +13,7 @@
 using namespace vesmer;
 using vesmer::ui::GuardScope;
 
-void TForm1::LoadModelImage(TTGAFile& store, const std::string& name) {
-  if (!store.LoadFromFile(name)) store.LoadFromFile(ModelFolder + name);
-}
-
+void TForm1::LoadModelImage(TTGAFile& store, const std::string& name) { Document.LoadPicture(store, name); }
 
 // ---------------------------------------------------------------------------------------------
 // Model commands
@@ -24,8 +21,6 @@ void TForm1::LoadModelImage(TTGAFile& store, const std::string& name) {
 void TForm1::ModelToControls() {
   IProgress& progress = progress_ ? *progress_ : static_cast<IProgress&>(noProgress_);
   GuardScope guard(Preview.UpdatingControls);
-  // Every picture is tried by its own name and then in ModelFolder: the same folders each time.
-  ScopedResolverCache folderListings;
   const int A = static_cast<int>(Catalogue.AnimationKinds.size());
   progress.StartProgress(2 * A + 2);
 
@@ -36,38 +31,21 @@ void TForm1::ModelToControls() {
   seMFlagX->SetValue(Model.FlagPoint.X);
   seMFlagY->SetValue(Model.FlagPoint.Y);
   seFlagAngle->SetValue(Model.FlagAngle);
-
-  // A list read from a file may be shorter than its count: only entries that exist are listed.
-  auto fillSounds = [](TListBox* list, const std::vector<TSoundRec>& sounds, int count) {
-    list->Clear();
-    const int n = std::min<int>(count, static_cast<int>(sounds.size()));
-    for (int i = 0; i < n; ++i) list->AddItem(ToQt(sounds[i].FileName) + ':' + QString::number(sounds[i].Level));
-    list->SetItemIndex(-1);
-  };
-  fillSounds(lbPain, Model.PainSounds, Model.PainCount);
-  fillSounds(lbDie, Model.DieSounds, Model.DieCount);
+  ShowSoundLists();
 
   edGibsFile->SetText(ToQt(Model.GibsResource));
-  LoadModelImage(GibsImage, Model.GibsResource);
-  progress.StepProgress();
   edGibsMask->SetText(ToQt(Model.GibsMask));
-  LoadModelImage(GibsMaskImage, Model.GibsMask);
-  progress.StepProgress();
-
   seGibsCount->SetValue(Model.GibsCount);
   edGibsOnce->SetText(QString::number(Model.GibsOnce));
+  // The box is set under the guard: its own steps would reset the model's unique piece.
   const bool once = Model.GibsOnce != -1;
   cbGibsOnce->SetChecked(once);
   edGibsOnce->setEnabled(once);
 
+  // The gibs pictures, then every animation's sheet and mask: one progress step each.
+  Document.LoadPictures(Catalogue, progress);
+
   cbAnimations->SetItemIndex(0);
-  for (int i = 0; i < A; ++i) {
-    const TModelAnimation* a = i < static_cast<int>(Model.Animations.size()) ? &Model.Animations[i] : nullptr;
-    if (a) LoadModelImage(Stores.AnimationSheets[i], a->Resource);
-    progress.StepProgress();
-    if (a) LoadModelImage(Stores.AnimationMasks[i], a->Mask);
-    progress.StepProgress();
-  }
   cbWeapons->SetItemIndex(0);
   sbAnimOnOff->SetDown(false);
   sbFlagPick->SetDown(false);
@@ -89,8 +67,7 @@ void TForm1::sbMNewClick() {
 void TForm1::sbMOpenClick() {
   const std::optional<std::string> path = ChooseFile(odTXT, false);
   if (!path) return;
-  ModelFolder = FolderPart(*path);
-  ReadModelDescription(*path, Catalogue, Model, progress_ ? *progress_ : static_cast<IProgress&>(noProgress_));
+  Document.Open(*path, Catalogue, progress_ ? *progress_ : static_cast<IProgress&>(noProgress_));
   StopPlayback();
   Preview.SelectedPain = -1;
   Preview.SelectedDie = -1;

@@ -30,6 +30,15 @@ QString Row(const TSoundRec& entry) { return TForm1::ToQt(entry.FileName) + ':' 
 std::uint8_t ChosenLevel(const TComboBox* level) { return static_cast<std::uint8_t>(level->ItemIndex() + 1); }
 }  // namespace
 
+void TForm1::ShowSoundLists() {
+  // A list read from a file may be shorter than its count: only entries that exist are listed.
+  for (const SoundHalf& h : {PainHalf(), DieHalf()}) {
+    h.List->Clear();
+    for (int i = 0; i < h.Sounds.Size(); ++i) h.List->AddItem(Row(h.Sounds.Sounds[static_cast<std::size_t>(i)]));
+    h.List->SetItemIndex(-1);
+  }
+}
+
 void TForm1::SoundSelect(const SoundHalf& h) {
   h.Selected = h.List->ItemIndex();
   if (!h.Sounds.Has(h.Selected)) return;
