@@ -84,6 +84,12 @@ TEST_F(Commands, SaveWritesBareNamesAndKeepsThePath) {
   EXPECT_NE(text.find("name=Hero"), std::string::npos);
   EXPECT_NE(text.find("resource=stand\r\n"), std::string::npos);
   EXPECT_EQ(f.ModelFolder, Path("model/"));  // saving changes nothing else
+  // The next save opens with that path filled in: saving again is Ctrl+S and Enter.
+  Dialogs.Files.push_back(f.sdTXT.FileName);
+  Shortcut(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_GE(Dialogs.Offered.size(), 2u);
+  EXPECT_EQ(Dialogs.Offered.end()[-2], "");  // the first save of the run: nothing chosen yet
+  EXPECT_EQ(Dialogs.Offered.back(), QPath("out/saved.txt"));
 }
 
 TEST_F(Commands, AFailedWriteEndsTheCommandWithItsMessage) {

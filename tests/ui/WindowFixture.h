@@ -40,6 +40,7 @@ class ScriptedDialogs final : public ui::IDialogs {
   std::deque<std::optional<QString>> Files;
   std::deque<std::optional<QColor>> Colours;
   std::vector<QString> Asked;     // names of the file dialogs shown, in order
+  std::vector<QString> Offered;   // the path each file dialog opened with, in order
   std::vector<QString> Messages;  // every message box's text
 
   std::optional<QString> OpenFile(const ui::FileDialogSpec& d) override { return Answer(d); }
@@ -56,6 +57,7 @@ class ScriptedDialogs final : public ui::IDialogs {
  private:
   std::optional<QString> Answer(const ui::FileDialogSpec& d) {
     Asked.push_back(d.Name);
+    Offered.push_back(d.FileName);
     if (Files.empty()) return std::nullopt;
     std::optional<QString> f;
     f.swap(Files.front());
