@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <memory>
 
@@ -119,6 +120,29 @@ void Compose(benchmark::State& state, bool big) {
   }
 }
 
+// One step of a drag on the zoomed preview: a mouse move on Image to the repainted preview.
+void DragStep(benchmark::State& state) {
+  App app;
+  Scene scene(true);
+  TForm1& f = *scene.form;
+  f.sbWeapPick->SetDown(true);
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, f.Image->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(f.Image, &e);
+  };
+  send(QEvent::MouseButtonPress, {320, 320}, Qt::LeftButton, Qt::LeftButton);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 1) % 16;
+    send(QEvent::MouseMove, {320 + 8 * step, 320 + 8 * step}, Qt::NoButton, Qt::LeftButton);
+    f.Image->repaint();
+  }
+  send(QEvent::MouseButtonRelease, {320, 320}, Qt::LeftButton, Qt::NoButton);
+  state.counters["image_w"] = f.Image->width();
+}
+
+void BM_DragStep_Zoom8_NoClip_Background1024(benchmark::State& s) { DragStep(s); }
+BENCHMARK(BM_DragStep_Zoom8_NoClip_Background1024)->Unit(benchmark::kMicrosecond);
 void BM_Redraw_Zoom8_NoClip_Background1024(benchmark::State& s) { Redraw(s, true); }
 void BM_Compose_Zoom8_NoClip_Background1024(benchmark::State& s) { Compose(s, true); }
 void BM_Redraw_AtRest64(benchmark::State& s) { Redraw(s, false); }
