@@ -54,8 +54,9 @@ inline constexpr const char* kNoDescriptionFileMessage =
 // Packs the model into archivePath. Files are read once each and compressed on `threads` threads
 // (0: one per core); the archive is the same whatever the number. On the first file that cannot be
 // found or added it shows "File not found: \n\r<path>" (when not found) and "<prefix> QVPAK Error:
-// <text>" (followed by ": <name>" for a name Windows-1251 cannot hold), adds nothing more, writes no archive and returns false. An empty descriptionPath shows
-// kNoDescriptionFileMessage and returns false. Returns true once the archive is written.
+// <text>" (followed by ": <name>" for a name Windows-1251 cannot hold), adds nothing more, writes
+// no archive and returns false. An empty descriptionPath shows kNoDescriptionFileMessage and
+// returns false. Returns true once the archive is written.
 // Throws what the builder throws: EArchiveError, std::bad_alloc, EWriteError (the archive could not
 // be written; an existing file of that name is then left as it was).
 bool PackModel(const std::string& descriptionPath, const std::string& modelFolder, const EditorCatalogue& catalogue,

@@ -250,7 +250,9 @@ TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
   EXPECT_EQ(py.status, 0) << py.err;
 
   // The sheet is found: the frame differs from one rendered without it.
-  ToolResult render = RunTool(VESMER_CLI, {"render", model, "--out", top + "/frame.png", "--catalogue", cat});
+  // The kind's ID is matched regardless of letter case.
+  ToolResult render = RunTool(VESMER_CLI, {"render", model, "--out", top + "/frame.png", "--catalogue", cat,
+                                           "--animation", "хОД", "--weapon", "PISTOL"});
   ASSERT_EQ(render.status, 0) << render.err;
   WriteFile(folder + "bare.txt", "[\xD5\xEE\xE4" "Anim]\nresource=gone\nframes=1\n");
   ASSERT_EQ(RunTool(VESMER_CLI, {"render", folder + "bare.txt", "--out", top + "/bare.png", "--catalogue", cat}).status, 0);
