@@ -68,21 +68,19 @@ const std::unordered_map<char32_t, unsigned char>& ReverseTable() {
   return table;
 }
 
-// The byte form of FoldLetter: every Windows-1251 letter's byte to the byte of its lower case.
-const std::array<char, 256>& ByteFold() {
-  static const auto table = [] {
-    std::array<char, 256> t{};
-    const auto& rev = ReverseTable();
-    for (unsigned b = 0; b < 256; ++b) {
-      t[b] = static_cast<char>(b);
-      const char32_t lower = FoldLetter(CodePoint(static_cast<unsigned char>(b)));
-      if (lower < 0x80) t[b] = static_cast<char>(lower);
-      else if (auto it = rev.find(lower); it != rev.end()) t[b] = static_cast<char>(it->second);
-    }
-    return t;
-  }();
-  return table;
-}
+// The byte form of FoldLetter: every Windows-1251 letter's byte to the byte of its lower case. Made
+// at compile time, since INI parsing folds every key name it meets.
+constexpr std::array<char, 256> kByteFold = [] {
+  std::array<char, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    t[b] = static_cast<char>(b);
+    const char32_t lower = FoldLetter(CodePoint(static_cast<unsigned char>(b)));
+    if (lower < 0x80) t[b] = static_cast<char>(lower);
+    for (unsigned i = 0; lower >= 0x80 && i < kHigh.size(); ++i)
+      if (kHigh[i] == lower) t[b] = static_cast<char>(0x80 + i);
+  }
+  return t;
+}();
 
 // Walks text as Windows-1251 would need it; returns the offset of the first character it cannot
 // hold (npos when all fit), appending the bytes of those before it to out when out is given.
@@ -133,11 +131,11 @@ std::string FirstCharacterNotInCp1251(std::string_view s) {
   return std::string(s.substr(at, d.n == 0 ? 1 : d.n));
 }
 
-char FoldCase(char c) { return ByteFold()[static_cast<unsigned char>(c)]; }
+char FoldCase(char c) { return kByteFold[static_cast<unsigned char>(c)]; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  const auto& fold = ByteFold();
+  const auto& fold = kByteFold;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
   return true;
@@ -145,7 +143,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 std::string FoldedCopy(std::string_view s) {
   std::string out(s);
-  const auto& fold = ByteFold();
+  const auto& fold = kByteFold;
   for (char& c : out) c = fold[static_cast<unsigned char>(c)];
   return out;
 }
