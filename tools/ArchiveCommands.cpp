@@ -56,13 +56,13 @@ int Pack(const QStringList& args) {
   parser.addPositionalArgument("OUT.wad", "The archive to write (replaced when it exists).");
   if (!ParseArgs(parser, "pack", args, 2)) return kUsage;
   auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
-  auto out = PathArg(parser.positionalArguments()[1]);
-  if (!path || !out) return kFailure;
+  const std::string out = PathArg(parser.positionalArguments()[1]);
+  if (!path) return kFailure;
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
   const TModel model = OpenModel(*path, loaded->catalogue);
   // The messages go to stderr through the message sink, as the window shows them in boxes.
-  return PackModel(*path, FolderPart(*path), loaded->catalogue, model, *out) ? kOk : kFailure;
+  return PackModel(*path, FolderPart(*path), loaded->catalogue, model, out) ? kOk : kFailure;
 }
 
 int Check(const QStringList& args) {
@@ -79,7 +79,7 @@ int Check(const QStringList& args) {
   bool errors = false;
   for (const TModelProblem& p : problems) {
     errors = errors || p.Kind == TModelProblem::Error;
-    std::printf("%s: %s\n", p.Kind == TModelProblem::Error ? "error" : "warning", Cp1251ToUtf8(p.Text).c_str());
+    std::printf("%s: %s\n", p.Kind == TModelProblem::Error ? "error" : "warning", p.Text.c_str());
   }
   if (problems.empty()) std::printf("OK\n");
   return errors || (parser.isSet("strict") && !problems.empty()) ? kFailure : kOk;
@@ -98,7 +98,7 @@ int List(const QStringList& args) {
       const TArchiveEntry& e = archive->entries[i];
       records.append(QJsonObject{{"index", static_cast<qint64>(e.Index)},
                                  {"kind", e.IsSection ? "section" : "resource"},
-                                 {"name", FromCp1251(e.Name)},
+                                 {"name", QStr(e.Name)},
                                  {"offset", static_cast<qint64>(e.Offset)},
                                  {"length", static_cast<qint64>(e.Length)},
                                  {"size", static_cast<qint64>(archive->sizes[i])}});
@@ -111,7 +111,7 @@ int List(const QStringList& args) {
     QString line = QString("%1  %2  %3  %4  %5")
                        .arg(e.Index, 5)
                        .arg(e.IsSection ? "section " : "resource")
-                       .arg(FromCp1251(e.Name), -16)
+                       .arg(QStr(e.Name), -16)
                        .arg(e.Offset, 10)
                        .arg(e.Length, 10);
     if (!e.IsSection) line += QString("  %1").arg(static_cast<qulonglong>(archive->sizes[i]), 10);
@@ -125,8 +125,7 @@ int Extract(const QStringList& args) {
   parser.addPositionalArgument("ARCHIVE.wad", "The archive.");
   parser.addPositionalArgument("DIR", "The folder to unpack into: DIR/SECTION/NAME.");
   if (!ParseArgs(parser, "extract", args, 2, false)) return kUsage;
-  auto dir = PathArg(parser.positionalArguments()[1]);
-  if (!dir) return kFailure;
+  const std::string dir = PathArg(parser.positionalArguments()[1]);
   // Every stream is checked before anything is written.
   auto archive = LoadArchive(parser.positionalArguments()[0]);
   if (!archive) return kFailure;
@@ -137,12 +136,12 @@ int Extract(const QStringList& args) {
     const std::string section = SafeEntryFileName(e.Section);
     const std::string base = SafeEntryFileName(e.Name);
     std::string name = base;
-    for (int n = 2; !taken.insert(FoldedCopy(section + "/" + name)).second; ++n) name = base + "-" + std::to_string(n);
-    const std::string folder = *dir + "/" + section;
+    for (int n = 2; !taken.insert(FoldedUtf8(section + "/" + name)).second; ++n) name = base + "-" + std::to_string(n);
+    const std::string folder = dir + "/" + section;
     std::error_code ec;
     fs::create_directories(NativePath(folder), ec);
     if (ec) {
-      PrintError("cannot create the folder " + FromCp1251(folder));
+      PrintError("cannot create the folder " + QStr(folder));
       return kFailure;
     }
     std::string data;
@@ -150,7 +149,7 @@ int Extract(const QStringList& args) {
     InflateEntry(archive->bytes, e, [&](std::string_view piece) { data.append(piece); });
     const std::string target = folder + "/" + name;
     WriteFileAtomic(target, data, "Unable to write to " + target);
-    std::printf("%s (%zu bytes)\n", Cp1251ToUtf8(target).c_str(), data.size());
+    std::printf("%s (%zu bytes)\n", target.c_str(), data.size());
     ++written;
   }
   std::printf("%d file(s) written\n", written);

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "model/ModelDescription.h"
-#include "platform/Cp1251.h"
 #include "platform/Paths.h"
 
 namespace vesmer::cli {
@@ -33,17 +32,12 @@ bool ParseArgs(QCommandLineParser& parser, const QString& command, const QString
   return true;
 }
 
-std::optional<std::string> PathArg(const QString& arg) {
-  auto cp = Utf8ToCp1251(arg.toUtf8().toStdString());
-  if (!cp) PrintError("the path " + arg + " holds characters Windows-1251 cannot hold");
-  return cp;
-}
+std::string PathArg(const QString& arg) { return arg.toStdString(); }
 
 std::optional<std::string> ExistingFile(const QString& arg, const char* what) {
-  auto path = PathArg(arg);
-  if (!path) return std::nullopt;
+  std::string path = PathArg(arg);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(NativePath(*path), ec)) {
+  if (!std::filesystem::is_regular_file(NativePath(path), ec)) {
     PrintError(QString("no such %1: %2").arg(what, arg));
     return std::nullopt;
   }
@@ -61,13 +55,12 @@ TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue) {
 std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
   std::string path = DefaultCataloguePath();
   if (parser.isSet("catalogue")) {
-    auto given = PathArg(parser.value("catalogue"));
-    if (!given) return std::nullopt;
-    if (!FileExists(*given)) {
+    std::string given = PathArg(parser.value("catalogue"));
+    if (!FileExists(given)) {
       PrintError("catalogue not found: " + parser.value("catalogue"));
       return std::nullopt;
     }
-    path = *given;
+    path = given;
   }
   LoadedCatalogue loaded;
   NullProgress progress;
@@ -75,7 +68,5 @@ std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
   ReadCatalogue(path, loaded.catalogue, loaded.stores, progress, random);
   return loaded;
 }
-
-QString FromCp1251(const std::string& s) { return QString::fromStdString(Cp1251ToUtf8(s)); }
 
 }  // namespace vesmer::cli

@@ -1,5 +1,5 @@
 #pragma once
-// What the commands share: argument parsing, the catalogue, text conversion, messages.
+// What the commands share: argument parsing, the catalogue, messages. Every text is UTF-8.
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -16,8 +16,8 @@ namespace vesmer::cli {
 bool ParseArgs(QCommandLineParser& parser, const QString& command, const QStringList& args, int positional,
                bool withCatalogue = true);
 
-// A path given on the command line as CP1251, or nullopt with a message when CP1251 cannot hold it.
-std::optional<std::string> PathArg(const QString& arg);
+// A path given on the command line, as UTF-8: taken as it is.
+std::string PathArg(const QString& arg);
 
 // A file given on the command line that must exist (the core readers take a missing file as an
 // empty one, which on the command line is a mistake); nullopt with a message otherwise. what names
@@ -35,8 +35,8 @@ std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser);
 // The model as the window holds it right after opening the file.
 TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue);
 
-// UTF-8 from CP1251 as a QString.
-QString FromCp1251(const std::string& s);
+// The core's UTF-8 text as a QString.
+inline QString QStr(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 void PrintError(const QString& text);
 

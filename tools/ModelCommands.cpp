@@ -17,7 +17,7 @@ QJsonArray PointJson(const TPoint& p) { return QJsonArray{p.X, p.Y}; }
 
 QJsonArray SoundsJson(const std::vector<TSoundRec>& sounds) {
   QJsonArray out;
-  for (const TSoundRec& s : sounds) out.append(QJsonObject{{"FileName", FromCp1251(s.FileName)}, {"Level", s.Level}});
+  for (const TSoundRec& s : sounds) out.append(QJsonObject{{"FileName", QStr(s.FileName)}, {"Level", s.Level}});
   return out;
 }
 
@@ -29,19 +29,19 @@ QJsonObject ModelJson(const TModel& m, const EditorCatalogue& cat) {
     for (std::size_t w = 0; w < a.Points.size() && w < cat.WeaponKinds.size(); ++w) {
       QJsonArray list;
       for (const TPoint& p : a.Points[w]) list.append(PointJson(p));
-      points.insert(FromCp1251(cat.WeaponKinds[w].ID), list);
+      points.insert(QStr(cat.WeaponKinds[w].ID), list);
     }
-    animations.append(QJsonObject{{"ID", FromCp1251(cat.AnimationKinds[i].ID)},
-                                  {"Resource", FromCp1251(a.Resource)},
-                                  {"Mask", FromCp1251(a.Mask)},
+    animations.append(QJsonObject{{"ID", QStr(cat.AnimationKinds[i].ID)},
+                                  {"Resource", QStr(a.Resource)},
+                                  {"Mask", QStr(a.Mask)},
                                   {"Frames", a.Frames},
                                   {"WaitCount", a.WaitCount},
                                   {"BackAnim", a.BackAnim},
                                   {"Points", points}});
   }
-  return QJsonObject{{"Name", FromCp1251(m.Name)},
-                     {"Author", FromCp1251(m.Author)},
-                     {"Description", FromCp1251(m.Description)},
+  return QJsonObject{{"Name", QStr(m.Name)},
+                     {"Author", QStr(m.Author)},
+                     {"Description", QStr(m.Description)},
                      {"Version", m.Version},
                      {"FlagPoint", PointJson(m.FlagPoint)},
                      {"FlagAngle", m.FlagAngle},
@@ -49,8 +49,8 @@ QJsonObject ModelJson(const TModel& m, const EditorCatalogue& cat) {
                      {"PainSounds", SoundsJson(m.PainSounds)},
                      {"DieCount", m.DieCount},
                      {"DieSounds", SoundsJson(m.DieSounds)},
-                     {"GibsResource", FromCp1251(m.GibsResource)},
-                     {"GibsMask", FromCp1251(m.GibsMask)},
+                     {"GibsResource", QStr(m.GibsResource)},
+                     {"GibsMask", QStr(m.GibsMask)},
                      {"GibsCount", m.GibsCount},
                      {"GibsOnce", m.GibsOnce},
                      {"Animations", animations}};
@@ -77,11 +77,11 @@ int Resave(const QStringList& args) {
   parser.addPositionalArgument("OUT.txt", "Where to save it (merged into the file when it exists).");
   if (!ParseArgs(parser, "resave", args, 2)) return kUsage;
   auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
-  auto out = PathArg(parser.positionalArguments()[1]);
-  if (!path || !out) return kFailure;
+  const std::string out = PathArg(parser.positionalArguments()[1]);
+  if (!path) return kFailure;
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
-  WriteModelDescription(*out, loaded->catalogue, OpenModel(*path, loaded->catalogue));
+  WriteModelDescription(out, loaded->catalogue, OpenModel(*path, loaded->catalogue));
   return kOk;
 }
 
@@ -89,13 +89,12 @@ int New(const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("OUT.txt", "Where to write the new model.");
   if (!ParseArgs(parser, "new", args, 1)) return kUsage;
-  auto out = PathArg(parser.positionalArguments()[0]);
-  if (!out) return kFailure;
+  const std::string out = PathArg(parser.positionalArguments()[0]);
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
   TModel model;
   SetDefaultModelData(model, loaded->catalogue);
-  WriteModelDescription(*out, loaded->catalogue, model);
+  WriteModelDescription(out, loaded->catalogue, model);
   return kOk;
 }
 

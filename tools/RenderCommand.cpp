@@ -36,19 +36,20 @@ template <class Kind>
 std::optional<int> PickKind(const std::vector<Kind>& kinds, const QCommandLineParser& parser, const char* option,
                             const char* what) {
   if (!parser.isSet(option)) return kinds.empty() ? -1 : 0;
-  const auto wanted = Utf8ToCp1251(parser.value(option).toStdString());
-  for (std::size_t i = 0; wanted && i < kinds.size(); ++i)
-    if (EqualsNoCase(kinds[i].ID, *wanted)) return static_cast<int>(i);
+  const std::string wanted = parser.value(option).toStdString();
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    if (EqualsNoCaseUtf8(kinds[i].ID, wanted)) return static_cast<int>(i);
   QStringList ids;
-  for (const Kind& k : kinds) ids << FromCp1251(k.ID);
+  for (const Kind& k : kinds) ids << QStr(k.ID);
   PrintError(QString("unknown %1 '%2'; the catalogue knows: %3")
                  .arg(what, parser.value(option), ids.isEmpty() ? QString("none") : ids.join(", ")));
   return std::nullopt;
 }
 
-// A picture named by the model: by its name as stored, then from the model's folder.
+// A picture named by the model: by its name as stored, then from the model's folder. "N/A" names
+// none, also not in the model's folder (where it would name A.tga in a folder N).
 void LoadModelPicture(TTGAFile& store, const std::string& name, const std::string& modelFolder) {
-  if (!store.LoadFromFile(name)) store.LoadFromFile(modelFolder + name);
+  if (!store.LoadFromFile(name) && name != kNoFile) store.LoadFromFile(modelFolder + name);
 }
 
 }  // namespace
@@ -104,8 +105,8 @@ int Render(const QStringList& args) {
 
   const QString modelArg = parser.positionalArguments()[0];
   auto path = ExistingFile(modelArg, "model description file");
-  auto out = PathArg(parser.value("out"));
-  if (!path || !out) return kFailure;
+  const std::string out = PathArg(parser.value("out"));
+  if (!path) return kFailure;
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
   const EditorCatalogue& catalogue = loaded->catalogue;
@@ -120,7 +121,7 @@ int Render(const QStringList& args) {
   if (*animation >= 0 && !parser.isSet("gibs")) {
     const int frames = model.Animations[static_cast<std::size_t>(*animation)].Frames;
     if (*frame < 0 || *frame >= frames) {
-      const QString id = FromCp1251(catalogue.AnimationKinds[static_cast<std::size_t>(*animation)].ID);
+      const QString id = QStr(catalogue.AnimationKinds[static_cast<std::size_t>(*animation)].ID);
       PrintError(frames == 0 ? QString("animation %1 has no frames").arg(id)
                              : QString("frame %1 is outside animation %2; its frames are 0 to %3")
                                    .arg(*frame)
@@ -150,24 +151,23 @@ int Render(const QStringList& args) {
   state.CurrentFrame = *frame;
 
   if (parser.isSet("background")) {
-    auto background = PathArg(parser.value("background"));
-    if (!background) return kFailure;
+    const std::string background = PathArg(parser.value("background"));
     // The window's rule: ".tga" exactly (or a name ending in a dot) is read as TGA.
-    const std::string name = FileNamePart(*background);
+    const std::string name = FileNamePart(background);
     const auto dot = name.rfind('.');
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
     if (ext == ".tga" || ext == ".") {
-      if (!FileExists(*background))
+      if (!FileExists(background))
         PrintError("warning: no background picture " + parser.value("background") + "; drawing without it");
-      backgroundImage.LoadFromFile(*background);
+      backgroundImage.LoadFromFile(background);
       state.BackgroundIsTGA = true;
       settings.BackgroundOn = true;
     } else {
-      const std::string folded = FoldedCopy(ext);
+      const std::string folded = FoldedUtf8(ext);
       if (folded == ".bmp" || folded == ".jpg" || folded == ".jpeg")
         PrintError("BMP and JPEG backgrounds are not supported by render yet; give a .tga picture");
       else
-        PrintError(QString("Unknown picture file extension (%1)").arg(FromCp1251(ext.empty() ? "." : ext)));
+        PrintError(QString("Unknown picture file extension (%1)").arg(QStr(ext.empty() ? "." : ext)));
       return kFailure;
     }
   }
@@ -190,7 +190,7 @@ int Render(const QStringList& args) {
                    .arg(zoom));
     return kFailure;
   }
-  WriteFileAtomic(*out, EncodePng(picture, zoom), "Unable to write to " + *out);
+  WriteFileAtomic(out, EncodePng(picture, zoom), "Unable to write to " + out);
   return kOk;
 }
 

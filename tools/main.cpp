@@ -5,7 +5,6 @@
 
 #include "CliCommon.h"
 #include "Commands.h"
-#include "platform/Cp1251.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -39,7 +38,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("vesmer-cli");
   QCoreApplication::setApplicationVersion(VESMER_VERSION);
   vesmer::SetMessageSink([](const std::string& text) {
-    std::fprintf(stderr, "%s\n", vesmer::Cp1251ToUtf8(text).c_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
   });
   QStringList args = app.arguments();
   if (args.size() < 2) {
@@ -60,7 +59,7 @@ int main(int argc, char** argv) {
       try {
         return c.run(args.mid(2));
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "vesmer-cli: %s\n", vesmer::Cp1251ToUtf8(e.what()).c_str());
+        std::fprintf(stderr, "vesmer-cli: %s\n", e.what());
         return vesmer::cli::kFailure;
       }
     }

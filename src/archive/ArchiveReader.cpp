@@ -16,7 +16,7 @@ std::uint32_t GetLE32(const unsigned char* p) {
 }
 
 std::string Describe(const TArchiveEntry& e) {
-  return "record " + std::to_string(e.Index) + " (" + Cp1251ToUtf8(e.Name) + ")";
+  return "record " + std::to_string(e.Index) + " (" + e.Name + ")";
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ std::vector<TArchiveEntry> ReadArchiveTable(std::string_view file) {
     e.Index = i;
     char name[kEntryNameSize];
     std::memcpy(name, rec, kEntryNameSize);
-    e.Name = EntryNameText(name);
+    e.Name = Cp1251ToUtf8(EntryNameText(name));
     e.Offset = GetLE32(rec + 16);
     e.Length = GetLE32(rec + 20);
     e.IsSection = e.Length == 0;

@@ -19,7 +19,7 @@ class EArchiveFormat : public std::runtime_error {
 struct TArchiveEntry {
   std::size_t Index = 0;   // position in the record table
   bool IsSection = false;  // a record of length 0
-  std::string Name;        // CP1251, without its zero padding
+  std::string Name;        // UTF-8 (stored as Windows-1251), without its zero padding
   std::string Section;     // for a resource: the nearest section before it ("" when there is none)
   std::uint32_t Offset = 0;
   std::uint32_t Length = 0;
@@ -36,8 +36,9 @@ std::vector<TArchiveEntry> ReadArchiveTable(std::string_view file);
 std::uint64_t InflateEntry(std::string_view file, const TArchiveEntry& entry,
                            const std::function<void(std::string_view)>& sink);
 
-// A name made safe as one file-name component: path separators, control bytes and the characters
-// Windows forbids become "_", so do ".." and trailing dots and blanks; an empty name or "." is "_".
-std::string SafeEntryFileName(std::string_view cp1251Name);
+// A name (UTF-8) made safe as one file-name component: path separators, control bytes and the
+// characters Windows forbids become "_", so do ".." and trailing dots and blanks; an empty name or
+// "." is "_".
+std::string SafeEntryFileName(std::string_view name);
 
 }  // namespace vesmer

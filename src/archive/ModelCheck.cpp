@@ -6,6 +6,7 @@
 
 #include "archive/PackModel.h"
 #include "image/TGA.h"
+#include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -50,6 +51,10 @@ class Checker {
       Error(item.Label + " " + path + ": cannot be opened");
       return std::nullopt;
     }
+    // The archive stores names as Windows-1251; packing stops at one it cannot hold.
+    if (!FitsCp1251(item.Name))
+      Error(item.Label + " " + path + ": its resource name " + Quoted(item.Name) + " holds " +
+            Quoted(FirstCharacterNotInCp1251(item.Name)) + ", a character Windows-1251 cannot hold");
     return resolved;
   }
 
@@ -60,7 +65,7 @@ class Checker {
     if (!resolved) return std::nullopt;
     auto name = FromNativePath(*resolved);
     if (!name) {
-      Error(item.Label + " " + pic.Path + ": the path cannot be held in Windows-1251");
+      Error(item.Label + " " + pic.Path + ": the path cannot be read as text");
       return std::nullopt;
     }
     // The reader appends ".tga" to a name without any "."; "./" names the same file with one.

@@ -12,13 +12,14 @@ namespace vesmer {
 struct TModelProblem {
   // Errors stop packing or cannot be read; warnings pack but will likely look wrong.
   enum Severity { Error, Warning } Kind = Error;
-  std::string Text;  // CP1251, one line, naming the file or animation concerned
+  std::string Text;  // UTF-8, one line, naming the file or animation concerned
 };
 
 // Checks the files the model names, found the way packing finds them (descriptionPath is the
 // description file packed as MODEL, "" when none was saved):
 // errors: a counted sound, gibs picture, sheet or mask that cannot be found (with the paths tried)
-//   or opened, a picture the TGA reader refuses (with its message), a missing description file;
+//   or opened, a picture the TGA reader refuses (with its message), a missing description file, a
+//   resource name the archive cannot hold (a character Windows-1251 lacks);
 // warnings: a sheet narrower than 64 pixels or not a multiple of 64 wide, a frame count other than
 //   the sheet's width / 64, a mask whose size differs from its picture's, grip points outside the
 //   64 x 64 frame in animation kinds that show the weapon (frames counted from 1).

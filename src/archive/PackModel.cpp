@@ -174,7 +174,9 @@ bool PackModel(const std::string& descriptionPath, const std::string& modelFolde
       added = builder.AddCompressed(std::move(job.Result), item.Name, false);
     }
     if (!added) {
-      ShowMessage(item.Prefix + " QVPAK Error: " + builder.GetLastErrorStr());
+      std::string why = builder.GetLastErrorStr();
+      if (builder.LastError() == kQvpakNameNotCp1251) why += ": " + item.Name;
+      ShowMessage(item.Prefix + " QVPAK Error: " + why);
       return false;
     }
   }

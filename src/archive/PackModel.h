@@ -2,6 +2,8 @@
 // Packing a model into one QVPAK archive: the description file and every file it names, in the
 // sections "TEXT", "SOUNDS" and "TEXTURES".
 //
+// Paths and names are UTF-8; the archive stores its names as Windows-1251 bytes.
+//
 // The window calls PackModel after its save step with the description file's path (the one its
 // save dialog holds, "" when none was saved yet), ModelFolder, the catalogue, the model record and
 // the archive's path. Messages go through the platform message sink (ShowMessage) on the caller's
@@ -52,8 +54,9 @@ inline constexpr const char* kNoDescriptionFileMessage =
 // Packs the model into archivePath. Files are read once each and compressed on `threads` threads
 // (0: one per core); the archive is the same whatever the number. On the first file that cannot be
 // found or added it shows "File not found: \n\r<path>" (when not found) and "<prefix> QVPAK Error:
-// <text>", adds nothing more, writes no archive and returns false. An empty descriptionPath shows
-// kNoDescriptionFileMessage and returns false. Returns true once the archive is written.
+// <text>" (followed by ": <name>" for a name Windows-1251 cannot hold), adds nothing more, writes
+// no archive and returns false. An empty descriptionPath shows kNoDescriptionFileMessage and
+// returns false. Returns true once the archive is written.
 // Throws what the builder throws: EArchiveError, std::bad_alloc, EWriteError (the archive could not
 // be written; an existing file of that name is then left as it was).
 bool PackModel(const std::string& descriptionPath, const std::string& modelFolder, const EditorCatalogue& catalogue,

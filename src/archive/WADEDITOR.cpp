@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/Cp1251.h"
 #include "platform/Paths.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,7 @@ std::string QvpakErrorText(std::int32_t code) {
     case kQvpakReadError: return "Read QVPAK error";
     case kQvpakTooManyRecords: return "Too many QVPAK records (at most 65535)";
     case kQvpakTooLarge: return "QVPAK file would reach 2 GiB";
+    case kQvpakNameNotCp1251: return "the name holds a character Windows-1251 cannot hold";
     default: return "QVPAK error " + std::to_string(code);
   }
 }
@@ -84,9 +86,9 @@ std::string CompressResource(std::string_view bytes) {
   return out;
 }
 
-TCompressedResource CompressResourceFile(std::string_view cp1251FileName) {
+TCompressedResource CompressResourceFile(std::string_view fileName) {
   TCompressedResource result;
-  std::optional<fs::path> found = ResolveFile(cp1251FileName);
+  std::optional<fs::path> found = ResolveFile(fileName);
   if (!found) {
     result.Error = kQvpakCantOpen;
     return result;
@@ -98,7 +100,7 @@ TCompressedResource CompressResourceFile(std::string_view cp1251FileName) {
   }
   std::error_code ec;
   std::uintmax_t size = fs::file_size(*found, ec);
-  if (ec) throw EArchiveError("Unable to take the size of " + std::string(cp1251FileName));
+  if (ec) throw EArchiveError("Unable to take the size of " + std::string(fileName));
   if (size > std::string().max_size()) throw std::bad_alloc();
   std::string buffer(static_cast<std::size_t>(size), '\0');
   in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -140,9 +142,14 @@ bool TWADEditor_1::Fits(std::size_t records, std::int64_t dataSize) {
 }
 
 bool TWADEditor_1::AddSection(std::string_view name) {
+  const std::optional<std::string> stored = Utf8ToCp1251(name);
+  if (!stored) {
+    lastError_ = kQvpakNameNotCp1251;
+    return false;
+  }
   if (!Fits(table_.size() + 1, dataSize_)) return false;
   TArchiveRec rec{};
-  auto entry = MakeEntryName(name);
+  auto entry = MakeEntryName(*stored);
   std::memcpy(rec.Name, entry.data(), entry.size());
   rec.Offset = 0;
   rec.Length = 0;
@@ -160,10 +167,16 @@ bool TWADEditor_1::AddCompressed(TCompressedResource resource, std::string_view 
     return false;
   }
   if (resource.Stream.empty()) throw EArchiveError("Error");  // not a zlib stream
+  // The entry-name rule works on the stored bytes, so a name is cut at 16 Windows-1251 bytes.
+  const std::optional<std::string> stored = Utf8ToCp1251(resourceName);
+  if (!stored) {
+    lastError_ = kQvpakNameNotCp1251;
+    return false;
+  }
   if (!Fits(table_.size() + 1, static_cast<std::int64_t>(dataSize_) + static_cast<std::int64_t>(resource.Stream.size())))
     return false;
   TArchiveRec rec{};
-  auto entry = MakeEntryName(resourceName);
+  auto entry = MakeEntryName(*stored);
   std::memcpy(rec.Name, entry.data(), entry.size());
   rec.Offset = dataSize_;
   rec.Length = static_cast<std::int32_t>(resource.Stream.size());

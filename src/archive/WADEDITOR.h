@@ -1,6 +1,9 @@
 #pragma once
 // TWADEditor_1: builds a QVPAK archive in memory and writes it in one pass.
 //
+// Names are UTF-8 here and stored as Windows-1251 bytes in the archive (the game reads them so); the
+// conversion happens when a record is added.
+//
 // Use: construct, AddSection / AddResource as often as needed (GetLastErrorStr after a false
 // result), SaveTo once. Every resource is compressed when it is added, as one complete zlib stream
 // (deflate level 9, 32 KiB window, memory level 8, default strategy), so the archive's whole
@@ -40,6 +43,8 @@ enum : std::int32_t {
   // The format's limits; without them the count or an offset would silently wrap.
   kQvpakTooManyRecords = -8,
   kQvpakTooLarge = -9,
+  // A section or resource name that Windows-1251, and so the archive, cannot hold.
+  kQvpakNameNotCp1251 = -10,
 };
 
 // The fixed text of an error code ("" for 0).
@@ -51,9 +56,9 @@ struct TCompressedResource {
   std::string Stream;             // the complete zlib stream when Error is 0
 };
 
-// Reads the file (CP1251 path, found through the platform resolver, so letter case does not matter
+// Reads the file (UTF-8 path, found through the platform resolver, so letter case does not matter
 // on a case-sensitive file system) and compresses it. Throws EArchiveError or std::bad_alloc.
-TCompressedResource CompressResourceFile(std::string_view cp1251FileName);
+TCompressedResource CompressResourceFile(std::string_view fileName);
 
 // The zlib stream of bytes with the archive's settings. Throws EArchiveError("Error") or std::bad_alloc.
 std::string CompressResource(std::string_view bytes);
@@ -66,13 +71,14 @@ class TWADEditor_1 {
   TWADEditor_1(const TWADEditor_1&) = delete;
   TWADEditor_1& operator=(const TWADEditor_1&) = delete;
 
-  // Appends a section record. Fails only at the format's limits (LastError -8 or -9).
+  // Appends a section record. Fails at the format's limits (LastError -8 or -9) and for a name
+  // Windows-1251 cannot hold (-10).
   bool AddSection(std::string_view name);
 
   // Reads fileName whole, compresses it and adds a resource record named resourceName: the last
   // record, or the first when AtFront (the stream still goes to the end of the data area). False
-  // with LastError -2 (cannot open), -7 (short read), -8 or -9 (limits); a failed add changes
-  // nothing but LastError.
+  // with LastError -2 (cannot open), -7 (short read), -8 or -9 (limits), -10 (the name); a failed
+  // add changes nothing but LastError.
   bool AddResource(std::string_view fileName, std::string_view resourceName, bool AtFront);
 
   // The same with a file already compressed by CompressResourceFile: its error, if any, becomes

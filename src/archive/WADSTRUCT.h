@@ -42,7 +42,8 @@ inline constexpr std::size_t kEntryNameSize = sizeof(TArchiveRec::Name);
 inline constexpr std::size_t kMaxArchiveRecords = 0xFFFF;
 inline constexpr std::int64_t kMaxArchiveFileSize = 0x7FFFFFFF;
 
-// The entry-name rule, for section and resource names alike: ASCII a to z upper-cased (every other
+// The entry-name rule over the stored (Windows-1251) bytes, for section and resource names alike:
+// ASCII a to z upper-cased (every other
 // byte, Windows-1251 letters included, kept), bytes of value 32 or less trimmed at both ends, cut to
 // 16 bytes, zero-filled.
 std::array<char, kEntryNameSize> MakeEntryName(std::string_view name);

@@ -119,6 +119,11 @@ void TTGAFile::Allocate(std::uint16_t width, std::uint16_t height) {
 }
 
 bool TTGAFile::LoadFromFile(const std::string& name) {
+  // "N/A" names no picture: with ".tga" appended it would name A.tga in a folder N.
+  if (name == kNoFile) {
+    if (Loaded) Clear();  // as for a missing file
+    return false;
+  }
   // The whole path is searched for a dot, folders included.
   if (name.find('.') == std::string::npos) return LoadResolved(name + ".tga");
   return LoadResolved(name);

@@ -64,9 +64,10 @@ class TTGAFile {
   void Clear();
   // Height rows of Width zeroed pixels; Clear first when a picture is held.
   void Allocate(std::uint16_t width, std::uint16_t height);
-  // Replaces the picture by the file's. A name without any "." gets ".tga". False when the file is
-  // missing or not a supported TGA (the latter with a message); throws EFOpenError when the file
-  // exists but cannot be opened. A file that ends inside the pixel data still loads.
+  // Replaces the picture by the file's (UTF-8 path). A name without any "." gets ".tga". False when
+  // the file is missing, the name is "N/A" (which names no file), or it is not a supported TGA (the
+  // latter with a message); throws EFOpenError when the file exists but cannot be opened. A file
+  // that ends inside the pixel data still loads.
   bool LoadFromFile(const std::string& name);
 
   // Drawing onto a canvas with alpha; the rectangle's edges are inclusive and it is clipped to

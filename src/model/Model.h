@@ -1,5 +1,6 @@
 #pragma once
-// The model record: the one player model being edited.
+// The model record: the one player model being edited. Its strings are UTF-8: typed texts as they
+// are, file names as paths of this machine (see platform/Paths.h) or bare resource names.
 #include <cstdint>
 #include <string>
 #include <vector>

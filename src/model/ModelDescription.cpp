@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "app/catalogue/EditorCatalogue.h"
+#include "platform/Cp1251.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/IntText.h"
@@ -15,6 +17,11 @@
 namespace vesmer {
 
 namespace {
+// A text value of the file as UTF-8. Every fallback given is ASCII, which reads the same either way.
+std::string ReadText(const IniFile& ini, std::string_view section, std::string_view key, std::string_view fallback) {
+  return Cp1251ToUtf8(ini.ReadView(section, key, fallback));
+}
+
 // Reads a sound list up to and including its first "N/A" entry, then adds the empty entry the
 // editor always kept after it. Returns the number of sounds before the "N/A" entry.
 std::uint8_t ReadSounds(const IniFile& ini, const char* nameFormat, const char* levelFormat,
@@ -22,7 +29,7 @@ std::uint8_t ReadSounds(const IniFile& ini, const char* nameFormat, const char* 
   list.clear();
   for (int n = 1;; ++n) {
     TSoundRec rec;
-    rec.FileName = ini.ReadString("Sound", NumberedKey(nameFormat, n), "N/A");
+    rec.FileName = ReadText(ini, "Sound", NumberedKey(nameFormat, n), "N/A");
     rec.Level = static_cast<std::uint8_t>(ini.ReadInteger("Sound", NumberedKey(levelFormat, n), 1));
     list.push_back(std::move(rec));
     if (list.back().FileName == kNoFile) break;
@@ -73,10 +80,12 @@ TPoint ParsePoint(std::string_view text) {
 
 void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, TModel& m, IProgress& progress) {
   const IniFile ini = IniFile::Load(path);
+  // Sections and keys named by a kind's ID that Windows-1251 cannot hold cannot be in the file.
+  static const IniFile none;
 
-  m.Name = ini.ReadString("Model", "Name", "N/A");
-  m.Author = ini.ReadString("Model", "author", "N/A");
-  m.Description = ini.ReadString("Model", "Description", "N/A");
+  m.Name = ReadText(ini, "Model", "Name", "N/A");
+  m.Author = ReadText(ini, "Model", "author", "N/A");
+  m.Description = ReadText(ini, "Model", "Description", "N/A");
   m.Version = ini.ReadInteger("Model", "Version", 1);
   m.FlagPoint = ParsePoint(ini.ReadString("Model", "flag_point", "0:0"));
   m.FlagAngle = ini.ReadInteger("Model", "flag_angle", 0);
@@ -85,30 +94,35 @@ void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, T
   m.PainCount = ReadSounds(ini, "pain%d", "painlevel%d", m.PainSounds);
   m.DieCount = ReadSounds(ini, "die%d", "dielevel%d", m.DieSounds);
 
-  m.GibsResource = ini.ReadString("Gibs", "Resource", "N/A");
-  m.GibsMask = ini.ReadString("Gibs", "Mask", "N/A");
+  m.GibsResource = ReadText(ini, "Gibs", "Resource", "N/A");
+  m.GibsMask = ReadText(ini, "Gibs", "Mask", "N/A");
   m.GibsCount = ini.ReadInteger("Gibs", "Count", 1);
   m.GibsOnce = ini.ReadInteger("Gibs", "Once", -1);
 
   const std::size_t A = cat.AnimationKinds.size();
   const std::size_t W = cat.WeaponKinds.size();
   m.Animations.resize(A);
+  std::vector<std::optional<std::string>> pointKeys(W);
+  for (std::size_t w = 0; w < W; ++w) pointKeys[w] = Utf8ToCp1251(cat.WeaponKinds[w].ID + "_points");
   progress.StartProgress(static_cast<int>(A));
   for (std::size_t i = 0; i < A; ++i) {
-    const std::string section = cat.AnimationKinds[i].ID + "Anim";
+    const std::optional<std::string> name = Utf8ToCp1251(cat.AnimationKinds[i].ID + "Anim");
+    const IniFile& in = name ? ini : none;
+    const std::string section = name.value_or("");
     TModelAnimation& a = m.Animations[i];
-    a.Resource = ini.ReadString(section, "resource", "N/A");
-    a.Mask = ini.ReadString(section, "mask", "N/A");
-    a.Frames = static_cast<std::uint8_t>(ini.ReadInteger(section, "frames", 1));
-    a.WaitCount = static_cast<std::uint16_t>(ini.ReadInteger(section, "waitcount", 1));
-    a.BackAnim = static_cast<std::uint8_t>(ini.ReadInteger(section, "backanim", 0));
+    a.Resource = ReadText(in, section, "resource", "N/A");
+    a.Mask = ReadText(in, section, "mask", "N/A");
+    a.Frames = static_cast<std::uint8_t>(in.ReadInteger(section, "frames", 1));
+    a.WaitCount = static_cast<std::uint16_t>(in.ReadInteger(section, "waitcount", 1));
+    a.BackAnim = static_cast<std::uint8_t>(in.ReadInteger(section, "backanim", 0));
     progress.StartSubProgress(a.Frames * static_cast<int>(W));
     a.Points.resize(W);
     for (std::size_t w = 0; w < W; ++w) {
       std::vector<TPoint>& points = a.Points[w];
       points.assign(a.Frames, TPoint{});
       // The list is read as if one "," were appended to it, so the last item ends like the others.
-      std::string_view r = ini.ReadView(section, cat.WeaponKinds[w].ID + "_points", "N/A");
+      // Its digits and separators are ASCII: read as the file's bytes.
+      std::string_view r = pointKeys[w] ? in.ReadView(section, *pointKeys[w], "N/A") : std::string_view("N/A");
       bool commaLeft = true;  // the appended ","
       for (std::size_t f = 0; f < a.Frames; ++f) {
         // X is the text before the first ":", Y the text from there to the next ",".
@@ -142,18 +156,44 @@ std::string FormatPointList(const std::vector<TPoint>& points, std::size_t count
 }
 
 namespace {
+// The model's texts on their way into the file: each converted to Windows-1251, or the whole save
+// refused, naming the field and the value, before anything is written.
+class FileTexts {
+ public:
+  FileTexts(IniFile& ini, const std::string& path) : ini_(ini), path_(path) {}
+
+  // A section or key name, from a kind's ID.
+  std::string Name(std::string_view utf8, const std::string& what) const { return Encode(utf8, what); }
+
+  void Text(std::string_view section, std::string_view sectionUtf8, std::string_view key, std::string_view utf8) {
+    ini_.WriteString(section, key, Encode(utf8, "[" + std::string(sectionUtf8) + "] " + std::string(key)));
+  }
+  void Text(std::string_view section, std::string_view key, std::string_view utf8) { Text(section, section, key, utf8); }
+
+ private:
+  std::string Encode(std::string_view utf8, const std::string& what) const {
+    if (auto bytes = Utf8ToCp1251(utf8)) return std::move(*bytes);
+    throw ENotCp1251Error("Unable to save " + path_ + ": " + what + " would be \"" + std::string(utf8) +
+                          "\", which holds \"" + FirstCharacterNotInCp1251(utf8) +
+                          "\", a character Windows-1251 cannot hold. Nothing was saved.");
+  }
+
+  IniFile& ini_;
+  const std::string& path_;
+};
+
 // Writes the named entries among the first count, in order, then one "N/A" terminator. The reader
 // stops at the first "N/A", so a placeholder ("N/A", or a name left empty) written before a named
-// sound would hide it; the
-// terminator also keeps a longer list left in the file by an earlier save from coming back.
-void WriteSounds(IniFile& ini, const char* nameFormat, const char* levelFormat,
+// sound would hide it; the terminator also keeps a longer list left in the file by an earlier save
+// from coming back.
+void WriteSounds(IniFile& ini, FileTexts& texts, const char* nameFormat, const char* levelFormat,
                  const std::vector<TSoundRec>& list, std::size_t count) {
   count = std::min(count, list.size());
   int n = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (list[i].FileName == kNoFile || list[i].FileName.empty()) continue;
     ++n;
-    ini.WriteString("Sound", NumberedKey(nameFormat, n), ResourceName(list[i].FileName));
+    texts.Text("Sound", NumberedKey(nameFormat, n), ResourceName(list[i].FileName));
     ini.WriteInteger("Sound", NumberedKey(levelFormat, n), list[i].Level);
   }
   ini.WriteString("Sound", NumberedKey(nameFormat, n + 1), kNoFile);
@@ -166,37 +206,43 @@ void WriteModelDescription(const std::string& path, const EditorCatalogue& cat, 
   // A file that is there but cannot be read must not be replaced by one without its other keys.
   std::error_code ec;
   if (!ini.Exists() && std::filesystem::exists(NativePath(path), ec)) throw EWriteError("Unable to write to " + path);
+  FileTexts texts(ini, path);
 
-  ini.WriteString("Model", "name", m.Name);
-  ini.WriteString("Model", "author", m.Author);
-  ini.WriteString("Model", "description", m.Description);
+  texts.Text("Model", "name", m.Name);
+  texts.Text("Model", "author", m.Author);
+  texts.Text("Model", "description", m.Description);
   ini.WriteInteger("Model", "version", m.Version);
   ini.WriteString("Model", "flag_point", FormatPointList({m.FlagPoint}, 1));
   ini.WriteInteger("Model", "flag_angle", m.FlagAngle);
 
-  WriteSounds(ini, "pain%d", "painlevel%d", m.PainSounds, m.PainCount);
-  WriteSounds(ini, "die%d", "dielevel%d", m.DieSounds, m.DieCount);
+  WriteSounds(ini, texts, "pain%d", "painlevel%d", m.PainSounds, m.PainCount);
+  WriteSounds(ini, texts, "die%d", "dielevel%d", m.DieSounds, m.DieCount);
 
-  ini.WriteString("Gibs", "Resource", ResourceName(m.GibsResource));
-  ini.WriteString("Gibs", "Mask", ResourceName(m.GibsMask));
+  texts.Text("Gibs", "Resource", ResourceName(m.GibsResource));
+  texts.Text("Gibs", "Mask", ResourceName(m.GibsMask));
   ini.WriteInteger("Gibs", "Count", m.GibsCount);
   if (m.GibsOnce != -1) ini.WriteInteger("Gibs", "Once", m.GibsOnce);
 
+  std::vector<std::string> pointKeys;  // made when the first kind showing the weapon needs them
   const std::size_t n = std::min(cat.AnimationKinds.size(), m.Animations.size());
   for (std::size_t i = 0; i < n; ++i) {
     const AnimationKind& kind = cat.AnimationKinds[i];
     const TModelAnimation& a = m.Animations[i];
-    const std::string section = kind.ID + "Anim";
-    ini.WriteString(section, "resource", ResourceName(a.Resource));
-    ini.WriteString(section, "mask", ResourceName(a.Mask));
+    const std::string sectionUtf8 = kind.ID + "Anim";
+    const std::string section = texts.Name(sectionUtf8, "the section named by animation kind " + kind.ID);
+    texts.Text(section, sectionUtf8, "resource", ResourceName(a.Resource));
+    texts.Text(section, sectionUtf8, "mask", ResourceName(a.Mask));
     ini.WriteInteger(section, "frames", a.Frames);
     ini.WriteInteger(section, "waitcount", a.WaitCount);
     ini.WriteInteger(section, "backanim", a.BackAnim);
     if (!kind.ShowWeapon) continue;
+    if (pointKeys.empty())
+      for (const WeaponKind& w : cat.WeaponKinds)
+        pointKeys.push_back(texts.Name(w.ID + "_points", "the key named by weapon kind " + w.ID));
     for (std::size_t w = 0; w < cat.WeaponKinds.size(); ++w) {
       static const std::vector<TPoint> none;
       const auto& points = w < a.Points.size() ? a.Points[w] : none;
-      ini.WriteString(section, cat.WeaponKinds[w].ID + "_points", FormatPointList(points, a.Frames));
+      ini.WriteString(section, pointKeys[w], FormatPointList(points, a.Frames));
     }
   }
   ini.Save(path);

@@ -1,21 +1,33 @@
 #pragma once
-// The model description file: reading it into the model record and writing the record back.
+// The model description file: reading it into the model record and writing the record back. The
+// file is Windows-1251 text; the record and the paths are UTF-8, converted value by value here.
 #include <string>
 #include <string_view>
 
 #include "model/Model.h"
+#include "platform/FileIO.h"
 #include "platform/Progress.h"
 
 namespace vesmer {
 
+// A save refused because a text to be written holds a character Windows-1251 cannot hold. The text
+// names the file, the field and the value; nothing was written.
+class ENotCp1251Error : public EWriteError {
+ public:
+  using EWriteError::EWriteError;
+};
+
 // Fills the model from the file. Never fails: a missing or unreadable file reads as one without
 // keys, and every missing or malformed value takes its default.
-void ReadModelDescription(const std::string& cp1251Path, const EditorCatalogue& catalogue, TModel& model,
+void ReadModelDescription(const std::string& path, const EditorCatalogue& catalogue, TModel& model,
                           IProgress& progress);
 
 // Merges the model into the file at path (created when missing), keeping every key it does not
-// write, and writes the whole file at once. Throws EWriteError "Unable to write to <path>".
-void WriteModelDescription(const std::string& cp1251Path, const EditorCatalogue& catalogue, const TModel& model);
+// write, and writes the whole file at once. Throws EWriteError "Unable to write to <path>", or
+// ENotCp1251Error before anything is written when a value (a bare resource name, a typed text) or an
+// animation or weapon kind's ID holds a character Windows-1251 cannot hold; the file then stays as
+// it was.
+void WriteModelDescription(const std::string& path, const EditorCatalogue& catalogue, const TModel& model);
 
 // The bare resource name of a file path: the file name without folder, cut at its first "."; a name
 // without "." is put in capitals (ASCII letters only). "N/A" comes out unchanged.

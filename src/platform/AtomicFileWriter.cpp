@@ -28,8 +28,8 @@ std::string RandomSuffix() {
 }
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string_view cp1251Path, std::string failureText)
-    : target_(NativePath(cp1251Path)), failureText_(std::move(failureText)) {
+AtomicFileWriter::AtomicFileWriter(std::string_view path, std::string failureText)
+    : target_(NativePath(path)), failureText_(std::move(failureText)) {
   std::error_code ec;
   // Write through a link to the file it names rather than replacing the link.
   if (fs::is_symlink(target_, ec)) {

@@ -11,7 +11,7 @@ namespace vesmer {
 class AtomicFileWriter {
  public:
   // Creates the temporary file. Throws EWriteError(failureText).
-  AtomicFileWriter(std::string_view cp1251Path, std::string failureText);
+  AtomicFileWriter(std::string_view path, std::string failureText);
   // Removes the temporary file unless Commit succeeded.
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;

@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace vesmer {
 
-std::optional<std::string> ReadWholeFile(std::string_view cp1251Path, std::size_t maxBytes) {
-  fs::path p = NativePath(cp1251Path);
+std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
+  fs::path p = NativePath(path);
   std::error_code ec;
   if (!fs::is_regular_file(p, ec)) return std::nullopt;
   std::ifstream in(p, std::ios::binary);
@@ -27,8 +27,8 @@ std::optional<std::string> ReadWholeFile(std::string_view cp1251Path, std::size_
   return data;
 }
 
-void WriteFileAtomic(std::string_view cp1251Path, std::string_view data, const std::string& failureText) {
-  AtomicFileWriter out(cp1251Path, failureText);
+void WriteFileAtomic(std::string_view path, std::string_view data, const std::string& failureText) {
+  AtomicFileWriter out(path, failureText);
   out.Write(data);
   out.Commit();
 }

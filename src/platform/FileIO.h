@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and all-or-nothing writes. Paths are CP1251 byte strings.
+// Whole-file reads and all-or-nothing writes. Paths are UTF-8 (see platform/Paths.h).
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -16,11 +16,11 @@ class EWriteError : public std::runtime_error {
 
 // The file's bytes, or nullopt when it does not exist or cannot be read. Files above maxBytes
 // are read as their first maxBytes bytes, so hostile input cannot exhaust memory.
-std::optional<std::string> ReadWholeFile(std::string_view cp1251Path,
+std::optional<std::string> ReadWholeFile(std::string_view path,
                                          std::size_t maxBytes = std::size_t(1) << 30);
 
 // Writes data to a temporary file beside the target, then renames it over the target, so a failure
 // never leaves a half-written file. On failure nothing changes and EWriteError(failureText) is thrown.
-void WriteFileAtomic(std::string_view cp1251Path, std::string_view data, const std::string& failureText);
+void WriteFileAtomic(std::string_view path, std::string_view data, const std::string& failureText);
 
 }  // namespace vesmer

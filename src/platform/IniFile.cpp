@@ -29,8 +29,8 @@ std::string NumberedKey(const char* format, int n) {
   return std::string(buf, static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(sizeof buf) - 1)));
 }
 
-IniFile IniFile::Load(std::string_view cp1251Path) {
-  auto data = ReadWholeFile(cp1251Path);
+IniFile IniFile::Load(std::string_view path) {
+  auto data = ReadWholeFile(path);
   if (!data) return IniFile();
   IniFile file = ParseOwned(std::move(*data));
   file.exists_ = true;
@@ -235,8 +235,8 @@ std::string IniFile::Serialize() const {
   return out;
 }
 
-void IniFile::Save(std::string_view cp1251Path) const {
-  WriteFileAtomic(cp1251Path, Serialize(), "Unable to write to " + std::string(cp1251Path));
+void IniFile::Save(std::string_view path) const {
+  WriteFileAtomic(path, Serialize(), "Unable to write to " + std::string(path));
 }
 
 }  // namespace vesmer

@@ -2,7 +2,10 @@
 // The INI layer for the catalogue and the model description files. A file is parsed once and every
 // key is answered from memory; writes change the memory copy and Save writes the whole file at once.
 //
-// Reading: section and key names match regardless of letter case; a value is the text after the
+// A byte layer: section names, key names and values are the file's own bytes (Windows-1251 in the
+// catalogue and description files); its callers convert them to and from UTF-8. Paths are UTF-8.
+//
+// Reading: section and key names match regardless of letter case (FoldCase over the bytes); a value is the text after the
 // first "=", blanks trimmed, one pair of enclosing quotes dropped, cut to 2047 characters; a missing
 // file, section or key gives the default; an empty value is "" for a string and the default for an
 // integer. Where a section or key appears twice, the first one counts. Lines the rules do not cover
@@ -24,7 +27,7 @@ class IniFile {
 
   IniFile() = default;
   // Parses the file; a missing or unreadable file gives an empty one.
-  static IniFile Load(std::string_view cp1251Path);
+  static IniFile Load(std::string_view path);
   static IniFile Parse(std::string_view text);
 
   bool Exists() const { return exists_; }
@@ -44,7 +47,7 @@ class IniFile {
   std::string Serialize() const;
   // Writes the whole file through a temporary file renamed over the target. Throws EWriteError with
   // the text "Unable to write to <path>" on failure; the target is then left as it was.
-  void Save(std::string_view cp1251Path) const;
+  void Save(std::string_view path) const;
 
  private:
   enum class Kind : std::uint8_t { Other, Section, Key };

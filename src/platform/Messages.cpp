@@ -2,14 +2,12 @@
 
 #include <cstdio>
 
-#include "platform/Cp1251.h"
-
 namespace vesmer {
 
 namespace {
 MessageSink& Current() {
   static MessageSink sink = [](const std::string& text) {
-    std::fprintf(stderr, "%s\n", Cp1251ToUtf8(text).c_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
   };
   return sink;
 }

@@ -8,7 +8,7 @@ namespace vesmer {
 
 using MessageSink = std::function<void(const std::string& text)>;
 
-// Shows a plain message (CP1251 text) through the current sink.
+// Shows a plain message (UTF-8 text) through the current sink.
 void ShowMessage(const std::string& text);
 
 // Replaces the sink while the guard lives; the previous one comes back after.

@@ -32,7 +32,7 @@ std::size_t LastSeparator(std::string_view path) {
   return std::string_view::npos;
 }
 
-// Folder listings kept while a ScopedResolverCache lives: folded CP1251 name -> entry name.
+// Folder listings kept while a ScopedResolverCache lives: folded UTF-8 name -> entry name.
 using Listing = std::vector<std::pair<std::string, fs::path>>;
 struct ListingCache {
   int depth = 0;
@@ -47,7 +47,7 @@ thread_local ListingCache cache;
     std::error_code ec;
     for (fs::directory_iterator e(folder, ec), end; !ec && e != end; e.increment(ec)) {
       fs::path name = e->path().filename();
-      if (auto cp = Utf8ToCp1251(name.native())) it->second.emplace_back(FoldedCopy(*cp), std::move(name));
+      it->second.emplace_back(FoldedUtf8(name.native()), std::move(name));
     }
   }
   return &it->second;
@@ -69,25 +69,33 @@ std::string FileNamePart(std::string_view path) {
   return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
 }
 
-fs::path NativePath(std::string_view cp1251) {
-  std::string utf8 = Cp1251ToUtf8(cp1251);
+fs::path NativePath(std::string_view utf8) {
 #ifdef _WIN32
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
 #else
-  for (char& c : utf8)
+  std::string bytes(utf8);
+  for (char& c : bytes)
     if (c == '\\') c = '/';
-  return fs::path(utf8);
+  return fs::path(std::move(bytes));
 #endif
 }
 
 std::optional<std::string> FromNativePath(const fs::path& p) {
-  auto u8 = p.u8string();
-  return Utf8ToCp1251(std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size()));
+#ifdef _WIN32
+  try {
+    auto u8 = p.u8string();
+    return std::string(reinterpret_cast<const char*>(u8.data()), u8.size());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+#else
+  return p.native();
+#endif
 }
 
-std::optional<fs::path> ResolveFile(std::string_view cp1251) {
-  if (cp1251.empty() || cp1251 == kNoFile) return std::nullopt;
-  fs::path exact = NativePath(cp1251);
+std::optional<fs::path> ResolveFile(std::string_view utf8) {
+  if (utf8.empty() || utf8 == kNoFile) return std::nullopt;
+  fs::path exact = NativePath(utf8);
   if (IsRegularFile(exact)) return exact;
 #ifdef _WIN32
   return std::nullopt;  // the file system already ignores letter case
@@ -105,11 +113,9 @@ std::optional<fs::path> ResolveFile(std::string_view cp1251) {
       built /= part;
       continue;
     }
-    std::optional<std::string> want = Utf8ToCp1251(part.string());
-    if (!want) return std::nullopt;
+    const std::string folded = FoldedUtf8(part.native());
     std::optional<fs::path> found;
     if (const Listing* listing = CachedListing(current)) {
-      const std::string folded = FoldedCopy(*want);
       for (const auto& [name, entry] : *listing)
         if (name == folded) {
           found = entry;
@@ -119,10 +125,9 @@ std::optional<fs::path> ResolveFile(std::string_view cp1251) {
       const std::size_t wantBytes = part.native().size();
       for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
         auto name = it->path().filename();
-        // Letters that fold into each other have UTF-8 forms of the same length: skip the rest unread.
+        // Folding keeps the UTF-8 length, so names of another length cannot match: skip them unread.
         if (name.native().size() != wantBytes) continue;
-        auto have = Utf8ToCp1251(name.native());
-        if (have && EqualsNoCase(*have, *want)) {
+        if (FoldedUtf8(name.native()) == folded) {
           found = name;
           break;
         }

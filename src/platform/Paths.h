@@ -1,6 +1,8 @@
 #pragma once
-// Path helpers over CP1251 byte strings. Names read from model files may be Windows-style, so "\"
-// and "/" are folder separators on every platform (":" too on Windows).
+// Path helpers over UTF-8 strings: a path that names a file on this machine is the system's own text
+// (UTF-8 on Linux, converted to the wide form on Windows) and never passes through Windows-1251.
+// Names read from model files may be Windows-style, so "\" and "/" are folder separators on every
+// platform (":" too on Windows).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,16 +19,19 @@ std::string FolderPart(std::string_view path);
 // The text after the last separator; the whole text when there is none.
 std::string FileNamePart(std::string_view path);
 
-// CP1251 name -> a path the file system takes (UTF-8 on Linux, wide on Windows), separators normalised.
-std::filesystem::path NativePath(std::string_view cp1251);
-// Native path -> CP1251; nullopt when it holds a character CP1251 cannot hold.
+// UTF-8 path -> a path the file system takes: on Linux the same bytes with "\" made "/", on Windows
+// the wide form.
+std::filesystem::path NativePath(std::string_view utf8);
+// Native path -> UTF-8. On Linux the bytes as they are, so NativePath gives the same path back; on
+// Windows nullopt when the name does not convert (a lone surrogate). Linux always gives a value.
 std::optional<std::string> FromNativePath(const std::filesystem::path& p);
 
 // The one resolver for existence tests and loads: the exact name first, then, on a case-sensitive
-// file system, a match of each component regardless of letter case. Finds regular files only;
-// "N/A" and "" never resolve.
-std::optional<std::filesystem::path> ResolveFile(std::string_view cp1251);
-inline bool FileExists(std::string_view cp1251) { return ResolveFile(cp1251).has_value(); }
+// file system, a match of each component regardless of letter case (FoldedUtf8: the letters
+// Windows-1251 has; other characters match exactly). Finds regular files only; "N/A" and "" never
+// resolve.
+std::optional<std::filesystem::path> ResolveFile(std::string_view utf8);
+inline bool FileExists(std::string_view utf8) { return ResolveFile(utf8).has_value(); }
 
 // While one lives on this thread, the resolver keeps the folder listings it reads, for operations
 // that look up many names in the same folders (start-up, loading a model). A file that appears
@@ -39,7 +44,7 @@ class ScopedResolverCache {
   ScopedResolverCache& operator=(const ScopedResolverCache&) = delete;
 };
 
-// The folder of the running executable, with its trailing separator, as CP1251 ("" if unknown).
+// The folder of the running executable, with its trailing separator, as UTF-8 ("" if unknown).
 std::string ExecutableFolder();
 
 }  // namespace vesmer

@@ -7,12 +7,11 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "platform/Cp1251.h"
 
 namespace vesmer::ui {
 
 QString QtFilterFromDesign(const std::string& filter) {
-  const QStringList parts = QString::fromStdString(Cp1251ToUtf8(filter)).split('|');
+  const QStringList parts = QString::fromStdString(filter).split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString description = parts[i].trimmed();

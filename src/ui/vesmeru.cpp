@@ -10,6 +10,7 @@
 #include <exception>
 #include <new>
 
+#include "model/ModelDescription.h"
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -41,8 +42,8 @@ QString ExceptionText(std::exception_ptr error) {
   } catch (const std::bad_alloc&) {
     return QString::fromUtf8("Недостаточно памяти");
   } catch (const std::exception& e) {
-    // The core's exceptions carry CP1251 text (paths included).
-    return TForm1::ToQt(e.what());
+    // The core's exceptions carry UTF-8 text (paths included).
+    return QString::fromUtf8(e.what());
   } catch (...) {
     return QString::fromUtf8("Неизвестная ошибка");
   }
@@ -65,8 +66,8 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   }
   if (cataloguePath.isEmpty()) {
     cataloguePath_ = DefaultCataloguePath();
-  } else if (auto p = FromNativePath(std::filesystem::path(cataloguePath.toStdU16String()))) {
-    cataloguePath_ = *p;
+  } else {
+    cataloguePath_ = cataloguePath.toStdString();
   }
 
   // One wrapper around every handler: an exception ends the command with its text in a message box.
@@ -264,13 +265,19 @@ void TForm1::SetDefaultModel() {
 // ---------------------------------------------------------------------------------------------
 // Text and files at the window's edge
 
-QString TForm1::ToQt(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
+QString TForm1::ToQt(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-std::optional<std::string> TForm1::FromQt(const QString& text) {
-  if (auto bytes = Utf8ToCp1251(text.toStdString())) return bytes;
-  dialogs_->ShowMessage(QString::fromUtf8("Текст «%1» содержит символы, которых нет в кодировке Windows-1251. "
-                                          "Он не принят.")
-                            .arg(text));
+std::optional<std::string> TForm1::FromQt(const QString& text, bool fileName) {
+  std::string utf8 = text.toStdString();
+  // Of a file name only the bare resource name goes into the description file; the folders it
+  // lies in are the system's own and may use any script.
+  const std::string written = fileName ? ResourceName(utf8) : utf8;
+  if (FitsCp1251(written)) return utf8;
+  dialogs_->ShowMessage(
+      QString::fromUtf8("%1 «%2» содержит символ «%3», которого нет в кодировке Windows-1251: в файл описания модели "
+                        "его не записать. Текст не принят.")
+          .arg(fileName ? QString::fromUtf8("Имя файла") : QString::fromUtf8("Текст"), ToQt(written),
+               ToQt(FirstCharacterNotInCp1251(written))));
   return std::nullopt;
 }
 
@@ -278,15 +285,8 @@ std::optional<std::string> TForm1::ChooseFile(FileDialogSpec& dialog, bool save)
   std::optional<QString> chosen = save ? dialogs_->SaveFile(dialog) : dialogs_->OpenFile(dialog);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
   const QString path = ui::ApplyDefaultExtension(*chosen, dialog.DefaultExt);
-  auto bytes = Utf8ToCp1251(path.toStdString());
-  if (!bytes) {
-    dialogs_->ShowMessage(QString::fromUtf8("Путь «%1» содержит символы, которых нет в кодировке Windows-1251. "
-                                            "Выберите файл с другим именем.")
-                              .arg(path));
-    return std::nullopt;
-  }
   dialog.FileName = path;
-  return bytes;
+  return path.toStdString();
 }
 
 void TForm1::StoreEditText(TEdit* edit, std::string& field) {

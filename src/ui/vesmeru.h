@@ -210,11 +210,12 @@ class TForm1 : public QMainWindow {
   // The dialog seam in use.
   vesmer::ui::IDialogs& Dialogs() { return *dialogs_; }
 
-  // Text conversion at the window's edge. The Unicode text a model string shows as.
-  static QString ToQt(const std::string& cp1251);
-  // The CP1251 form of text the user typed or chose; nullopt (after telling the user) when the text
-  // holds a character Windows-1251 cannot hold.
-  std::optional<std::string> FromQt(const QString& text);
+  // Text at the window's edge: model and core strings are UTF-8.
+  static QString ToQt(const std::string& utf8);
+  // What the user typed or chose, for the model; nullopt (after telling the user) when what would be
+  // written into the description file holds a character Windows-1251 cannot hold: the whole text,
+  // or for a file name (fileName) only its bare resource name.
+  std::optional<std::string> FromQt(const QString& text, bool fileName = false);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -256,9 +257,9 @@ class TForm1 : public QMainWindow {
   void SoundKey(const SoundHalf& half, int key);
   // Sizes Image, ScrollBox2, iGibs, ScrollBox1 and the panels after a composition.
   void ShowPreviewSizes();
-  // The chosen file of a dialog as CP1251, its default extension applied; nullopt on cancel or refusal.
+  // The chosen file of a dialog (UTF-8), its default extension applied; nullopt on cancel.
   std::optional<std::string> ChooseFile(vesmer::ui::FileDialogSpec& dialog, bool save);
-  // Stores an edit's text into a model string, refusing what CP1251 cannot hold.
+  // Stores an edit's typed text into a model string, refusing what Windows-1251 cannot hold.
   void StoreEditText(vesmer::TEdit* edit, std::string& field);
 
   template <class T>

@@ -47,7 +47,7 @@ void TForm1::SheetEdited(bool mask) {
   TEdit* edit = mask ? edAnimMask : edAnimFile;
   std::string& field = mask ? a->Mask : a->Resource;
   const std::string previous = field;
-  const std::optional<std::string> text = FromQt(edit->Text());
+  const std::optional<std::string> text = FromQt(edit->Text(), true);
   if (!text) {
     edit->SetText(ToQt(field));
     return;

@@ -10,7 +10,7 @@ using namespace vesmer;
 using vesmer::ui::GuardScope;
 
 void TForm1::GibsPictureEdited(TEdit* edit, std::string& field, TTGAFile& store) {
-  const std::optional<std::string> text = FromQt(edit->Text());
+  const std::optional<std::string> text = FromQt(edit->Text(), true);
   if (!text) {
     edit->SetText(ToQt(field));
     return;

@@ -7,7 +7,6 @@
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
-#include "platform/Cp1251.h"
 
 using namespace vesmer;
 
@@ -286,9 +285,7 @@ void TForm1::BuildMenu() {
 
 void TForm1::ApplyInterfaceTexts() {
   auto replaced = [this](const QString& key, const QString& current) {
-    // Component names are ASCII; the current text is CP1251-clean (the design's own texts).
-    const std::string fallback = Utf8ToCp1251(current.toStdString()).value_or(current.toStdString());
-    return ToQt(Catalogue.InterfaceText(key.toStdString(), fallback));
+    return ToQt(Catalogue.InterfaceText(key.toStdString(), current.toStdString()));
   };
   for (QWidget* control : components_) {
     const QString name = control->objectName();

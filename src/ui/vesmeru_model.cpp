@@ -7,7 +7,6 @@
 
 #include "archive/PackModel.h"
 #include "model/ModelDescription.h"
-#include "platform/Cp1251.h"
 #include "platform/Paths.h"
 
 using namespace vesmer;
@@ -86,7 +85,7 @@ void TForm1::sbSaveQVPAKClick() {
   const std::optional<std::string> archive = ChooseFile(sdQVPAK, true);
   if (!archive) return;
   // The description file packed is the one the save dialog holds: the last one saved, if any.
-  const std::string description = Utf8ToCp1251(sdTXT.FileName.toStdString()).value_or(std::string());
+  const std::string description = sdTXT.FileName.toStdString();
   PackModel(description, ModelFolder, Catalogue, Model, *archive);
 }
 

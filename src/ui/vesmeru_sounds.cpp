@@ -50,14 +50,14 @@ void TForm1::SoundSelect(const SoundHalf& h) {
 
 void TForm1::SoundRename(const SoundHalf& h) {
   if (!h.Sounds.Has(h.Selected)) return;
-  const std::optional<std::string> name = FromQt(h.Name->Text());
+  const std::optional<std::string> name = FromQt(h.Name->Text(), true);
   if (!name) return;
   h.Sounds.Rename(h.Selected, *name);
   h.List->SetItem(h.Selected, Row(h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)]));
 }
 
 void TForm1::SoundAdd(const SoundHalf& h) {
-  const std::optional<std::string> name = FromQt(h.Name->Text());
+  const std::optional<std::string> name = FromQt(h.Name->Text(), true);
   if (!name) return;
   const int index = h.Sounds.Add({*name, ChosenLevel(h.Level)});
   if (index < 0) {

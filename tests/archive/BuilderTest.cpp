@@ -101,6 +101,19 @@ TEST(EntryName, FollowsTheNameRule) {
   }
 }
 
+TEST_F(Builder, StoresUtf8NamesAsWindows1251BytesCutAtSixteenOfThem) {
+  TWADEditor_1 b;
+  ASSERT_TRUE(b.AddSection("Текстуры"));
+  ASSERT_TRUE(b.AddResource(Source("a", "a"), "Ґалка_ходьба_маска", false));  // 18 letters, 35 UTF-8 bytes
+  ASSERT_TRUE(b.AddResource(Source("b", "b"), "\xC2\x98", false));               // U+0098: the byte 0x98
+  b.SaveTo(dir.file("n.wad"));
+  auto table = RawTable(ReadFile(dir.file("n.wad")));
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].Name, Padded("\xD2\xE5\xEA\xF1\xF2\xF3\xF0\xFB"));
+  EXPECT_EQ(table[1].Name, "\xA5\xE0\xEB\xEA\xE0_\xF5\xEE\xE4\xFC\xE1\xE0_\xEC\xE0\xF1");
+  EXPECT_EQ(table[2].Name, Padded("\x98"));
+}
+
 TEST(ErrorText, GivesTheFixedTexts) {
   const std::pair<int, const char*> table[] = {
       {0, ""},
@@ -128,11 +141,16 @@ TEST_F(Builder, AFailedAddChangesNothingButTheErrorCode) {
   EXPECT_EQ(b.GetLastErrorStr(), "Can't open QVPAK file");
   EXPECT_FALSE(b.AddResource("N/A", "M", false));
   EXPECT_FALSE(b.AddResource(dir.path().string(), "M", false));  // a folder is no file
+  // Names are stored as Windows-1251: one it cannot hold is refused.
+  EXPECT_FALSE(b.AddResource(Source("g", "g"), "Ωmega", false));
+  EXPECT_EQ(b.LastError(), kQvpakNameNotCp1251);
+  EXPECT_FALSE(b.AddSection("模型"));
+  EXPECT_EQ(b.LastError(), kQvpakNameNotCp1251);
   EXPECT_EQ(b.Table().size(), table);
   EXPECT_EQ(b.DataSize(), size);
   // A later add still works, and the code stays until Clear.
   EXPECT_TRUE(b.AddResource(Source("b", "bb"), "B", false));
-  EXPECT_EQ(b.LastError(), kQvpakCantOpen);
+  EXPECT_EQ(b.LastError(), kQvpakNameNotCp1251);
   b.Clear();
   EXPECT_EQ(b.LastError(), 0);
   EXPECT_TRUE(b.Table().empty());

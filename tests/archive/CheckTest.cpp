@@ -90,3 +90,15 @@ TEST_F(Check, MissingDescriptionAndMismatchedGibsMask) {
                                       "warning: gibs mask " + folder + "gibsmask.TGA is 16 x 16, its picture " +
                                           folder + "gibs.TGA 32 x 16"}));
 }
+
+TEST_F(Check, AFolderOfAnyScriptIsFineButAResourceNameMustFitTheArchive) {
+  folder = dir.file("Ωμέγα 模型 Café") + "/";
+  description = folder + "model.txt";
+  SetUp();
+  EXPECT_EQ(Run(description), std::vector<std::string>{});
+  WriteFile(folder + "Ωmask.tga", Tga(64, 64));
+  model.Animations[1].Mask = "Ωmask";
+  EXPECT_EQ(Run(description), (std::vector<std::string>{"error: Die mask " + folder +
+                                                        "Ωmask.TGA: its resource name \"ΩMASK\" holds \"Ω\", a "
+                                                        "character Windows-1251 cannot hold"}));
+}

@@ -160,6 +160,15 @@ TEST_F(Pack, TheFirstFailureIsReportedAndNoArchiveIsWritten) {
          return std::vector<std::string>{"File not found: \n\r" + p.folder + "x.TGA/walk_m",
                                          "[TEXTURES] QVPAK Error: Can't open QVPAK file"};
        }},
+      {"a resource name the archive cannot hold",
+       [](Pack& p) {
+         WriteFile(p.folder + "Ωuch.wav", Wav(100));
+         p.model.PainSounds[0].FileName = p.folder + "Ωuch.wav";
+       },
+       [](Pack&) {
+         return std::vector<std::string>{
+             "[SOUNDS] QVPAK Error: the name holds a character Windows-1251 cannot hold: Ωuch"};
+       }},
       {"an animation kind the model has no entry for", [](Pack& p) { p.model.Animations.resize(1); },
        [](Pack& p) {
          return std::vector<std::string>{"File not found: \n\r" + p.folder + "N/A.TGA",

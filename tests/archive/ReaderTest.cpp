@@ -19,7 +19,7 @@ std::string Sample(TempDir& dir) {
   TWADEditor_1 b;
   b.AddSection("TEXT");
   b.AddResource(dir.file("model"), "model", false);
-  b.AddSection("\xD0\xE0\xE7\xED\xEE\xE5");  // Windows-1251 letters
+  b.AddSection("Разное");  // stored as Windows-1251, read back as UTF-8
   b.AddResource(dir.file("pain"), "pain", false);
   b.AddResource(dir.file("front"), "front", true);
   b.SaveTo(dir.file("a.wad"));
@@ -58,8 +58,9 @@ TEST(ReadArchive, GivesTheTableAndTheInflatedResources) {
   EXPECT_EQ(entries[1].Name, "TEXT");
   EXPECT_EQ(entries[2].Section, "TEXT");
   EXPECT_EQ(entries[2].Offset, 8u + 24 * 5);
-  EXPECT_EQ(entries[3].Name, "\xD0\xE0\xE7\xED\xEE\xE5");
-  EXPECT_EQ(entries[4].Section, "\xD0\xE0\xE7\xED\xEE\xE5");
+  EXPECT_EQ(RawTable(file)[3].Name, Padded("\xD0\xE0\xE7\xED\xEE\xE5"));
+  EXPECT_EQ(entries[3].Name, "Разное");
+  EXPECT_EQ(entries[4].Section, "Разное");
   EXPECT_EQ(entries[4].Index, 4u);
   EXPECT_EQ(InflateAll(file, entries[0]), "first");
   EXPECT_EQ(InflateAll(file, entries[2]), "[Model]\nname=x\n");
@@ -127,7 +128,7 @@ TEST(SafeEntryFileName, KeepsEveryNameInsideItsFolder) {
       {"A\x01\x1F\x7F" "B", "A___B"},
       {"A*?\"<>|B", "A______B"},
       {"NAME.", "NAME_"},
-      {"\xD0\xE0\xE7", "\xD0\xE0\xE7"},
+      {"Раз Ωμέγα 模型", "Раз Ωμέγα 模型"},
   };
   for (auto [given, safe] : cases) EXPECT_EQ(SafeEntryFileName(given), safe) << given;
 }

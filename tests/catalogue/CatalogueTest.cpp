@@ -47,7 +47,7 @@ TEST(Catalogue, WithoutAFileEverythingTakesItsDefault) {
   EXPECT_EQ(r.cat.PainLevelNames, std::vector<std::string>{"N/A"});
   EXPECT_EQ(r.cat.DieLevelNames, std::vector<std::string>{"N/A"});
   EXPECT_EQ(r.progress.calls, std::vector<std::string>{"start 0"});
-  EXPECT_EQ(r.cat.InterfaceText("btnBg", "\xD6\xE2\xE5\xF2 \xF4\xEE\xED\xE0"), "\xD6\xE2\xE5\xF2 \xF4\xEE\xED\xE0");
+  EXPECT_EQ(r.cat.InterfaceText("btnBg", "Цвет фона"), "Цвет фона");
 }
 
 TEST(Catalogue, ReadsEveryKeyInOrder) {
@@ -59,7 +59,7 @@ TEST(Catalogue, ReadsEveryKeyInOrder) {
             "A2ID=Die\r\nA2Suffix=7\r\nA2ShowWeapon=2\r\n"
             "[Weapons]\r\nW1ID=pistol\r\nW1Name=Pistol\r\nW1X=4\r\nW1Y=-5\r\n"
             "[Pain]\r\nP1=Light\r\n[Die]\r\nD1=Normal\r\n"
-            "[Interface]\r\nlabel4=Replaced\r\n");
+            "[Interface]\r\nlabel4=Replaced\r\nbtnBg=\xD6\xE2\xE5\xF2 \x98\r\n");
   Read r;
   ReadFrom(r, dir.file("vesmer.ini"));
   EXPECT_EQ(r.cat.BackgroundColour, RGBColour(44, 16, 255));  // 300 keeps its low byte
@@ -67,7 +67,7 @@ TEST(Catalogue, ReadsEveryKeyInOrder) {
   EXPECT_EQ(r.cat.Suffixes, (std::vector<std::string>{"_a", "_b"}));
   ASSERT_EQ(r.cat.AnimationKinds.size(), 2u);
   EXPECT_EQ(r.cat.AnimationKinds[0].ID, "Walk");
-  EXPECT_EQ(r.cat.AnimationKinds[0].Name, "\xD5\xEE\xE4\xFC\xE1\xE0");
+  EXPECT_EQ(r.cat.AnimationKinds[0].Name, "Ходьба");
   EXPECT_EQ(r.cat.AnimationKinds[0].SuffixIndex, 1);
   EXPECT_TRUE(r.cat.AnimationKinds[0].ShowWeapon);
   EXPECT_EQ(r.cat.AnimationKinds[1].Name, "N/A");
@@ -87,6 +87,7 @@ TEST(Catalogue, ReadsEveryKeyInOrder) {
   expected.insert(expected.end(), 6, "step");
   EXPECT_EQ(r.progress.calls, expected);
   EXPECT_EQ(r.cat.InterfaceText("Label4", "old"), "Replaced");
+  EXPECT_EQ(r.cat.InterfaceText("btnBg", "old"), "Цвет \xC2\x98");
 }
 
 TEST(Catalogue, RandomDefaultsAreDrawnEvenForKeysThatArePresent) {
@@ -132,4 +133,26 @@ TEST(Catalogue, WeaponSpritesComeFromTheCurrentFolderThenTheCataloguesFolder) {
   EXPECT_FALSE(w[1].Sprites[0].Loaded);
   EXPECT_TRUE(w[1].Sprites[1].Loaded);
   EXPECT_EQ(w[1].Sprites[1].Width, 1);
+}
+
+TEST(Catalogue, TextsAreUtf8AndSpritesLoadFromAFolderOfAnyScript) {
+  TempDir dir;
+  const std::string folder = dir.file("Ωμέγα 模型 Café");
+  WriteFile(folder + "/vesmer.ini",
+            "[General]\nWeapons=1\nSuffixN=2\nSuffix0=\nSuffix1=_\xE2\xE2\xE5\xF0\xF5\nPain=1\n"
+            "[Weapons]\nW1ID=\xCF\xE8\xF1\xF2\xEE\xEB\xE5\xF2\nW1Name=\xA5\xE0\xEB\xEA\xE0\n"
+            "[Pain]\nP1=\xCB\xB8\xE3\xEA\xE0\xFF\n");
+  WriteFile(folder + "/weapons/пистолет.TGA", TinyTga());
+  WriteFile(folder + "/weapons/ПИСТОЛЕТ_ВВЕРХ.tga", TinyTga());
+  std::filesystem::create_directories(dir.file("elsewhere"));
+  CurrentFolder cwd(dir.path() / "elsewhere");
+  Read r;
+  ReadFrom(r, folder + "/vesmer.ini");
+  ASSERT_EQ(r.cat.WeaponKinds.size(), 1u);
+  EXPECT_EQ(r.cat.WeaponKinds[0].ID, "Пистолет");
+  EXPECT_EQ(r.cat.WeaponKinds[0].Name, "Ґалка");
+  EXPECT_EQ(r.cat.Suffixes, (std::vector<std::string>{"", "_вверх"}));
+  EXPECT_EQ(r.cat.PainLevelNames, std::vector<std::string>{"Лёгкая"});
+  EXPECT_TRUE(r.cat.WeaponKinds[0].Sprites[0].Loaded);
+  EXPECT_TRUE(r.cat.WeaponKinds[0].Sprites[1].Loaded);
 }

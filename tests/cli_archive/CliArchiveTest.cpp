@@ -199,3 +199,86 @@ TEST_F(CliArchive, ExtractWritesEveryResourceUnderSafeUniqueNames) {
   EXPECT_NE(r.out.find(into + "/TEXTURES/WALK-2 (5 bytes)\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("5 file(s) written"), std::string::npos) << r.out;
 }
+
+// Everything in a folder Windows-1251 cannot name, with Cyrillic names inside the files: opened,
+// saved again, checked, packed, rendered, listed and extracted, and the program itself installed
+// there finds its catalogue.
+TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
+  TempDir dir;
+  const std::string top = dir.file("Ωμέγα 模型 Café");
+  const std::string folder = top + "/model/";
+  const std::string cat = top + "/vesmer.ini";
+  const std::string model = folder + "m.txt";
+  // Windows-1251 bytes: the kind "Ход", the name "Герой", the sounds and sheets "ой", "шаг", "шаг_m".
+  WriteFile(cat, "[General]\nAnimations=1\nWeapons=1\n[Animations]\nA1ID=\xD5\xEE\xE4\nA1ShowWeapon=1\n"
+                 "[Weapons]\nW1ID=pistol\n");
+  WriteFile(model, "[Model]\nname=\xC3\xE5\xF0\xEE\xE9\n[Sound]\npain1=\xEE\xE9\n[Gibs]\nResource=gibs\nMask=gibsm\n"
+                   "[\xD5\xEE\xE4" "Anim]\nresource=\xF8\xE0\xE3\nmask=\xF8\xE0\xE3_m\nframes=1\npistol_points=1:2\n");
+  WriteFile(folder + "ОЙ.WAV", Wav(1000));
+  WriteFile(folder + "gibs.tga", Tga(32, 32, 4));
+  WriteFile(folder + "gibsm.tga", Tga(32, 32, 5));
+  WriteFile(folder + "Шаг.tga", Tga(64, 64, 6));
+  WriteFile(folder + "шаг_M.TGA", Tga(64, 64, 7));
+
+  ToolResult show = RunTool(VESMER_CLI, {"show", model, "--catalogue", cat});
+  ASSERT_EQ(show.status, 0) << show.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(show.out)).object();
+  EXPECT_EQ(json["Name"].toString(), QString::fromUtf8("Герой"));
+  EXPECT_EQ(json["PainSounds"].toArray()[0].toObject()["FileName"].toString(), QString::fromUtf8("ой"));
+  const QJsonObject walk = json["Animations"].toArray()[0].toObject();
+  EXPECT_EQ(walk["ID"].toString(), QString::fromUtf8("Ход"));
+  EXPECT_EQ(walk["Resource"].toString(), QString::fromUtf8("шаг"));
+  EXPECT_EQ(walk["Frames"].toInt(), 1);
+
+  ToolResult resave = RunTool(VESMER_CLI, {"resave", model, folder + "again.txt", "--catalogue", cat});
+  ASSERT_EQ(resave.status, 0) << resave.err;
+  const std::string again = ReadFile(folder + "again.txt");
+  for (const char* bytes : {"name=\xC3\xE5\xF0\xEE\xE9\r\n", "pain1=\xEE\xE9\r\n", "[\xD5\xEE\xE4" "Anim]\r\nresource=\xF8\xE0\xE3\r\n",
+                            "mask=\xF8\xE0\xE3_M\r\n"})
+    EXPECT_NE(again.find(bytes), std::string::npos) << bytes;
+
+  ToolResult check = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, "OK\n");
+
+  const std::string archive = top + "/out.wad";
+  ToolResult pack = RunTool(VESMER_CLI, {"pack", model, archive, "--catalogue", cat});
+  ASSERT_EQ(pack.status, 0) << pack.err;
+  ToolResult py = RunTool("python3", {"-c", kInflateEveryEntry, archive, "MODEL=" + model, "ой=" + folder + "ОЙ.WAV",
+                                      "GIBS=" + folder + "gibs.tga", "GIBSMASK=" + folder + "gibsm.tga",
+                                      "шаг=" + folder + "Шаг.tga", "шаг_M=" + folder + "шаг_M.TGA"});
+  EXPECT_EQ(py.status, 0) << py.err;
+
+  // The sheet is found: the frame differs from one rendered without it.
+  // The kind's ID is matched regardless of letter case.
+  ToolResult render = RunTool(VESMER_CLI, {"render", model, "--out", top + "/frame.png", "--catalogue", cat,
+                                           "--animation", "хОД", "--weapon", "PISTOL"});
+  ASSERT_EQ(render.status, 0) << render.err;
+  WriteFile(folder + "bare.txt", "[\xD5\xEE\xE4" "Anim]\nresource=gone\nframes=1\n");
+  ASSERT_EQ(RunTool(VESMER_CLI, {"render", folder + "bare.txt", "--out", top + "/bare.png", "--catalogue", cat}).status, 0);
+  EXPECT_NE(ReadFile(top + "/frame.png"), ReadFile(top + "/bare.png"));
+
+  ToolResult list = RunTool(VESMER_CLI, {"list", archive, "--json"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const QJsonArray records = QJsonDocument::fromJson(QByteArray::fromStdString(list.out)).array();
+  ASSERT_EQ(records.size(), 9);
+  EXPECT_EQ(records[3].toObject()["name"].toString(), QString::fromUtf8("ой"));
+  EXPECT_EQ(records[8].toObject()["name"].toString(), QString::fromUtf8("шаг_M"));
+  EXPECT_NE(RunTool(VESMER_CLI, {"list", archive}).out.find("resource  шаг_M "), std::string::npos);
+
+  ToolResult extract = RunTool(VESMER_CLI, {"extract", archive, top + "/x"});
+  ASSERT_EQ(extract.status, 0) << extract.err;
+  EXPECT_EQ(ReadFile(top + "/x/SOUNDS/ой"), Wav(1000));
+  EXPECT_EQ(ReadFile(top + "/x/TEXTURES/шаг_M"), Tga(64, 64, 7));
+  EXPECT_NE(extract.out.find(top + "/x/TEXTURES/шаг_M (" + std::to_string(Tga(64, 64, 7).size()) + " bytes)\n"),
+            std::string::npos)
+      << extract.out;
+
+  // Installed in that folder, the program reads the catalogue beside it.
+  fs::create_directories(top + "/bin");
+  fs::copy_file(VESMER_CLI, top + "/bin/vesmer-cli");
+  fs::copy_file(cat, top + "/bin/vesmer.ini");
+  ToolResult installed = RunTool(top + "/bin/vesmer-cli", {"show", model});
+  ASSERT_EQ(installed.status, 0) << installed.err;
+  EXPECT_NE(installed.out.find("\"ID\": \"Ход\""), std::string::npos) << installed.out;
+}

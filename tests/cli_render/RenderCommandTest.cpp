@@ -238,6 +238,25 @@ TEST_F(RenderCommand, ReaderMessagesGoToStderrAndTheRenderCompletes) {
   EXPECT_EQ(png.At(30, 30), (RGB{96, 128, 160})) << "nothing loaded for Die: only the background colour";
 }
 
+TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
+  // A bright A.tga in a folder N, both in the current folder and in the model's: never drawn.
+  const std::string bright = Tga32(64, 64, Pixels(64, 64, [](int, int) { return Px(255, 0, 255); }));
+  WriteFile(dir.file("N/A.tga"), bright);
+  WriteFile(dir.file("model/N/A.tga"), bright);
+  ASSERT_EQ(Run("--out d.png --animation Die"), 0) << err;
+  EXPECT_EQ(Output("d.png").At(30, 30), (RGB{96, 128, 160})) << "the Die sheet is N/A";
+
+  // Gibs named N/A come out as gibs that name a missing file.
+  const auto gibs = [&](const char* name) {
+    WriteFile(dir.file("model/g.txt"), std::string("[Gibs]\nResource=") + name + "\nMask=" + name + "\n");
+    const std::string command = "cd '" + dir.path().string() + "' && '" VESMER_CLI
+                                "' render model/g.txt --catalogue vesmer.ini --gibs --out g.png 2> err.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    return testing::ReadFile(dir.file("g.png"));
+  };
+  EXPECT_EQ(gibs("N/A"), gibs("gone"));
+}
+
 TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
   struct Case {
     std::string args;

@@ -153,6 +153,19 @@ TEST_F(TGAReader, NamesAndMissingFiles) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(TGAReader, NAIsNoFileEvenWhereAFolderNHoldsA) {
+  Put("N/A.tga", Tga32(1, 1, {Px(1, 2, 3)}));
+  Put("x.tga", Tga32(1, 1, {Px(1, 2, 3)}));
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  TTGAFile t;
+  EXPECT_TRUE(t.LoadFromFile("x"));
+  EXPECT_FALSE(t.LoadFromFile("N/A"));
+  EXPECT_FALSE(t.Loaded) << "the picture before is gone, as for a missing file";
+  EXPECT_TRUE(t.LoadFromFile("n/a.tga")) << "only the text N/A itself names no file";
+  std::filesystem::current_path(previous);
+}
+
 TEST_F(TGAReader, LoadingReplacesThePicture) {
   TTGAFile t;
   ASSERT_TRUE(t.LoadFromFile(Put("a.tga", Tga32(2, 1, {Px(1, 1, 1), Px(2, 2, 2)}))));

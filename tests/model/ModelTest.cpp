@@ -167,7 +167,8 @@ TEST(ResourceNameTest, ReducesPathsToBareNames) {
   } cases[] = {
       {"C:\\models\\Walk.tga", "Walk"}, {"/home/u/a.b.tga", "a"}, {"walk", "WALK"},  {"Walk", "WALK"},
       {"dir/sub\\Run.TGA", "Run"},      {"N/A", "N/A"},           {"", ""},          {"snd\\pain_1", "PAIN_1"},
-      {"\xF5\xEE\xE4", "\xF5\xEE\xE4"},  // Cyrillic letters keep their case
+      {"ход", "ход"},  // letters outside ASCII keep their case
+      {"/home/Ωμέγα/模型/Ωalk", "ΩALK"}, {"/home/Ωμέγα/Ωalk.tga", "Ωalk"},
       {"my.models/run", "RUN"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResourceName(c.path), c.name) << c.path;

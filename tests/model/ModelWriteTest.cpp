@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "model/ModelFixture.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"
@@ -129,7 +132,7 @@ TEST(WriteModel, RoundTripGivesTheSameModel) {
   TempDir dir;
   TModel m;
   SetDefaultModelData(m, cat);
-  m.Name = "\xD0\xE0\xE7\xE2\xE5\xE4\xF7\xE8\xEA";  // Windows-1251 text
+  m.Name = "Разведчик Ґ";  // stored as Windows-1251
   m.Author = "Author";
   m.Description = "A model";
   m.Version = 4;
@@ -147,6 +150,7 @@ TEST(WriteModel, RoundTripGivesTheSameModel) {
   m.Animations[0] = {"WALK", "WALKM", 2, 5, 1, {{{1, 2}, {3, 4}}, {{-1, -2}, {0, 0}}}};
   m.Animations[1] = {"DIE", "DIEM", 1, 2, 0, {{{0, 0}}, {{0, 0}}}};
   WriteModelDescription(dir.file("m.txt"), cat, m);
+  EXPECT_EQ(IniFile::Load(dir.file("m.txt")).ReadString("Model", "name", ""), "\xD0\xE0\xE7\xE2\xE5\xE4\xF7\xE8\xEA \xA5");
   TModel back = ReadBack(cat, dir.file("m.txt"));
   // The reader keeps the terminator and the empty entry after the sounds.
   TModel expected = m;
@@ -169,4 +173,87 @@ TEST(WriteModel, AFailedWriteRaisesTheErrorAndLeavesNoFile) {
   } catch (const EWriteError& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
   }
+}
+
+TEST(WriteModel, EveryByteOfAnUntouchedTextComesBackAsItWas) {
+  EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  std::string high;  // every byte from 0x80 up, 0x98 (no letter) included
+  for (int b = 0x80; b < 0x100; ++b) high += static_cast<char>(b);
+  const std::string text = "[Model]\r\nname=" + high + "\r\nauthor=\x98\r\ndescription=a\x98" "b\r\n"
+                           "[Gibs]\r\nResource=" + high + "\r\n";
+  WriteFile(dir.file("m.txt"), text);
+  TModel m = ReadBack(cat, dir.file("m.txt"));
+  EXPECT_EQ(m.Author, "\xC2\x98");  // UTF-8 in memory
+  EXPECT_EQ(m.Name.substr(0, 7), "ЂЃ‚");
+  WriteModelDescription(dir.file("out.txt"), cat, m);
+  IniFile out = IniFile::Load(dir.file("out.txt"));
+  EXPECT_EQ(out.ReadString("Model", "name", ""), high);
+  EXPECT_EQ(out.ReadString("Model", "author", ""), "\x98");
+  EXPECT_EQ(out.ReadString("Model", "description", ""), "a\x98" "b");
+  EXPECT_EQ(out.ReadString("Gibs", "Resource", ""), high);
+  EXPECT_EQ(ReadBack(cat, dir.file("out.txt")), m);
+}
+
+TEST(WriteModel, KindsWithCyrillicIDsNameTheirSectionsInWindows1251) {
+  EditorCatalogue cat = SmallCatalogue();
+  cat.AnimationKinds[0].ID = "Ходьба";
+  cat.WeaponKinds[0].ID = "пистолет";
+  TempDir dir;
+  // Written by another editor: other letter case, Windows-1251 bytes.
+  WriteFile(dir.file("m.txt"), "[\xF5\xCE\xC4\xDC\xC1\xC0" "Anim]\nframes=2\nresource=\xF8\xE0\xE3\n"
+                               "\xCF\xC8\xD1\xD2\xCE\xCB\xC5\xD2_points=1:2,3:4\n");
+  TModel m = ReadBack(cat, dir.file("m.txt"));
+  EXPECT_EQ(m.Animations[0].Frames, 2);
+  EXPECT_EQ(m.Animations[0].Resource, "шаг");
+  EXPECT_EQ(m.Animations[0].Points[0], (std::vector<TPoint>{{1, 2}, {3, 4}}));
+  m.Animations[0].Resource = "/home/Ωμέγα/Бег.tga";
+  WriteModelDescription(dir.file("m.txt"), cat, m);
+  const std::string saved = ReadFile(dir.file("m.txt"));
+  // The section found is written in place; the new value is the bare name in Windows-1251.
+  EXPECT_NE(saved.find("[\xF5\xCE\xC4\xDC\xC1\xC0" "Anim]\nframes=2\nresource=\xC1\xE5\xE3\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("\xD5\xEE\xE4"), std::string::npos) << "no second section";
+  EXPECT_EQ(ReadBack(cat, dir.file("m.txt")).Animations[0].Resource, "Бег");
+}
+
+TEST(WriteModel, ATextWindows1251CannotHoldRefusesTheWholeSave) {
+  EditorCatalogue cat = SmallCatalogue();
+  struct Case {
+    std::function<void(TModel&, EditorCatalogue&)> change;
+    std::string says;  // the field and the value
+  } cases[] = {
+      {[](TModel& m, EditorCatalogue&) { m.Animations[1].Resource = "C:\\models\\Ωmega.tga"; },
+       "[DieAnim] resource would be \"Ωmega\", which holds \"Ω\""},
+      {[](TModel& m, EditorCatalogue&) { m.PainSounds[1].FileName = "/snd/αχ"; }, "[Sound] pain1 would be \"αχ\""},  // the placeholder before it is not written
+      {[](TModel& m, EditorCatalogue&) { m.GibsMask = "Café"; }, "[Gibs] Mask would be \"CAFé\", which holds \"é\""},
+      {[](TModel& m, EditorCatalogue&) { m.Author = "山田"; }, "[Model] author would be \"山田\""},
+      {[](TModel&, EditorCatalogue& c) { c.WeaponKinds[1].ID = "τόξο"; }, "weapon kind τόξο"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("m.txt");
+    const std::string before = "[Model]\r\nname=Old\r\n";
+    WriteFile(path, before);
+    EditorCatalogue changedCat = SmallCatalogue();
+    TModel m;
+    SetDefaultModelData(m, changedCat);
+    c.change(m, changedCat);
+    try {
+      WriteModelDescription(path, changedCat, m);
+      ADD_FAILURE() << "saved: " << c.says;
+    } catch (const ENotCp1251Error& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("Unable to save " + path + ": ", 0), 0u) << what;
+      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+    }
+    EXPECT_EQ(ReadFile(path), before) << c.says;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+  }
+  // A folder in any script is fine: only the bare name is written.
+  TempDir dir;
+  TModel m;
+  SetDefaultModelData(m, cat);
+  m.Animations[0].Resource = dir.file("Ωμέγα 模型/walk.tga");
+  WriteModelDescription(dir.file("ok.txt"), cat, m);
+  EXPECT_EQ(IniFile::Load(dir.file("ok.txt")).ReadString("WalkAnim", "resource", ""), "walk");
 }

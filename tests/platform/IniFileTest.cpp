@@ -37,11 +37,15 @@ TEST(IniRead, ValuesAreTrimmedUnquotedAndCut) {
 }
 
 TEST(IniRead, NamesIgnoreCaseAndMissingThingsGiveTheDefault) {
-  IniFile ini = IniFile::Parse("[Model]\nName=Bob\n[\xC0\xED\xE8\xEC]\n\xCA\xEB\xFE\xF7=1\n");
+  IniFile ini = IniFile::Parse("[Model]\nName=Bob\n[\xC0\xED\xE8\xEC]\n\xCA\xEB\xFE\xF7=1\n"
+                                "[\xA5\xE0\xEB\xEA\xE0]\n\xAF\xE6\xE0\xEA=2\n\xA1\x8F\xA8=3\n");
   EXPECT_EQ(ini.ReadString("model", "NAME", "-"), "Bob");
   EXPECT_EQ(ini.ReadString("MODEL", "name", "-"), "Bob");
-  // Cyrillic names fold too (Windows-1251 bytes).
+  // Cyrillic names fold too (Windows-1251 bytes), Ukrainian and Belarusian letters included.
   EXPECT_EQ(ini.ReadString("\xE0\xED\xE8\xEC", "\xEA\xEB\xFE\xF7", "-"), "1");
+  EXPECT_EQ(ini.ReadString("\xB4\xE0\xEB\xEA\xE0", "\xBF\xE6\xE0\xEA", "-"), "2");  // Ґалка, Їжак
+  EXPECT_EQ(ini.ReadString("\xB4\xC0\xCB\xCA\xC0", "\xA2\x9F\xB8", "-"), "3");      // Ўџё
+  EXPECT_EQ(ini.ReadString("\xB4\xE0\xEB\xEA\xE0", "\x98", "-"), "-");
   EXPECT_EQ(ini.ReadString("Model", "author", "N/A"), "N/A");
   EXPECT_EQ(ini.ReadString("Other", "Name", "N/A"), "N/A");
   EXPECT_EQ(IniFile::Load("/no/such/file.ini").ReadString("Model", "Name", "dflt"), "dflt");

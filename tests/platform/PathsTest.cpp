@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/Paths.h"
 #include "support/TempDir.h"
 
@@ -42,11 +44,44 @@ TEST(Paths, ResolverFindsNamesRegardlessOfCaseAndSeparator) {
   EXPECT_EQ(found->filename().string(), "Walk.TGA");
 }
 
-TEST(Paths, Cp1251NamesReachTheFileSystemAsUtf8) {
+TEST(Paths, Utf8NamesFoldTheLettersWindows1251HasInAFolderOfAnyScript) {
   TempDir dir;
-  WriteFile((dir.path() / "\xD0\xA5\xD0\xBE\xD0\xB4.tga").string(), "x");  // "Ход.tga" in UTF-8
-  EXPECT_TRUE(FileExists(dir.path().string() + "/\xD5\xEE\xE4.tga"));        // the same in CP1251
-  EXPECT_TRUE(FileExists(dir.path().string() + "/\xF5\xEE\xE4.TGA"));        // lower-case Cyrillic
+  // A folder Windows-1251 cannot name: the resolver takes it as it is.
+  const std::string folder = dir.path().string() + "/Ωμέγα 模型 Café";
+  const char* onDisk[] = {"Ґалка.TGA", "Їжак.wav", "Ўзор.tga", "Џем.tga", "Ход.tga", "Ωmega.tga", "Éclair.tga", "模型.tga"};
+  for (const char* name : onDisk) WriteFile(folder + "/" + name, "x");
+  struct Case {
+    const char* lookup;
+    const char* found;  // nullptr: not found
+  } cases[] = {
+      {"ґалка.tga", "Ґалка.TGA"}, {"їжак.WAV", "Їжак.wav"}, {"ЎЗОР.tga", "Ўзор.tga"}, {"џем.TGA", "Џем.tga"},
+      {"ХОД.tga", "Ход.tga"},     {"模型.TGA", "模型.tga"},  {"Ωmega.TGA", "Ωmega.tga"},
+      // Letters Windows-1251 lacks compare exactly.
+      {"ωmega.tga", nullptr},     {"éclair.tga", nullptr},
+  };
+  for (bool cached : {false, true}) {
+    std::optional<ScopedResolverCache> listings;
+    if (cached) listings.emplace();
+    for (const Case& c : cases) {
+      // The folder itself is looked up regardless of case too.
+      auto found = ResolveFile(dir.path().string() + "/ΩΜΈΓΑ 模型 CAFé/" + c.lookup);
+      EXPECT_FALSE(found) << "Greek capitals are not the small letters";
+      found = ResolveFile(folder + "\\" + c.lookup);
+      ASSERT_EQ(found.has_value(), c.found != nullptr) << c.lookup << (cached ? " (cached)" : "");
+      if (c.found) {
+        EXPECT_EQ(found->filename().string(), c.found) << c.lookup;
+      }
+    }
+  }
+  EXPECT_TRUE(FileExists(dir.path().string() + "/Ωμέγα 模型 CAFé/ход.TGA"));
+}
+
+TEST(Paths, NativePathsAreTheUtf8TextAndBack) {
+  const std::string utf8 = "/tmp/Ωμέγα\\模型/Ґалка.tga";
+  EXPECT_EQ(NativePath(utf8).native(), "/tmp/Ωμέγα/模型/Ґалка.tga");
+  EXPECT_EQ(FromNativePath(NativePath("/tmp/Ωμέγα/模型/x")), "/tmp/Ωμέγα/模型/x");
+  // Bytes that are not UTF-8 still name the same file after a round trip.
+  EXPECT_EQ(FromNativePath(std::filesystem::path("/tmp/\xFF\xD5")), "/tmp/\xFF\xD5");
 }
 
 TEST(Paths, ExecutableFolderEndsWithASeparator) {

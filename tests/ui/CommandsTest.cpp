@@ -104,13 +104,33 @@ TEST_F(Commands, AFailedWriteEndsTheCommandWithItsMessage) {
   EXPECT_FALSE(std::filesystem::exists(Path("never.wad")));
 }
 
-TEST_F(Commands, PathsWindows1251CannotHoldAreRefused) {
+TEST_F(Commands, FoldersInAnyScriptOpenSaveAndPack) {
   TForm1& f = *Form;
-  Dialogs.Files.push_back(QPath("") + QString::fromUtf8("模型.txt"));
-  QTest::mouseClick(f.sbMOpen, Qt::LeftButton);
+  // Paths are the system's own: only what is written into the description file must fit Windows-1251.
+  const std::string folder = "Ωμέγα 模型 Café/";
+  std::filesystem::create_directories(Dir.path() / std::filesystem::u8path(folder));
+  for (const char* name : {"hero.txt", "stand.tga", "standmask.tga"})
+    std::filesystem::copy_file(Dir.path() / "model" / name, Dir.path() / std::filesystem::u8path(folder + name));
+  Open(folder + "hero.txt");
+  EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].toStdString();
+  EXPECT_EQ(f.ModelFolder, Path(folder));
+  EXPECT_EQ(f.Model.Name, "Hero");
+  EXPECT_EQ(f.Stores.AnimationSheets[0].Width, 128);
+  Dialogs.Files.push_back(QPath(folder + "saved.txt"));
+  QTest::mouseClick(f.sbMSave, Qt::LeftButton);
+  EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].toStdString();
+  EXPECT_NE(testing::ReadFile(Path(folder + "saved.txt")).find("name=Hero"), std::string::npos);
+
+  // A picture chosen in such a folder is taken; a bare name the file could not hold is refused.
+  Write(folder + "Ωstand.tga", testing::SolidTGA(64, 64, 1, 2, 3));
+  Dialogs.Files.push_back(QPath(folder + "stand.tga"));
+  f.sbAnimFileOpenClick();
+  EXPECT_EQ(f.Model.Animations[0].Resource, Path(folder + "stand.tga"));
+  Dialogs.Files.push_back(QPath(folder + "Ωstand.tga"));
+  f.sbAnimFileOpenClick();
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(Dialogs.Messages[0].contains("Windows-1251"));
-  EXPECT_EQ(f.ModelFolder, "");
+  EXPECT_EQ(f.Model.Animations[0].Resource, Path(folder + "stand.tga"));
 }
 
 TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {

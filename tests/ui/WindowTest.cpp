@@ -163,7 +163,7 @@ TEST_F(Header, EditsReachTheModelOnlyOnLeaving) {
   EXPECT_EQ(f.Model.Name, "Hero");
   Type(f.edMAuthor, QString::fromUtf8("Иван"));
   f.edMDescription->setFocus();
-  EXPECT_EQ(f.Model.Author, "\xC8\xE2\xE0\xED");  // CP1251
+  EXPECT_EQ(f.Model.Author, "Иван");
   Type(f.edMDescription, "");
   f.edMName->setFocus();
   EXPECT_EQ(f.Model.Description, "");

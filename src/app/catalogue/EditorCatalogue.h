@@ -1,6 +1,7 @@
 #pragma once
 // The editor's catalogue (vesmer.ini): the animation and weapon kinds the game knows, the sprite
-// suffixes, the sound level names, the initial preview colours and the interface texts.
+// suffixes, the sound level names, the initial preview colours and the interface texts. The file is
+// Windows-1251; every string here is UTF-8.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -40,10 +41,9 @@ struct EditorCatalogue {
   // The parsed file, kept for the interface texts.
   std::shared_ptr<const IniFile> Source = std::make_shared<IniFile>();
 
-  // The [Interface] replacement for a caption (key = control name) or a hint (name + "/hint").
-  std::string InterfaceText(const std::string& key, const std::string& current) const {
-    return Source->ReadString("Interface", key, current);
-  }
+  // The [Interface] replacement for a caption (key = control name) or a hint (name + "/hint"), as
+  // UTF-8; current (UTF-8) when the file has none.
+  std::string InterfaceText(const std::string& key, const std::string& current) const;
 };
 
 // The per-animation picture stores, one sheet and one mask per animation kind.
@@ -56,7 +56,7 @@ struct AnimationStores {
 // and loads the weapon sprites from "Weapons\" + ID + suffix + ".tga", first against the current
 // folder, then against the catalogue's own folder. Progress counts 2 x A + W x S steps.
 // Negative counts read as 0 and a SuffixIndex outside the suffixes is clamped into range.
-void ReadCatalogue(const std::string& cp1251Path, EditorCatalogue& catalogue, AnimationStores& stores,
+void ReadCatalogue(const std::string& path, EditorCatalogue& catalogue, AnimationStores& stores,
                    IProgress& progress, std::mt19937& random);
 
 // The catalogue file's place: the executable's folder followed by "vesmer.ini".

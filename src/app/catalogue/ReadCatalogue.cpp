@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/catalogue/EditorCatalogue.h"
+#include "platform/Cp1251.h"
 #include "platform/Paths.h"
 
 namespace vesmer {
@@ -22,7 +23,18 @@ constexpr int kMaxCount = 65535;
 int Count(const IniFile& ini, const char* key, int fallback) {
   return std::clamp(ini.ReadInteger("General", key, fallback), 0, kMaxCount);
 }
+
+// A text value as UTF-8; every fallback given is ASCII, which reads the same either way.
+std::string Text(const IniFile& ini, const char* section, const std::string& key, const char* fallback) {
+  return Cp1251ToUtf8(ini.ReadView(section, key, fallback));
+}
 }  // namespace
+
+std::string EditorCatalogue::InterfaceText(const std::string& key, const std::string& current) const {
+  const std::optional<std::string> name = Utf8ToCp1251(key);
+  if (!name || !Source->HasKey("Interface", *name)) return current;
+  return Cp1251ToUtf8(Source->ReadView("Interface", *name, ""));
+}
 
 void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStores& stores,
                    IProgress& progress, std::mt19937& random) {
@@ -45,12 +57,12 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
 
   progress.StartProgress(2 * A + W * S);
 
-  for (int s = 0; s < S; ++s) cat.Suffixes[s] = ini->ReadString("General", NumberedKey("Suffix%d", s), "");
+  for (int s = 0; s < S; ++s) cat.Suffixes[s] = Text(*ini, "General", NumberedKey("Suffix%d", s), "");
 
   for (int n = 1; n <= A; ++n) {
     AnimationKind& kind = cat.AnimationKinds[n - 1];
-    kind.ID = ini->ReadString("Animations", NumberedKey("A%dID", n), "N/A");
-    kind.Name = ini->ReadString("Animations", NumberedKey("A%dName", n), "N/A");
+    kind.ID = Text(*ini, "Animations", NumberedKey("A%dID", n), "N/A");
+    kind.Name = Text(*ini, "Animations", NumberedKey("A%dName", n), "N/A");
     kind.SuffixIndex = std::clamp(ini->ReadInteger("Animations", NumberedKey("A%dSuffix", n), 0), 0, std::max(0, S - 1));
     kind.ShowWeapon = ini->ReadInteger("Animations", NumberedKey("A%dShowWeapon", n), 0) == 1;
     stores.AnimationSheets.emplace_back();
@@ -62,8 +74,8 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
   ScopedResolverCache folderListings;  // every sprite is looked up in the same two folders
   for (int n = 1; n <= W; ++n) {
     WeaponKind& kind = cat.WeaponKinds[n - 1];
-    kind.ID = ini->ReadString("Weapons", NumberedKey("W%dID", n), "N/A");
-    kind.Name = ini->ReadString("Weapons", NumberedKey("W%dName", n), "N/A");
+    kind.ID = Text(*ini, "Weapons", NumberedKey("W%dID", n), "N/A");
+    kind.Name = Text(*ini, "Weapons", NumberedKey("W%dName", n), "N/A");
     kind.GripX = ini->ReadInteger("Weapons", NumberedKey("W%dX", n), 0);
     kind.GripY = ini->ReadInteger("Weapons", NumberedKey("W%dY", n), 0);
     kind.Sprites.clear();
@@ -84,8 +96,8 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
   const int P = Count(*ini, "Pain", 1);
   cat.DieLevelNames.clear();
   cat.PainLevelNames.clear();
-  for (int n = 1; n <= D; ++n) cat.DieLevelNames.push_back(ini->ReadString("Die", NumberedKey("D%d", n), "N/A"));
-  for (int n = 1; n <= P; ++n) cat.PainLevelNames.push_back(ini->ReadString("Pain", NumberedKey("P%d", n), "N/A"));
+  for (int n = 1; n <= D; ++n) cat.DieLevelNames.push_back(Text(*ini, "Die", NumberedKey("D%d", n), "N/A"));
+  for (int n = 1; n <= P; ++n) cat.PainLevelNames.push_back(Text(*ini, "Pain", NumberedKey("P%d", n), "N/A"));
 }
 
 std::string DefaultCataloguePath() { return ExecutableFolder() + "vesmer.ini"; }
