@@ -8,6 +8,7 @@
 #include <set>
 
 #include "CliCommon.h"
+#include "platform/AtomicFileWriter.h"
 #include "Commands.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ModelCheck.h"
@@ -148,7 +149,7 @@ int Extract(const QStringList& args) {
     data.reserve(archive->sizes[e.Index]);
     InflateEntry(archive->bytes, e, [&](std::string_view piece) { data.append(piece); });
     const std::string target = folder + "/" + name;
-    WriteFileAtomic(target, data, "Unable to write to " + target);
+    WriteFileAtomic(target, data, UnableToWrite(target));
     std::printf("%s (%zu bytes)\n", target.c_str(), data.size());
     ++written;
   }

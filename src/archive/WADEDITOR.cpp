@@ -206,7 +206,7 @@ void TWADEditor_1::SaveTo(std::string_view fileName) const {
     EncodeRecord(saved, out);
     out += kArchiveRecordSize;
   }
-  AtomicFileWriter file(fileName, "Unable to write to " + std::string(fileName));
+  AtomicFileWriter file(fileName, UnableToWrite(fileName));
   file.Write(head);
   for (const std::string& stream : data_) file.Write(stream);
   file.Commit();

@@ -1,5 +1,7 @@
 #include "model/ModelDescription.h"
 
+#include "platform/AtomicFileWriter.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -205,7 +207,7 @@ void WriteModelDescription(const std::string& path, const EditorCatalogue& cat, 
   IniFile ini = IniFile::Load(path);
   // A file that is there but cannot be read must not be replaced by one without its other keys.
   std::error_code ec;
-  if (!ini.Exists() && std::filesystem::exists(NativePath(path), ec)) throw EWriteError("Unable to write to " + path);
+  if (!ini.Exists() && std::filesystem::exists(NativePath(path), ec)) throw EWriteError(UnableToWrite(path));
   FileTexts texts(ini, path);
 
   texts.Text("Model", "name", m.Name);

@@ -8,6 +8,10 @@
 
 namespace vesmer {
 
+// The text of a failed write of a file the editor writes (description files, archives, extracted
+// resources, rendered pictures).
+inline std::string UnableToWrite(std::string_view path) { return "Unable to write to " + std::string(path); }
+
 class AtomicFileWriter {
  public:
   // Creates the temporary file. Throws EWriteError(failureText).

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFileWriter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -236,7 +238,7 @@ std::string IniFile::Serialize() const {
 }
 
 void IniFile::Save(std::string_view path) const {
-  WriteFileAtomic(path, Serialize(), "Unable to write to " + std::string(path));
+  WriteFileAtomic(path, Serialize(), UnableToWrite(path));
 }
 
 }  // namespace vesmer
