@@ -1,29 +1,30 @@
 #include "model/Model.h"
 
 #include "app/catalogue/EditorCatalogue.h"
+#include "platform/Paths.h"
 
 namespace vesmer {
 
 void SetDefaultModelData(TModel& m, const EditorCatalogue& cat) {
   m.Name = "Untitled";
-  m.Author = "N/A";
-  m.Description = "N/A";
+  m.Author = kNoFile;
+  m.Description = kNoFile;
   m.Version = 1;
   m.FlagPoint = {0, 0};
   m.FlagAngle = 20;
   m.PainCount = 5;
-  m.PainSounds.assign(5, TSoundRec{"N/A", 1});
+  m.PainSounds.assign(5, TSoundRec{std::string(kNoFile), 1});
   m.DieCount = 4;
-  m.DieSounds.assign(4, TSoundRec{"N/A", 1});
-  m.GibsResource = "N/A";
-  m.GibsMask = "N/A";
+  m.DieSounds.assign(4, TSoundRec{std::string(kNoFile), 1});
+  m.GibsResource = kNoFile;
+  m.GibsMask = kNoFile;
   m.GibsCount = 0;
   m.GibsOnce = -1;  // no unique piece
   const std::size_t W = cat.WeaponKinds.size();
   m.Animations.assign(cat.AnimationKinds.size(), TModelAnimation{});
   for (TModelAnimation& a : m.Animations) {
-    a.Resource = "N/A";
-    a.Mask = "N/A";
+    a.Resource = kNoFile;
+    a.Mask = kNoFile;
     a.Frames = 1;
     a.WaitCount = 1;
     a.BackAnim = 0;

@@ -31,7 +31,7 @@ std::uint8_t ReadSounds(const IniFile& ini, const char* nameFormat, const char* 
   list.clear();
   for (int n = 1;; ++n) {
     TSoundRec rec;
-    rec.FileName = ReadText(ini, "Sound", NumberedKey(nameFormat, n), "N/A");
+    rec.FileName = ReadText(ini, "Sound", NumberedKey(nameFormat, n), kNoFile);
     rec.Level = static_cast<std::uint8_t>(ini.ReadInteger("Sound", NumberedKey(levelFormat, n), 1));
     list.push_back(std::move(rec));
     if (list.back().FileName == kNoFile) break;
@@ -85,9 +85,9 @@ void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, T
   // Sections and keys named by a kind's ID that Windows-1251 cannot hold cannot be in the file.
   static const IniFile none;
 
-  m.Name = ReadText(ini, "Model", "Name", "N/A");
-  m.Author = ReadText(ini, "Model", "author", "N/A");
-  m.Description = ReadText(ini, "Model", "Description", "N/A");
+  m.Name = ReadText(ini, "Model", "Name", kNoFile);
+  m.Author = ReadText(ini, "Model", "author", kNoFile);
+  m.Description = ReadText(ini, "Model", "Description", kNoFile);
   m.Version = ini.ReadInteger("Model", "Version", 1);
   m.FlagPoint = ParsePoint(ini.ReadString("Model", "flag_point", "0:0"));
   m.FlagAngle = ini.ReadInteger("Model", "flag_angle", 0);
@@ -96,8 +96,8 @@ void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, T
   m.PainCount = ReadSounds(ini, "pain%d", "painlevel%d", m.PainSounds);
   m.DieCount = ReadSounds(ini, "die%d", "dielevel%d", m.DieSounds);
 
-  m.GibsResource = ReadText(ini, "Gibs", "Resource", "N/A");
-  m.GibsMask = ReadText(ini, "Gibs", "Mask", "N/A");
+  m.GibsResource = ReadText(ini, "Gibs", "Resource", kNoFile);
+  m.GibsMask = ReadText(ini, "Gibs", "Mask", kNoFile);
   m.GibsCount = ini.ReadInteger("Gibs", "Count", 1);
   m.GibsOnce = ini.ReadInteger("Gibs", "Once", -1);
 
@@ -112,8 +112,8 @@ void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, T
     const IniFile& in = name ? ini : none;
     const std::string section = name.value_or("");
     TModelAnimation& a = m.Animations[i];
-    a.Resource = ReadText(in, section, "resource", "N/A");
-    a.Mask = ReadText(in, section, "mask", "N/A");
+    a.Resource = ReadText(in, section, "resource", kNoFile);
+    a.Mask = ReadText(in, section, "mask", kNoFile);
     a.Frames = static_cast<std::uint8_t>(in.ReadInteger(section, "frames", 1));
     a.WaitCount = static_cast<std::uint16_t>(in.ReadInteger(section, "waitcount", 1));
     a.BackAnim = static_cast<std::uint8_t>(in.ReadInteger(section, "backanim", 0));
@@ -124,7 +124,7 @@ void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, T
       points.assign(a.Frames, TPoint{});
       // The list is read as if one "," were appended to it, so the last item ends like the others.
       // Its digits and separators are ASCII: read as the file's bytes.
-      std::string_view r = pointKeys[w] ? in.ReadView(section, *pointKeys[w], "N/A") : std::string_view("N/A");
+      std::string_view r = pointKeys[w] ? in.ReadView(section, *pointKeys[w], kNoFile) : kNoFile;
       bool commaLeft = true;  // the appended ","
       for (std::size_t f = 0; f < a.Frames; ++f) {
         // X is the text before the first ":", Y the text from there to the next ",".
