@@ -8,6 +8,7 @@
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
+#include "picture/Background.h"
 #include "preview/Compose.h"
 
 using namespace vesmer;
@@ -68,7 +69,26 @@ void TForm1::ShowPreviewSizes() {
 }
 
 
-void TForm1::sbOpenBgPictureClick() {}
+void TForm1::sbOpenBgPictureClick() {
+  const std::optional<QString> chosen = Dialogs().PickPicture(opd);
+  if (!chosen || chosen->isEmpty()) return;
+  opd.FileName = *chosen;
+  const std::string path = chosen->toStdString();
+  if (IsTgaBackgroundName(path)) {
+    // The TGA store is shown whether the load succeeded or not (the reader reports format errors).
+    BackgroundImage.LoadFromFile(path);
+    Preview.BackgroundIsTGA = true;
+  } else {
+    // A failed load changes nothing: store, choice of store, check box and preview stay.
+    if (const std::optional<std::string> error = LoadBackgroundPicture(path, BackgroundPicture)) {
+      Dialogs().ShowMessage(ToQt(*error));
+      return;
+    }
+    Preview.BackgroundIsTGA = false;
+  }
+  cbBgOnOff->SetChecked(true);  // raises its click, which redraws when the state changes
+  RedrawPreview();
+}
 
 // The check boxes only change what the next composition shows.
 void TForm1::cbBgOnOffClick() { RedrawPreview(); }
