@@ -1,5 +1,6 @@
 #include "picture/Background.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +46,13 @@ std::string CannotOpen(const std::string& name, const std::string& reason) {
   return "Cannot open file \"" + name + "\". " + reason;
 }
 
+struct FileBytes {
+  std::unique_ptr<std::uint8_t[]> data;  // not initialised first: the read fills it
+  std::size_t size = 0;
+};
+
 // The file's bytes into bytes; the message otherwise.
-std::optional<std::string> ReadPictureFile(const std::string& name, std::string& bytes) {
+std::optional<std::string> ReadPictureFile(const std::string& name, FileBytes& bytes) {
   const fs::path path = Utf8Path(name);
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(path, ec);  // fails for a folder too
@@ -60,9 +66,9 @@ std::optional<std::string> ReadPictureFile(const std::string& name, std::string&
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
 #endif
   if (!file) return CannotOpen(name, std::strerror(errno));
-  bytes.resize(static_cast<std::size_t>(size));
+  bytes.data.reset(new std::uint8_t[std::max<std::uintmax_t>(size, 1)]);
   // A file that shrank meanwhile gives what it has; the decoder judges it.
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  bytes.size = std::fread(bytes.data.get(), 1, static_cast<std::size_t>(size), file.get());
   if (std::ferror(file.get())) return "Cannot read file \"" + name + "\". " + std::strerror(errno);
   return std::nullopt;
 }
@@ -97,10 +103,9 @@ std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas
   if (!bmp && folded != ".jpg" && folded != ".jpeg")
     return "Unknown picture file extension (." + std::string(ext.empty() ? ext : ext.substr(1)) + ")";
 
-  std::string bytes;
+  FileBytes bytes;
   if (auto error = ReadPictureFile(path, bytes)) return error;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  return bmp ? picture_detail::LoadBmp(data, bytes.size(), out) : LoadJpeg(data, bytes.size(), out);
+  return bmp ? picture_detail::LoadBmp(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out);
 }
 
 }  // namespace vesmer
