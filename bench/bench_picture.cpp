@@ -2,7 +2,8 @@
 // of the same bytes into a buffer of its own (the anchor: the loader's goal is within 1.1 x).
 //   Loader:     LoadJpeg from memory onto a canvas, as a background load does after reading the file;
 //   LoaderFile: the same through LoadBackgroundPicture, the file read included;
-//   Libjpeg:    jpeg_read_scanlines into a fresh, uninitialised RGB buffer, nothing else.
+//   Libjpeg:    jpeg_read_scanlines into a fresh, uninitialised RGB buffer, nothing else;
+//   Canvas:     a 4096 x 4096 canvas made and freed, no decoding: where the loader's excess goes.
 // Compare medians: run with --benchmark_repetitions=10 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -102,9 +103,20 @@ void BM_Jpeg4096_Libjpeg(benchmark::State& state) {
   Report(state);
 }
 
+// What the canvas alone costs: sized and filled before the first row is decoded (its constructor
+// clears and fills every byte), where the anchor writes its buffer only once, while decoding.
+void BM_Canvas4096_Construct(benchmark::State& state) {
+  for (auto _ : state) {
+    Canvas canvas(kSide, kSide, 0);
+    benchmark::DoNotOptimize(canvas.Bits());
+  }
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * kSide * kSide);
+}
+
 BENCHMARK(BM_Jpeg4096_Loader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Jpeg4096_LoaderFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Jpeg4096_Libjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Canvas4096_Construct)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -233,6 +233,9 @@ TEST_F(RenderCommand, ZoomGrowthGibsAndBackground) {
 }
 
 TEST_F(RenderCommand, JpegBackgroundIsThePicturesOwnCanvas) {
+#ifndef VESMER_HAVE_PICTURE
+  GTEST_SKIP() << "built without the picture loader";
+#endif
   // 80 x 70, larger than the clipped frame: left half dark red, right half teal.
   const int w = 80, h = 70;
   std::vector<std::uint8_t> rgb;
@@ -277,7 +280,7 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
     int code;
     std::string says;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"--out x.png --animation Fly", 2, "Walk, Die"},
       {"--out x.png --weapon bow", 2, "pistol, rifle"},
       {"--out x.png --frame 2", 2, "0 to 1"},
@@ -287,12 +290,16 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
       {"--out x.png --zoom 0", 2, "--zoom"},
       {"--out x.png --player-colour red", 2, "RRGGBB"},
       {"", 2, "--out"},
+  };
+#ifdef VESMER_HAVE_PICTURE
+  cases.insert(cases.end(), {
       {"--out x.png --background sky.bmp", 1, "Cannot open file \"sky.bmp\". No such file or directory"},
       {"--out x.png --background sky.JPG", 1, "Cannot open file \"sky.JPG\""},
       {"--out x.png --background sky.TGA", 1, "Unknown picture file extension (.TGA)"},
       {"--out x.png --background sky", 1, "Unknown picture file extension (.)"},
       {"--out x.png --background damaged.jpg", 1, "JPEG error #"},
-  };
+  });
+#endif
   WriteFile(dir.file("damaged.jpg"), "\xFF\xD8\xFF");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
