@@ -1,6 +1,7 @@
 // JPEG backgrounds through libjpeg(-turbo)'s decompression interface, decoded straight into the
 // canvas rows. libjpeg reports errors by calling error_exit, which must not return; ours longjmps
-// back to Decode. That frame holds only libjpeg's plain C structs, so the jump skips no destructor.
+// back to Decode. Nothing between there and libjpeg has a destructor: Decode holds only a pointer
+// to the job, plain C data, and the canvas is made through a callback that has returned by then.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
