@@ -8,6 +8,9 @@
 #include "Commands.h"
 #include "RenderPng.h"
 #include "model/ModelDescription.h"
+#ifdef VESMER_HAVE_PICTURE
+#include "picture/Background.h"
+#endif
 #include "platform/Cp1251.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -64,7 +67,7 @@ int Render(const QStringList& args) {
       {"frame", "Frame of the animation (default 0).", "N"},
       {"background-colour", "Background colour (default: the catalogue's).", "RRGGBB"},
       {"player-colour", "Player colour (default: the catalogue's).", "RRGGBB"},
-      {"background", "A TGA background picture, drawn behind the model.", "FILE"},
+      {"background", "A background picture drawn behind the model: TGA (.tga), BMP or JPEG.", "FILE"},
       {"no-weapon", "Do not draw the weapon."},
       {"no-clip", "Keep the canvas at its grown size instead of 64 x 64."},
       {"gibs", "Write the gibs preview instead of the frame."},
@@ -150,30 +153,39 @@ int Render(const QStringList& args) {
   PreviewState state;
   state.CurrentFrame = *frame;
 
+  Canvas backgroundPicture;
   if (parser.isSet("background")) {
-    const std::string background = PathArg(parser.value("background"));
-    // The window's rule: ".tga" exactly (or a name ending in a dot) is read as TGA.
-    const std::string name = FileNamePart(background);
-    const auto dot = name.rfind('.');
-    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-    if (ext == ".tga" || ext == ".") {
+    const QString given = parser.value("background");
+    const std::string utf8 = given.toStdString();
+#ifdef VESMER_HAVE_PICTURE
+    const bool tga = IsTgaBackgroundName(utf8);
+#else
+    // The loader's rule, for builds without it: ".tga" exactly, or a name ending in a dot.
+    const std::string name = FileNamePart(utf8);
+    const bool tga = name.ends_with(".tga") || name.ends_with('.');
+#endif
+    if (tga) {
+      const std::string background = PathArg(given);
       if (!FileExists(background))
-        PrintError("warning: no background picture " + parser.value("background") + "; drawing without it");
+        PrintError("warning: no background picture " + given + "; drawing without it");
       backgroundImage.LoadFromFile(background);
       state.BackgroundIsTGA = true;
-      settings.BackgroundOn = true;
     } else {
-      const std::string folded = FoldedUtf8(ext);
-      if (folded == ".bmp" || folded == ".jpg" || folded == ".jpeg")
-        PrintError("BMP and JPEG backgrounds are not supported by render yet; give a .tga picture");
-      else
-        PrintError(QString("Unknown picture file extension (%1)").arg(QStr(ext.empty() ? "." : ext)));
+#ifdef VESMER_HAVE_PICTURE
+      if (auto error = LoadBackgroundPicture(utf8, backgroundPicture)) {
+        PrintError(QString::fromUtf8(error->c_str()));
+        return kFailure;
+      }
+      state.BackgroundIsTGA = false;
+#else
+      PrintError("this build reads TGA backgrounds only (QtGui was not found)");
       return kFailure;
+#endif
     }
+    settings.BackgroundOn = true;
   }
 
   Canvas preview(64, 64, kFuchsia), gibs(32, 32, kFuchsia);
-  const Canvas backgroundPicture;  // BMP and JPEG backgrounds are not read here
   const PreviewPictures pictures{stores, gibsImage, gibsMask, backgroundImage, backgroundPicture};
   ComposePreview(catalogue, model, pictures, settings, state, preview, gibs);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/TgaFiles.h"
+#include "picture/JpegFiles.h"
 #include "support/TempDir.h"
 
 namespace vesmer {
@@ -231,6 +232,41 @@ TEST_F(RenderCommand, ZoomGrowthGibsAndBackground) {
   EXPECT_EQ(Output("b.png").At(30, 12), Expected(30, 12, 0, bg, player, true));
 }
 
+TEST_F(RenderCommand, JpegBackgroundIsThePicturesOwnCanvas) {
+#ifndef VESMER_HAVE_PICTURE
+  GTEST_SKIP() << "built without the picture loader";
+#endif
+  // 80 x 70, larger than the clipped frame: left half dark red, right half teal.
+  const int w = 80, h = 70;
+  std::vector<std::uint8_t> rgb;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) rgb.insert(rgb.end(), x < 32 ? std::initializer_list<std::uint8_t>{150, 20, 30}
+                                                              : std::initializer_list<std::uint8_t>{20, 140, 150});
+  WriteFile(dir.file("sky.jpeg"), testing::EncodeJpeg(w, h, rgb));
+  auto near = [](RGB got, RGB want) {
+    return std::abs(got.r - want.r) <= 4 && std::abs(got.g - want.g) <= 4 && std::abs(got.b - want.b) <= 4;
+  };
+
+  ASSERT_EQ(Run("--out j.png --background sky.jpeg"), 0) << err;
+  const Png clipped = Output("j.png");
+  ASSERT_EQ(clipped.width, 64);
+  ASSERT_EQ(clipped.height, 64);
+  EXPECT_PRED2(near, clipped.At(2, 2), (RGB{150, 20, 30}));
+  EXPECT_PRED2(near, clipped.At(60, 63), (RGB{20, 140, 150}));
+  // The model is drawn over the picture as over a plain colour: (39, 12) is a half-transparent
+  // edge of the body, over the flat right half.
+  const RGB under = clipped.At(45, 12);
+  const RGB player{220, 40, 40};
+  EXPECT_EQ(clipped.At(39, 12), Expected(39, 12, 0, under, player, true));
+  EXPECT_NE(clipped.At(39, 12), Expected(39, 12, 0, {96, 128, 160}, player, true));
+
+  ASSERT_EQ(Run("--out n.png --no-clip --background sky.jpeg"), 0) << err;
+  const Png whole = Output("n.png");
+  EXPECT_EQ(whole.width, w);
+  EXPECT_EQ(whole.height, h);
+  EXPECT_PRED2(near, whole.At(79, 69), (RGB{20, 140, 150}));
+}
+
 TEST_F(RenderCommand, ReaderMessagesGoToStderrAndTheRenderCompletes) {
   ASSERT_EQ(Run("--out d.png --animation Die"), 0) << err;
   EXPECT_NE(err.find("Only True-Color (type 2) images supported!"), std::string::npos) << err;
@@ -263,7 +299,7 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
     int code;
     std::string says;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"--out x.png --animation Fly", 2, "Walk, Die"},
       {"--out x.png --weapon bow", 2, "pistol, rifle"},
       {"--out x.png --frame 2", 2, "0 to 1"},
@@ -273,10 +309,17 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
       {"--out x.png --zoom 0", 2, "--zoom"},
       {"--out x.png --player-colour red", 2, "RRGGBB"},
       {"", 2, "--out"},
-      {"--out x.png --background sky.bmp", 1, "BMP and JPEG"},
-      {"--out x.png --background sky.JPG", 1, "BMP and JPEG"},
-      {"--out x.png --background sky.TGA", 1, "Unknown picture file extension (.TGA)"},
   };
+#ifdef VESMER_HAVE_PICTURE
+  cases.insert(cases.end(), {
+      {"--out x.png --background sky.bmp", 1, "Cannot open file \"sky.bmp\". No such file or directory"},
+      {"--out x.png --background sky.JPG", 1, "Cannot open file \"sky.JPG\""},
+      {"--out x.png --background sky.TGA", 1, "Unknown picture file extension (.TGA)"},
+      {"--out x.png --background sky", 1, "Unknown picture file extension (.)"},
+      {"--out x.png --background damaged.jpg", 1, "JPEG error #"},
+  });
+#endif
+  WriteFile(dir.file("damaged.jpg"), "\xFF\xD8\xFF");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     EXPECT_EQ(Run(c.args), c.code);

@@ -1,0 +1,111 @@
+#include "picture/Background.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "picture/Decoders.h"
+
+namespace fs = std::filesystem;
+
+namespace vesmer {
+
+namespace {
+
+// No picture within the bound needs a larger file: the largest, a 32-bit bitmap, takes 256 MiB.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(512) << 20;
+
+std::string Lower(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// A UTF-8 name as the file system takes it; "\" separates folders as "/" does.
+fs::path Utf8Path(const std::string& utf8) {
+#ifdef _WIN32
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+  std::string s = utf8;
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return fs::path(s);
+#endif
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+std::string CannotOpen(const std::string& name, const std::string& reason) {
+  return "Cannot open file \"" + name + "\". " + reason;
+}
+
+struct FileBytes {
+  std::unique_ptr<std::uint8_t[]> data;  // not initialised first: the read fills it
+  std::size_t size = 0;
+};
+
+// The file's bytes into bytes; the message otherwise.
+std::optional<std::string> ReadPictureFile(const std::string& name, FileBytes& bytes) {
+  const fs::path path = Utf8Path(name);
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);  // fails for a folder too
+  if (ec) return CannotOpen(name, ec.message());
+  if (size > kMaxFileBytes)
+    return "Picture file \"" + name + "\" is too large: at most " + std::to_string(kMaxFileBytes >> 20) +
+           " MiB supported";
+#ifdef _WIN32
+  std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
+#else
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+#endif
+  if (!file) return CannotOpen(name, std::strerror(errno));
+  bytes.data.reset(new std::uint8_t[std::max<std::uintmax_t>(size, 1)]);
+  // A file that shrank meanwhile gives what it has; the decoder judges it.
+  bytes.size = std::fread(bytes.data.get(), 1, static_cast<std::size_t>(size), file.get());
+  if (std::ferror(file.get())) return "Cannot read file \"" + name + "\". " + std::strerror(errno);
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace picture_detail {
+std::string TooLargeMessage(std::uint64_t width, std::uint64_t height) {
+  return "Picture too large (" + std::to_string(width) + " x " + std::to_string(height) + "): at most " +
+         std::to_string(Canvas::kMaxSide) + " pixels a side and " + std::to_string(TTGAFile::kMaxPixels) +
+         " pixels supported";
+}
+}  // namespace picture_detail
+
+std::string_view PictureExtension(std::string_view path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+bool IsTgaBackgroundName(std::string_view path) {
+  const std::string_view ext = PictureExtension(path);
+  return ext == ".tga" || ext == ".";
+}
+
+std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out) {
+  const std::string_view ext = PictureExtension(path);
+  if (IsTgaBackgroundName(path)) return "\"" + path + "\" is a TGA background: it is read with TTGAFile";
+  const std::string folded = Lower(ext);
+  const bool bmp = folded == ".bmp";
+  if (!bmp && folded != ".jpg" && folded != ".jpeg")
+    return "Unknown picture file extension (." + std::string(ext.empty() ? ext : ext.substr(1)) + ")";
+
+  FileBytes bytes;
+  if (auto error = ReadPictureFile(path, bytes)) return error;
+  return bmp ? picture_detail::LoadBmp(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out);
+}
+
+}  // namespace vesmer

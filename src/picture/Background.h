@@ -1,0 +1,32 @@
+#pragma once
+// The background picture the user picks: TGA names go to a TTGAFile store (TTGAFile::LoadFromFile),
+// BMP and JPEG files are read here onto a 24-bit canvas. Uses QtGui for BMP, libjpeg for JPEG.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "image/Canvas.h"
+
+namespace vesmer {
+
+// The file name's extension: from the last "." of the part after the last "\" or "/", dot
+// included; "" when the file name has no ".".
+std::string_view PictureExtension(std::string_view path);
+
+// True when the extension is exactly ".tga" (lower case) or "." (a name ending in a dot): the
+// picture is then read with TTGAFile::LoadFromFile and the caller shows the TGA store, whether
+// or not the load succeeded.
+bool IsTgaBackgroundName(std::string_view path);
+
+// Reads a BMP (".bmp") or JPEG (".jpg", ".jpeg"; extension letter case aside) into out, replacing
+// it (out's brush colour is kept). path is UTF-8. On failure returns the message for the user
+// (UTF-8) and leaves out exactly as it was; nullopt on success. Any other extension, TGA names
+// included, is refused.
+std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out);
+
+// The JPEG decoder on bytes in memory, with LoadBackgroundPicture's rules for messages and out.
+std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out);
+
+}  // namespace vesmer

@@ -1,0 +1,57 @@
+// BMP backgrounds through Qt's image reader, converted to the canvas's blue, green, red rows.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <new>
+
+#include "picture/Decoders.h"
+
+namespace vesmer::picture_detail {
+
+namespace {
+constexpr const char* kInvalid = "Bitmap image is not valid";
+}
+
+std::optional<std::string> LoadBmp(const std::uint8_t* data, std::size_t size, Canvas& out) {
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  reader.setAutoDetectImageFormat(false);  // read as a bitmap whatever the bytes look like
+  // The size comes from the header alone: a picture above the bound is refused before Qt
+  // allocates anything for it.
+  const QSize header = reader.size();
+  if (!header.isValid() || header.isEmpty()) return kInvalid;
+  if (!Fits(std::uint64_t(header.width()), std::uint64_t(header.height())))
+    return TooLargeMessage(std::uint64_t(header.width()), std::uint64_t(header.height()));
+  // Qt's own bound (256 MiB by default) would refuse some pictures within ours.
+  reader.setAllocationLimit(int((TTGAFile::kMaxPixels * 4 >> 20) + 1));
+  QImage image = reader.read();
+  if (image.isNull() || image.size() != header) return kInvalid;
+  // One 32-bit form for every bitmap format (indexed, 16-bit, bit fields); the alpha a 32-bit
+  // bitmap may carry is dropped, as Windows draws them.
+  if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return "Not enough memory for the bitmap";
+
+  Canvas picture;
+  try {
+    picture = Canvas(image.width(), image.height(), out.BrushColour);
+  } catch (const std::bad_alloc&) {
+    return "Not enough memory for the bitmap";
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    std::uint8_t* dst = picture.ScanLine(y);
+    for (int x = 0; x < image.width(); ++x, dst += 3) {
+      dst[0] = static_cast<std::uint8_t>(qBlue(src[x]));
+      dst[1] = static_cast<std::uint8_t>(qGreen(src[x]));
+      dst[2] = static_cast<std::uint8_t>(qRed(src[x]));
+    }
+  }
+  out = std::move(picture);
+  return std::nullopt;
+}
+
+}  // namespace vesmer::picture_detail

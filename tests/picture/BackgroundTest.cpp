@@ -1,0 +1,363 @@
+// The background-picture loader: which names go where, what BMP and JPEG files come out as, and
+// that every refusal names its reason and leaves the caller's canvas as it was.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <jerror.h>
+}
+
+#include "image/TGA.h"
+#include "picture/Background.h"
+#include "picture/JpegFiles.h"
+#include "support/CanvasPixels.h"
+#include "support/TempDir.h"
+#include "support/TgaHeader.h"
+
+namespace vesmer {
+namespace {
+
+using testing::BGR;
+using testing::EncodeJpeg;
+using testing::JpegOptions;
+
+// Four flat quarters, each side a multiple of 16 so that no 8 x 8 block (nor a 4:2:0 chroma
+// block) straddles two colours, plus a partial block at the right and bottom edges.
+constexpr int kWidth = 42, kHeight = 37;
+const BGR kQuarters[4] = {{30, 40, 200}, {40, 190, 50}, {210, 60, 20}, {90, 220, 230}};  // b, g, r
+int Quarter(int x, int y) { return (x >= 16 ? 1 : 0) + (y >= 16 ? 2 : 0); }
+
+std::vector<std::uint8_t> Samples(J_COLOR_SPACE space) {
+  std::vector<std::uint8_t> s;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const BGR& p = kQuarters[Quarter(x, y)];
+      if (space == JCS_RGB) {
+        s.insert(s.end(), {std::uint8_t(p.r), std::uint8_t(p.g), std::uint8_t(p.b)});
+      } else if (space == JCS_GRAYSCALE) {
+        s.push_back(std::uint8_t(p.g));
+      } else {
+        // Adobe CMYK holds 255 - ink; with no black ink, the stored C, M, Y are the colour itself.
+        s.insert(s.end(), {std::uint8_t(p.r), std::uint8_t(p.g), std::uint8_t(p.b), 255});
+      }
+    }
+  return s;
+}
+
+std::string Jpeg(const JpegOptions& options = {}) { return EncodeJpeg(kWidth, kHeight, Samples(options.space), options); }
+
+// A small canvas the loader must not touch when it refuses.
+Canvas Sentinel() {
+  Canvas c(3, 2, 0x123456);
+  c.ScanLine(1)[4] = 0xAB;
+  return c;
+}
+void ExpectSentinel(const Canvas& c) {
+  ASSERT_EQ(c.Width(), 3);
+  ASSERT_EQ(c.Height(), 2);
+  EXPECT_EQ(c.BrushColour, 0x123456u);
+  const Canvas s = Sentinel();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.Bits()), 18),
+            std::string(reinterpret_cast<const char*>(s.Bits()), 18));
+}
+
+class BackgroundPicture : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  Canvas canvas = Sentinel();
+
+  std::string Put(const std::string& name, const std::string& bytes) {
+    testing::WriteFile(dir.file(name), bytes);
+    return dir.file(name);
+  }
+  // The load's message, or "" on success.
+  std::string Load(const std::string& path) { return LoadBackgroundPicture(path, canvas).value_or(""); }
+};
+
+TEST(BackgroundNames, ExtensionDecidesTgaByteForByte) {
+  struct Case {
+    const char* path;
+    const char* extension;
+    bool tga;
+  };
+  const Case cases[] = {
+      {"bg.tga", ".tga", true},        {"bg.", ".", true},
+      {"C:\\pics\\sky.tga", ".tga", true}, {".tga", ".tga", true},
+      {"bg.TGA", ".TGA", false},       {"bg.Tga", ".Tga", false},
+      {"bg.tga.jpg", ".jpg", false},   {"bg", "", false},
+      {"pics.tga/bg", "", false},      {"pics.tga\\bg", "", false},
+      {"pics/bg.jpeg", ".jpeg", false}, {"", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(PictureExtension(c.path), c.extension);
+    EXPECT_EQ(IsTgaBackgroundName(c.path), c.tga);
+  }
+}
+
+TEST_F(BackgroundPicture, NamesOutsideTheRulesAreRefusedWhateverTheFileHolds) {
+  // Each file is a good JPEG: only the name decides.
+  const std::string jpeg = Jpeg();
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"bg.TGA", "Unknown picture file extension (.TGA)"},
+      {"bg.png", "Unknown picture file extension (.png)"},
+      {"bg", "Unknown picture file extension (.)"},
+      {"bg.jpg.x", "Unknown picture file extension (.x)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Load(Put(c.name, jpeg)), c.says);
+    ExpectSentinel(canvas);
+  }
+  // TGA names belong to the TGA store; "bg." is one, and the TGA reader takes it as it is.
+  const std::string tga = testing::TgaHeader(2, 2, 1, 24, 32) + std::string(6, '\x07');
+  for (const char* name : {"bg.", "bg.tga"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Put(name, tga);
+    EXPECT_NE(Load(path).find("TGA background"), std::string::npos);
+    ExpectSentinel(canvas);
+    TTGAFile store;
+    ASSERT_TRUE(store.LoadFromFile(path));
+    EXPECT_EQ(store.Width, 2);
+    EXPECT_EQ(store.Row(0)[1].Red, 7);
+  }
+}
+
+TEST_F(BackgroundPicture, JpegsDecodeAtFullSizeWithTheirColours) {
+  struct Case {
+    const char* name;
+    JpegOptions options;
+    bool grey;
+  };
+  const Case cases[] = {
+      {"baseline.jpg", {}, false},
+      {"progressive.JPEG", {JCS_RGB, 95, true, true}, false},
+      {"grey.Jpg", {JCS_GRAYSCALE}, true},
+      {"cmyk.jpeg", {JCS_CMYK}, false},
+      {"cmyk-progressive.jpg", {JCS_CMYK, 95, true}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas = Sentinel();
+    ASSERT_EQ(Load(Put(c.name, Jpeg(c.options))), "");
+    ASSERT_EQ(canvas.Width(), kWidth);
+    ASSERT_EQ(canvas.Height(), kHeight);
+    EXPECT_EQ(canvas.BrushColour, 0x123456u) << "the caller's brush stays";
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        BGR want = kQuarters[Quarter(x, y)];
+        if (c.grey) want = {want.g, want.g, want.g};
+        const BGR got = testing::At(canvas, x, y);
+        // Within JPEG's loss; chroma smears a pixel or two across the colour edges.
+        const bool edge = std::abs(x - 16) <= 2 || std::abs(y - 16) <= 2;
+        const int tolerance = edge ? 255 : 6;
+        ASSERT_LE(std::abs(got.b - want.b), tolerance) << x << "," << y << " " << got;
+        ASSERT_LE(std::abs(got.g - want.g), tolerance) << x << "," << y << " " << got;
+        ASSERT_LE(std::abs(got.r - want.r), tolerance) << x << "," << y << " " << got;
+      }
+  }
+}
+
+TEST_F(BackgroundPicture, DamagedJpegsFailWithLibjpegsCode) {
+  const std::string good = Jpeg();
+  const std::size_t scan = testing::FindSegment(good, 0xDA);
+  ASSERT_NE(scan, std::string::npos);
+  const std::size_t data = scan + 2 + (std::uint8_t(good[scan + 2]) << 8 | std::uint8_t(good[scan + 3]));
+
+  // Entropy data cut short by a marker: libjpeg would fill the rest with grey and warn.
+  std::string corrupt = good;
+  corrupt.replace(data + (good.size() - data) / 3, 2, "\xFF\xD9");
+  // Bytes between the last scan and the end marker: the picture is whole, the file is not.
+  std::string junk = good;
+  junk.insert(good.size() - 2, std::string(100, '\x12'));  // more than the decoder reads ahead
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int code;
+  };
+  const Case cases[] = {
+      {"truncated", good.substr(0, good.size() / 2), JWRN_JPEG_EOF},
+      {"junk before the end", junk, JWRN_EXTRANEOUS_DATA},
+      {"corrupt scan", corrupt, JWRN_HIT_MARKER},
+      {"not a JPEG", "BM" + good.substr(2), JERR_NO_SOI},
+      {"empty", "", JERR_INPUT_EMPTY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas = Sentinel();
+    EXPECT_EQ(Load(Put("bg.jpg", c.bytes)), "JPEG error #" + std::to_string(c.code));
+    ExpectSentinel(canvas);
+  }
+}
+
+TEST_F(BackgroundPicture, ScanFloodsAreCutShort) {
+  // A valid progression of 694 scans on an 8 x 8 grey picture: every AC coefficient alone, each bit
+  // in a scan of its own. Such files cost the decoder a pass over the picture per scan.
+  std::vector<jpeg_scan_info> script;
+  script.push_back({1, {0}, 0, 0, 0, 10});
+  for (int al = 9; al >= 0; --al) script.push_back({1, {0}, 0, 0, al + 1, al});
+  for (int k = 1; k < 64; ++k) {
+    script.push_back({1, {0}, k, k, 0, 10});
+    for (int al = 9; al >= 0; --al) script.push_back({1, {0}, k, k, al + 1, al});
+  }
+  ASSERT_GT(script.size(), 500u);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = cinfo.image_height = 8;
+  cinfo.input_components = 1;
+  cinfo.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&cinfo);
+  cinfo.scan_info = script.data();
+  cinfo.num_scans = static_cast<int>(script.size());
+  jpeg_start_compress(&cinfo, TRUE);
+  std::uint8_t row[8] = {1, 50, 100, 150, 200, 250, 30, 90};
+  for (int y = 0; y < 8; ++y) {
+    JSAMPROW r = row;
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  const std::string file(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+
+  EXPECT_EQ(Load(Put("flood.jpg", file)), "JPEG picture has more than 500 scans");
+  ExpectSentinel(canvas);
+}
+
+// A 32-bit bitmap as Windows writes one with an alpha mask (Qt saves only 24-bit ones): BITMAPV4
+// header, bit fields, bottom row first.
+std::string Bmp32(int width, int height, const std::vector<std::uint32_t>& argbTopDown) {
+  auto le = [](std::string& s, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
+  };
+  std::string info;
+  le(info, 108, 4);
+  le(info, std::uint32_t(width), 4);
+  le(info, std::uint32_t(height), 4);
+  le(info, 1, 2);
+  le(info, 32, 2);
+  le(info, 3, 4);  // BI_BITFIELDS
+  le(info, std::uint32_t(width * height * 4), 4);
+  for (int i = 0; i < 4; ++i) le(info, i < 2 ? 2835 : 0, 4);
+  for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) le(info, mask, 4);
+  le(info, 0x73524742, 4);  // sRGB
+  info += std::string(48, '\0');
+  std::string f = "BM";
+  le(f, std::uint32_t(14 + info.size() + argbTopDown.size() * 4), 4);
+  le(f, 0, 4);
+  le(f, std::uint32_t(14 + info.size()), 4);
+  f += info;
+  for (int y = height - 1; y >= 0; --y)
+    for (int x = 0; x < width; ++x) le(f, argbTopDown[std::size_t(y) * width + x], 4);
+  return f;
+}
+
+TEST_F(BackgroundPicture, BitmapsOf24And32Bits) {
+  QImage image(5, 3, QImage::Format_RGB888);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) image.setPixel(x, y, qRgb(10 * x, 100 + y, 200 - x - y));
+  ASSERT_TRUE(image.save(QString::fromStdString(dir.file("sky.bmp")), "BMP"));
+  ASSERT_EQ(testing::ReadFile(dir.file("sky.bmp"))[28], 24) << "Qt wrote another depth";
+  ASSERT_EQ(Load(dir.file("sky.bmp")), "");
+  ASSERT_EQ(canvas.Width(), 5);
+  ASSERT_EQ(canvas.Height(), 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) ASSERT_EQ(testing::At(canvas, x, y), (BGR{200 - x - y, 100 + y, 10 * x})) << x << "," << y;
+
+  // The alpha channel is dropped, colour kept, even where the pixel is clear.
+  canvas = Sentinel();
+  const std::vector<std::uint32_t> pixels = {0xFF102030, 0x00405060, 0x80708090, 0xFFA0B0C0, 0x01D0E0F0, 0xFF000000};
+  ASSERT_EQ(Load(Put("alpha.BMP", Bmp32(3, 2, pixels))), "");
+  ASSERT_EQ(canvas.Width(), 3);
+  ASSERT_EQ(canvas.Height(), 2);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(testing::At(canvas, i % 3, i / 3), testing::Of(RGBColour(std::uint8_t(pixels[i] >> 16),
+                                                                       std::uint8_t(pixels[i] >> 8),
+                                                                       std::uint8_t(pixels[i]))))
+        << i;
+}
+
+TEST_F(BackgroundPicture, BadBitmapsAreRefused) {
+  const std::string good = Bmp32(3, 2, std::vector<std::uint32_t>(6, 0xFF336699));
+  for (const std::string& bytes : {std::string("not a bitmap at all"), good.substr(0, 20), std::string(),
+                                   testing::TgaHeader32(3, 2) + std::string(24, '\0')}) {
+    SCOPED_TRACE(bytes.size());
+    EXPECT_EQ(Load(Put("bad.bmp", bytes)), "Bitmap image is not valid");
+    ExpectSentinel(canvas);
+  }
+}
+
+TEST_F(BackgroundPicture, PicturesOverTheBoundAreRefusedFromTheirHeader) {
+  const std::string limits = "at most 16384 pixels a side and 67108864 pixels supported";
+  struct Case {
+    const char* name;
+    int width, height;
+    const char* says;  // "" for a size within the bound
+  };
+  const Case cases[] = {
+      {"wide.jpg", 16385, 16, "Picture too large (16385 x 16)"},
+      {"tall.jpg", 16, 16385, "Picture too large (16 x 16385)"},
+      {"many.jpg", 8192, 8193, "Picture too large (8192 x 8193)"},
+      {"huge.jpg", 65500, 65500, "Picture too large (65500 x 65500)"},
+      // At both bounds: accepted, then the scan data (that of 16 x 16 pixels) runs out.
+      {"edge.jpg", 16384, 4096, ""},
+      {"wide.bmp", 16385, 16, "Picture too large (16385 x 16)"},
+      {"many.bmp", 9000, 9000, "Picture too large (9000 x 9000)"},
+  };
+  const std::string small = EncodeJpeg(16, 16, std::vector<std::uint8_t>(16 * 16 * 3, 128));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    if (std::string(c.name).ends_with(".jpg")) {
+      bytes = small;
+      testing::SetJpegSize(bytes, c.width, c.height);
+    } else {
+      bytes = Bmp32(1, 1, {0xFF000000});  // the header claims the size; the pixels are missing
+      for (int i = 0; i < 4; ++i) {
+        bytes[18 + i] = static_cast<char>(c.width >> (8 * i));
+        bytes[22 + i] = static_cast<char>(c.height >> (8 * i));
+      }
+    }
+    const std::string message = Load(Put(c.name, bytes));
+    if (*c.says)
+      EXPECT_EQ(message, std::string(c.says) + ": " + limits);
+    else
+      EXPECT_EQ(message, "JPEG error #" + std::to_string(JWRN_HIT_MARKER));
+    ExpectSentinel(canvas);
+  }
+  // A real picture as wide as a canvas can be.
+  ASSERT_EQ(Load(Put("widest.jpg", EncodeJpeg(16384, 8, std::vector<std::uint8_t>(16384 * 8 * 3, 77)))), "");
+  EXPECT_EQ(canvas.Width(), 16384);
+  EXPECT_EQ(canvas.Height(), 8);
+}
+
+TEST_F(BackgroundPicture, FilesThatCannotBeOpenedAreNamed) {
+  const std::string missing = dir.file("missing.jpg");
+  EXPECT_EQ(Load(missing), "Cannot open file \"" + missing + "\". No such file or directory");
+  ExpectSentinel(canvas);
+  std::filesystem::create_directories(dir.file("folder.bmp"));
+  EXPECT_NE(Load(dir.file("folder.bmp")).find("Cannot open file \"" + dir.file("folder.bmp") + "\""),
+            std::string::npos);
+  ExpectSentinel(canvas);
+  // Paths are UTF-8, and "\" separates folders as "/" does.
+  Put("фон/небо.jpg", Jpeg());
+  ASSERT_EQ(Load(dir.file("фон\\небо.jpg")), "");
+  EXPECT_EQ(canvas.Width(), kWidth);
+}
+
+}  // namespace
+}  // namespace vesmer
