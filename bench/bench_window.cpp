@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "app/Unit2.h"
+#include "picture/Background.h"
+#include "picture/JpegFiles.h"
 #include "preview/Compose.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
@@ -50,7 +52,8 @@ struct Scene {
   TForm2 progress;
   std::unique_ptr<TForm1> form;
 
-  explicit Scene(bool big) {
+  // big: zoom 8, no clip, over a 1024 x 1024 background (a TGA, or a JPEG when jpeg is set).
+  explicit Scene(bool big, bool jpeg = false) {
     WriteFile(dir.file("vesmer.ini"),
               "[General]\r\nbg_R=10\r\nbg_G=20\r\nbg_B=30\r\np_R=200\r\np_G=0\r\np_B=0\r\nAnimations=1\r\n"
               "Weapons=1\r\n[Animations]\r\nA1ID=Stand\r\nA1Name=Stand\r\nA1ShowWeapon=1\r\n"
@@ -66,9 +69,18 @@ struct Scene {
     form->show();
     dialogs.Answer = QString::fromStdString(dir.file("m.txt"));
     form->sbMOpenClick();
-    if (big) {
+    if (big && jpeg) {
+      std::vector<std::uint8_t> samples;
+      for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) samples.insert(samples.end(), {std::uint8_t(x), std::uint8_t(y), 60});
+      WriteFile(dir.file("bg.jpg"), vesmer::testing::EncodeJpeg(1024, 1024, samples));
+      if (vesmer::LoadBackgroundPicture(dir.file("bg.jpg"), form->BackgroundPicture)) std::abort();
+      form->Preview.BackgroundIsTGA = false;
+    } else if (big) {
       form->BackgroundImage.LoadFromFile(dir.file("bg.tga"));
       form->Preview.BackgroundIsTGA = true;
+    }
+    if (big) {
       form->cbBgOnOff->SetChecked(true);
       form->cbClip->SetChecked(false);
       form->seZoom->SetValue(8);
@@ -121,9 +133,9 @@ void Compose(benchmark::State& state, bool big) {
 }
 
 // One step of a drag on the zoomed preview: a mouse move on Image to the repainted preview.
-void DragStep(benchmark::State& state) {
+void DragStep(benchmark::State& state, bool jpeg) {
   App app;
-  Scene scene(true);
+  Scene scene(true, jpeg);
   TForm1& f = *scene.form;
   f.sbWeapPick->SetDown(true);
   auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -141,8 +153,10 @@ void DragStep(benchmark::State& state) {
   state.counters["image_w"] = f.Image->width();
 }
 
-void BM_DragStep_Zoom8_NoClip_Background1024(benchmark::State& s) { DragStep(s); }
+void BM_DragStep_Zoom8_NoClip_Background1024(benchmark::State& s) { DragStep(s, false); }
+void BM_DragStep_Zoom8_NoClip_JpegBackground1024(benchmark::State& s) { DragStep(s, true); }
 BENCHMARK(BM_DragStep_Zoom8_NoClip_Background1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep_Zoom8_NoClip_JpegBackground1024)->Unit(benchmark::kMicrosecond);
 void BM_Redraw_Zoom8_NoClip_Background1024(benchmark::State& s) { Redraw(s, true); }
 void BM_Compose_Zoom8_NoClip_Background1024(benchmark::State& s) { Compose(s, true); }
 void BM_Redraw_AtRest64(benchmark::State& s) { Redraw(s, false); }
