@@ -228,3 +228,37 @@ TEST_F(Header, FlagPointEditsAndTheGuard) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+TEST(WindowText, AnUntouchedByteWithoutALetterRoundTripsWithoutAMessage) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  // 0x98 is the one Windows-1251 byte that has no letter.
+  w.Write("m.txt", "[Model]\r\nname=A\x98Z\r\nauthor=\xC8\xE2\xE0\xED\r\n");
+  w.Open("m.txt");
+  f.edMName->setFocus();
+  f.edMAuthor->setFocus();
+  f.edMDescription->setFocus();
+  EXPECT_TRUE(w.Dialogs.Messages.empty());
+  w.Dialogs.Files.push_back(w.QPath("out.txt"));
+  f.sbMSaveClick();
+  const std::string saved = testing::ReadFile(w.Path("out.txt"));
+  EXPECT_NE(saved.find("name=A\x98Z\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("author=\xC8\xE2\xE0\xED\r\n"), std::string::npos);
+}
+
+TEST(WindowText, TheZoomedPreviewKeepsTheWindowOnTheScreen) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  f.seZoom->SetValue(8);
+  QTest::mouseClick(f.sbZoom, Qt::LeftButton);
+  f.cbClip->SetChecked(false);
+  f.cbBgOnOff->SetChecked(true);  // no picture: the canvas grows to the whole sheet row
+  const QRect area = f.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(f.frameGeometry())) << f.frameGeometry().height() << " in " << area.height();
+}
+
+}  // namespace
+}  // namespace vesmer
