@@ -252,12 +252,13 @@ TEST(WindowText, AnUntouchedByteWithoutALetterRoundTripsWithoutAMessage) {
 TEST(WindowText, TheZoomedPreviewKeepsTheWindowOnTheScreen) {
   testing::WindowFixture w;
   TForm1& f = w.Start();
+  f.move(0, 300);  // placed low, as the centring on a small screen does
   f.seZoom->SetValue(8);
   QTest::mouseClick(f.sbZoom, Qt::LeftButton);
   f.cbClip->SetChecked(false);
   f.cbBgOnOff->SetChecked(true);  // no picture: the canvas grows to the whole sheet row
   const QRect area = f.screen()->availableGeometry();
-  EXPECT_TRUE(area.contains(f.frameGeometry())) << f.frameGeometry().height() << " in " << area.height();
+  EXPECT_TRUE(area.contains(f.frameGeometry())) << f.frameGeometry().y() << "+" << f.frameGeometry().height() << " in " << area.y() << "+" << area.height();
 }
 
 }  // namespace
