@@ -7,6 +7,7 @@
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
+#include "ui/PanelStack.h"
 
 using namespace vesmer;
 
@@ -221,7 +222,7 @@ void TForm1::BuildControls() {
   cbDieLevel = combo(pSounds, "cbDieLevel", 152, 169, 146, 21);
 
   // In panels-menu order; their design places are where a re-shown panel returns.
-  PanelList = {pModel, pAnim, pRenderOpts, pSprite, pGibs, pSounds};
+  PanelList = {pModel, pAnim, pRenderOpts, pSprite, pGibs, pSounds};  // in PanelId order
   PanelHomes.clear();
   for (TPanel* p : PanelList) PanelHomes.push_back(p->pos());
 
@@ -262,7 +263,9 @@ void TForm1::BuildMenu() {
   N8 = bar->addMenu(QString::fromUtf8("Панели"));
   N8->setObjectName("N8");
   N8->menuAction()->setObjectName("N8");
-  auto panelItem = [&](const char* name, const char* caption, int key, int tag) {
+  // An item's tag is its panel's position in PanelList.
+  auto panelItem = [&](const char* name, const char* caption, int key, ui::PanelId panel) {
+    const int tag = static_cast<int>(panel);
     QAction* a = item(N8, name, caption, QKeySequence(Qt::CTRL | key), nullptr);
     a->setCheckable(true);  // the check mark toggles itself
     a->setChecked(true);
@@ -270,12 +273,12 @@ void TForm1::BuildMenu() {
     connect(a, &QAction::triggered, this, [this, a] { RunEvent([this, a] { N9Click(a); }); });
     return a;
   };
-  N9 = panelItem("N9", "Модель", Qt::Key_1, 1);
-  N10 = panelItem("N10", "Свойства анимации", Qt::Key_2, 2);
-  N11 = panelItem("N11", "Свойства рендеринга", Qt::Key_3, 3);
-  N12 = panelItem("N12", "Позиционирование оружия", Qt::Key_4, 4);
-  N14 = panelItem("N14", "Звуки", Qt::Key_5, 6);
-  N13 = panelItem("N13", "Куски", Qt::Key_6, 5);
+  N9 = panelItem("N9", "Модель", Qt::Key_1, ui::PanelId::Model);
+  N10 = panelItem("N10", "Свойства анимации", Qt::Key_2, ui::PanelId::Anim);
+  N11 = panelItem("N11", "Свойства рендеринга", Qt::Key_3, ui::PanelId::RenderOpts);
+  N12 = panelItem("N12", "Позиционирование оружия", Qt::Key_4, ui::PanelId::Sprite);
+  N14 = panelItem("N14", "Звуки", Qt::Key_5, ui::PanelId::Sounds);
+  N13 = panelItem("N13", "Куски", Qt::Key_6, ui::PanelId::Gibs);
 
   N15 = bar->addAction("?");
   N15->setObjectName("N15");

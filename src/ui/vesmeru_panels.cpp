@@ -14,9 +14,10 @@ void TForm1::N9Click(QAction* item) {
   // The item's tag is the panel's position in PanelList; its check mark has toggled itself.
   const int t = item->data().toInt();
   if (t < 1 || t > static_cast<int>(PanelList.size())) return;
-  TPanel* panel = PanelList[static_cast<std::size_t>(t - 1)];
+  const auto index = static_cast<std::size_t>(ui::PanelIndex(static_cast<ui::PanelId>(t)));
+  TPanel* panel = PanelList[index];
   panel->setHidden(!panel->isHidden());
-  panel->move(panel->isHidden() ? QPoint(0, 0) : PanelHomes[static_cast<std::size_t>(t - 1)]);
+  panel->move(panel->isHidden() ? QPoint(0, 0) : PanelHomes[index]);
   RestackPanels();
 }
 
