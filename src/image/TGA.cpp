@@ -78,8 +78,8 @@ void ConvertRow24(const std::uint8_t* src, TGAPixel* dst, std::size_t width) {
 
 // Room for count pixels, not initialised. Pictures of a huge page or more are placed on a huge-page
 // boundary and marked for huge pages where the system offers them: the first touch of each 4 KiB
-// page is otherwise the largest part of loading a big picture (a full-width sprite sheet, 4 MiB,
-// loads about a quarter faster so).
+// page is otherwise the largest part of loading a big picture (a full-width sprite sheet of 4 MiB
+// loads in under half the time so).
 TGAPixel* AllocatePixels(std::size_t count) {
   const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(TGAPixel);
   void* p = nullptr;
