@@ -1,6 +1,8 @@
 // Decoding TGA files beside stb_image loading the same files, and the memory a load needs.
 //   sheet: a 16320 x 64 32-bit sprite sheet (255 frames), the largest a model uses;
 //   big:   a 4096 x 4096 24-bit picture, far beyond any background.
+// And the first draw of one frame of a freshly loaded sheet, as the first preview after opening a
+// model makes it: on its own, and with the load before it, to set beside the load alone.
 // Memory is the growth of the process's resident set during one load (the high-water mark is
 // reset through /proc/self/clear_refs first), so it counts every allocation, ours and stb's alike;
 // "peak/decoded" divides it by the decoded picture's bytes (4 per pixel, as the store holds them).
@@ -13,9 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "image/Canvas.h"
 #include "image/TGA.h"
 #include "platform/Messages.h"
 #include "support/TgaHeader.h"
@@ -108,7 +112,47 @@ void Stb(benchmark::State& state, const File& f, int channels) {
   Report(state, f, peak);
 }
 
+// Frame 200 of the sheet onto a 64 x 64 canvas with the growth bound the fixed-size preview uses;
+// with a tint, as the mask is drawn.
+void DrawFrame(const TTGAFile& t, Canvas& c, bool tinted) {
+  const TTGAFile::TRect frame{200 * 64, 0, 200 * 64 + 63, 63};
+  if (tinted)
+    t.DrawTintedRectWithin(c, 0, 0, RGBColour(220, 40, 40), frame, 64, 64);
+  else
+    t.DrawRectWithin(c, 0, 0, frame, 64, 64);
+  benchmark::DoNotOptimize(c.Bits());
+}
+
+// The first draw alone: each round loads the sheet anew, untimed.
+void FirstFrame(benchmark::State& state, bool tinted) {
+  ScopedMessageSink quiet([](const std::string&) {});
+  std::unique_ptr<TTGAFile> t;
+  Canvas c(64, 64, kFuchsia);
+  for (auto _ : state) {
+    state.PauseTiming();
+    t = std::make_unique<TTGAFile>();
+    if (!t->LoadFromFile(Sheet().path)) state.SkipWithError("load failed");
+    c.Fill();
+    state.ResumeTiming();
+    DrawFrame(*t, c, tinted);
+  }
+}
+
+// Load and first draw, timed together: beside BM_Sheet32_Ours, what the draw adds to the load.
+void BM_Sheet32_Ours_ThenFirstFrame(benchmark::State& state) {
+  ScopedMessageSink quiet([](const std::string&) {});
+  Canvas c(64, 64, kFuchsia);
+  for (auto _ : state) {
+    TTGAFile t;
+    if (!t.LoadFromFile(Sheet().path)) state.SkipWithError("load failed");
+    DrawFrame(t, c, false);
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Sheet().decodedBytes()));
+}
+
 void BM_Sheet32_Ours(benchmark::State& s) { Ours(s, Sheet()); }
+void BM_Sheet32_FirstFrame(benchmark::State& s) { FirstFrame(s, false); }
+void BM_Sheet32_FirstFrameTinted(benchmark::State& s) { FirstFrame(s, true); }
 void BM_Sheet32_Stb(benchmark::State& s) { Stb(s, Sheet(), 0); }
 void BM_Big24_Ours(benchmark::State& s) { Ours(s, Big()); }
 void BM_Big24_Stb(benchmark::State& s) { Stb(s, Big(), 0); }
@@ -117,6 +161,9 @@ void BM_Big24_Stb_RGBA(benchmark::State& s) { Stb(s, Big(), 4); }
 
 BENCHMARK(BM_Sheet32_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sheet32_Stb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sheet32_Ours_ThenFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sheet32_FirstFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sheet32_FirstFrameTinted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Big24_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Big24_Stb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Big24_Stb_RGBA)->Unit(benchmark::kMillisecond);

@@ -134,11 +134,15 @@ int Render(const QStringList& args) {
     }
   }
 
-  // The pictures, as the window loads them when it shows a model.
+  // Only the pictures the written picture shows, found as the window finds them: the gibs for
+  // --gibs, else the chosen animation's sheet and mask. The window loads every animation's to play
+  // any of them; here the others would only be read and thrown away.
   TTGAFile gibsImage, gibsMask, backgroundImage;
-  LoadModelPicture(gibsImage, model.GibsResource, modelFolder);
-  LoadModelPicture(gibsMask, model.GibsMask, modelFolder);
-  for (std::size_t i = 0; i < model.Animations.size() && i < stores.AnimationSheets.size(); ++i) {
+  if (parser.isSet("gibs")) {
+    LoadModelPicture(gibsImage, model.GibsResource, modelFolder);
+    LoadModelPicture(gibsMask, model.GibsMask, modelFolder);
+  } else if (const auto i = static_cast<std::size_t>(*animation);
+             *animation >= 0 && i < model.Animations.size() && i < stores.AnimationSheets.size()) {
     LoadModelPicture(stores.AnimationSheets[i], model.Animations[i].Resource, modelFolder);
     LoadModelPicture(stores.AnimationMasks[i], model.Animations[i].Mask, modelFolder);
   }

@@ -76,19 +76,25 @@ void ConvertRow24(const std::uint8_t* src, TGAPixel* dst, std::size_t width) {
   }
 }
 
-// Room for count pixels, not initialised. Large pictures are placed on huge-page boundaries and
-// marked for huge pages where the system offers them: the first touch of each 4 KiB page is
-// otherwise the largest part of loading a big picture.
+// Room for count pixels, not initialised. Pictures of a huge page or more are placed on a huge-page
+// boundary and marked for huge pages where the system offers them: the first touch of each 4 KiB
+// page is otherwise the largest part of loading a big picture (a full-width sprite sheet of 4 MiB
+// loads in under half the time so).
 TGAPixel* AllocatePixels(std::size_t count) {
   const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(TGAPixel);
   void* p = nullptr;
 #ifdef __linux__
-  // Only where rounding up to whole huge pages costs little.
   constexpr std::size_t kHuge = std::size_t(2) << 20;
-  if (bytes >= 16 * kHuge) {
+  if (bytes >= kHuge) {
+    // The part past the last whole huge page is rounded up to one where that adds at most an
+    // eighth; otherwise it stays on small pages.
     const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    p = std::aligned_alloc(kHuge, rounded);
-    if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
+    const std::size_t size = rounded - bytes <= bytes / 8 ? rounded : bytes;
+    void* aligned = nullptr;
+    if (::posix_memalign(&aligned, kHuge, size) == 0) {
+      p = aligned;
+      ::madvise(p, size, MADV_HUGEPAGE);
+    }
   }
 #endif
   if (!p) p = std::malloc(bytes);
@@ -216,7 +222,7 @@ namespace {
 //   plain:  (s x a) div 255                                  (s at a = 255, 0 at a = 0)
 //   tinted: (s x C) div 255 at a = 255, else (s x a x C) div 65535                (0 at a = 0)
 // At a = 0 the target's share is t and at a = 255 it is 0, so the one sum covers every alpha. The
-// shares are worked out once per picture (and tint); a drawn byte then costs one product.
+// shares are worked out once per tile of the picture (and tint); a drawn byte then costs one product.
 
 void BuildShares(const TGAPixel* px, std::size_t count, const TColor* tint, std::uint8_t* out) {
   if (!tint) {
@@ -245,58 +251,79 @@ void BuildShares(const TGAPixel* px, std::size_t count, const TColor* tint, std:
 using Step = image_detail::DrawStep;
 using Plan = image_detail::DrawPlan;
 
+// The drawing arrays hold the picture in bands kBand columns wide, band after band, each band row
+// after row; only the last band may be narrower. A rectangle's row is drawn band segment by band
+// segment. Tiles are kBand columns by kTileRows rows; each is prepared on its own.
+constexpr std::int64_t kBand = 64, kTileRows = 64;
+
+struct BandLayout {
+  std::int64_t width, height;
+  std::int64_t BandWidth(std::int64_t band) const { return std::min(kBand, width - band * kBand); }
+  // Where pixel (x, y) sits in the transparency array (and, times 3, in the shares).
+  std::int64_t Index(std::int64_t x, std::int64_t y) const {
+    const std::int64_t band = x / kBand;
+    return band * kBand * height + y * BandWidth(band) + (x - band * kBand);
+  }
+};
+
 // A plan draws every byte of a pixel that is neither clear nor opaque exactly once. The bytes of
 // clear and opaque pixels come out the same however often they are blended (t, or the share), so
 // blocks may overlap there and may run over clear pixels; copies cover opaque pixels alone.
-void BuildPlan(const std::uint8_t* transparency, std::int64_t width, Plan& plan) {
+void BuildPlan(const std::uint8_t* transparency, const BandLayout& layout, Plan& plan) {
   std::vector<Step> blends, copies, halves, bytes;
-  const std::int64_t from = 3 * plan.left, to = 3 * (plan.left + plan.columns);
   for (std::int64_t j = 0; j < plan.rows; ++j) {
     const std::int64_t y = plan.top + j;
-    const std::uint8_t* row = transparency + y * width;
-    auto clear = [&](std::int64_t k) { return row[k / 3] == 255; };
-    auto opaque = [&](std::int64_t k) { return row[k / 3] == 0; };
-    auto emit = [&](std::vector<Step>& list, std::int64_t k) {
-      list.push_back({static_cast<std::uint32_t>(3 * y * width + k),
-                      static_cast<std::uint32_t>(j * plan.stride + (k - from))});
-    };
-    auto anyMixed = [&](std::int64_t a, std::int64_t b) {
-      for (std::int64_t k = a; k < b; ++k)
-        if (!clear(k) && !opaque(k)) return true;
-      return false;
-    };
-    auto allOpaque = [&](std::int64_t a, std::int64_t b) {
-      for (std::int64_t k = a; k < b; ++k)
-        if (!opaque(k)) return false;
-      return true;
-    };
-    // Blocks start at the first byte not drawn yet that is not clear; near the row's end a block is
-    // moved back over drawn bytes where those hold no mixed pixel.
-    std::int64_t drawn = from;
-    for (std::int64_t k = from;;) {
-      while (k < to && clear(k)) ++k;
-      if (k >= to) break;
-      if (k + 32 <= to) {
-        emit(allOpaque(k, k + 32) ? copies : blends, k);
-        k = drawn = k + 32;
-        continue;
-      }
-      if (to - 32 >= from && !anyMixed(to - 32, drawn)) {
-        emit(allOpaque(to - 32, to) ? copies : blends, to - 32);
+    for (std::int64_t x = plan.left, end = plan.left + plan.columns; x < end;) {
+      // One band's part of the row: bytes [0, to) from pixel x on, contiguous in the arrays.
+      const std::int64_t band = x / kBand;
+      const std::int64_t segmentEnd = std::min(end, band * kBand + layout.BandWidth(band));
+      const std::int64_t at = layout.Index(x, y), to = 3 * (segmentEnd - x);
+      const std::int64_t target = j * plan.stride + 3 * (x - plan.left);
+      x = segmentEnd;
+      const std::uint8_t* row = transparency + at;
+      auto clear = [&](std::int64_t k) { return row[k / 3] == 255; };
+      auto opaque = [&](std::int64_t k) { return row[k / 3] == 0; };
+      auto emit = [&](std::vector<Step>& list, std::int64_t k) {
+        list.push_back({static_cast<std::uint32_t>(3 * at + k), static_cast<std::uint32_t>(target + k)});
+      };
+      auto anyMixed = [&](std::int64_t a, std::int64_t b) {
+        for (std::int64_t k = a; k < b; ++k)
+          if (!clear(k) && !opaque(k)) return true;
+        return false;
+      };
+      auto allOpaque = [&](std::int64_t a, std::int64_t b) {
+        for (std::int64_t k = a; k < b; ++k)
+          if (!opaque(k)) return false;
+        return true;
+      };
+      // Blocks start at the first byte not drawn yet that is not clear; near the segment's end a
+      // block is moved back over drawn bytes where those hold no mixed pixel.
+      std::int64_t drawn = 0;
+      for (std::int64_t k = 0;;) {
+        while (k < to && clear(k)) ++k;
+        if (k >= to) break;
+        if (k + 32 <= to) {
+          emit(allOpaque(k, k + 32) ? copies : blends, k);
+          k = drawn = k + 32;
+          continue;
+        }
+        if (to >= 32 && !anyMixed(to - 32, drawn)) {
+          emit(allOpaque(to - 32, to) ? copies : blends, to - 32);
+          break;
+        }
+        if (k + 16 <= to) {
+          emit(halves, k);
+          k = drawn = k + 16;
+          continue;
+        }
+        if (to >= 16 && !anyMixed(to - 16, drawn)) {
+          emit(halves, to - 16);
+          break;
+        }
+        for (; k < to; ++k)
+          if (!clear(k)) emit(bytes, k);
         break;
       }
-      if (k + 16 <= to) {
-        emit(halves, k);
-        k = drawn = k + 16;
-        continue;
-      }
-      if (to - 16 >= from && !anyMixed(to - 16, drawn)) {
-        emit(halves, to - 16);
-        break;
-      }
-      for (; k < to; ++k)
-        if (!clear(k)) emit(bytes, k);
-      break;
     }
   }
   plan.blends = blends.size();
@@ -421,24 +448,43 @@ constexpr std::size_t kMinPlanBytes = std::size_t(16) << 10;
 
 }  // namespace
 
-TTGAFile::DrawCache& TTGAFile::Prepared(const TColor* tint) const {
-  const std::size_t count = static_cast<std::size_t>(Width) * Height;
+TTGAFile::DrawCache& TTGAFile::Prepared(const TColor* tint, std::int64_t left, std::int64_t top,
+                                        std::int64_t columns, std::int64_t rows) const {
+  constexpr std::uint8_t kTransparencyReady = 1, kSharesReady = 2, kReady = kTransparencyReady | kSharesReady;
+  const BandLayout layout{Width, Height};
+  const std::int64_t bands = (layout.width + kBand - 1) / kBand;
   if (!cache_) {
+    // Not zeroed: a picture's arrays are as large as its pixels, and a draw fills only the tiles
+    // it reads (the 16-byte transparency reads past a segment's end load bytes nothing uses).
     auto cache = std::make_unique<DrawCache>();
-    cache->transparency.resize(count + 16);
-    for (std::size_t i = 0; i < count; ++i)
-      cache->transparency[i] = static_cast<std::uint8_t>(255 - pixels_[i].Alpha);
+    const std::size_t count = static_cast<std::size_t>(Width) * Height;
+    cache->transparency = std::make_unique_for_overwrite<std::uint8_t[]>(count + 16);
+    cache->shares = std::make_unique_for_overwrite<std::uint8_t[]>(3 * count);
+    cache->ready.assign(static_cast<std::size_t>(bands * ((layout.height + kTileRows - 1) / kTileRows)), 0);
     cache_ = std::move(cache);
   }
   DrawCache& c = *cache_;
   const bool tinted = tint != nullptr;
-  if (!c.sharesBuilt || c.sharesTinted != tinted || (tinted && c.sharesColour != *tint)) {
-    c.shares.resize(3 * count);
-    BuildShares(pixels_.get(), count, tint, c.shares.data());
+  if (c.sharesTinted != tinted || (tinted && c.sharesColour != *tint)) {
+    for (std::uint8_t& state : c.ready) state &= ~kSharesReady;
     c.sharesTinted = tinted;
     c.sharesColour = tinted ? *tint : 0;
-    c.sharesBuilt = true;
   }
+  for (std::int64_t tileRow = top / kTileRows; tileRow <= (top + rows - 1) / kTileRows; ++tileRow)
+    for (std::int64_t band = left / kBand; band <= (left + columns - 1) / kBand; ++band) {
+      std::uint8_t& state = c.ready[static_cast<std::size_t>(tileRow * bands + band)];
+      if (state == kReady) continue;
+      const std::int64_t x0 = band * kBand, w = layout.BandWidth(band);
+      const std::int64_t y1 = std::min(layout.height, (tileRow + 1) * kTileRows);
+      for (std::int64_t y = tileRow * kTileRows; y < y1; ++y) {
+        const TGAPixel* px = pixels_.get() + y * layout.width + x0;
+        const std::size_t at = static_cast<std::size_t>(layout.Index(x0, y));
+        if (!(state & kTransparencyReady))
+          for (std::int64_t i = 0; i < w; ++i) c.transparency[at + i] = static_cast<std::uint8_t>(255 - px[i].Alpha);
+        if (!(state & kSharesReady)) BuildShares(px, static_cast<std::size_t>(w), tint, c.shares.get() + 3 * at);
+      }
+      state = kReady;
+    }
   return c;
 }
 
@@ -471,8 +517,8 @@ void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect&
   const std::int64_t i0 = std::max<std::int64_t>(0, -x0), i1 = std::min<std::int64_t>(w, target.Width() - x0);
   if (j0 >= j1 || i0 >= i1) return;
 
-  DrawCache& c = Prepared(tint);
   const std::int64_t planLeft = left + i0, planTop = top + j0, columns = i1 - i0, rows = j1 - j0;
+  DrawCache& c = Prepared(tint, planLeft, planTop, columns, rows);
   const std::ptrdiff_t stride = target.Stride();
   auto plan = std::find_if(c.plans.begin(), c.plans.end(), [&](const Plan& p) {
     return p.left == planLeft && p.top == planTop && p.columns == columns && p.rows == rows && p.stride == stride;
@@ -481,13 +527,13 @@ void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect&
   if (plan == c.plans.end()) {
     Plan made;
     made.left = planLeft, made.top = planTop, made.columns = columns, made.rows = rows, made.stride = stride;
-    BuildPlan(c.transparency.data(), Width, made);
+    BuildPlan(c.transparency.get(), BandLayout{Width, Height}, made);
     // The kept steps take at most a byte per pixel of the picture (or kMinPlanBytes); past that the
     // plans start over, and a plan larger on its own is used once and not kept.
     const std::size_t limit =
         std::max(static_cast<std::size_t>(Width) * Height, kMinPlanBytes) / sizeof(image_detail::DrawStep);
     if (made.steps.size() > limit) {
-      PickKernel()(c.shares.data(), c.transparency.data(), made, first);
+      PickKernel()(c.shares.get(), c.transparency.get(), made, first);
       return;
     }
     if (c.plans.size() >= kMaxPlans || c.planSteps + made.steps.size() > limit) {
@@ -498,7 +544,7 @@ void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect&
     c.plans.push_back(std::move(made));
     plan = c.plans.end() - 1;
   }
-  PickKernel()(c.shares.data(), c.transparency.data(), *plan, first);
+  PickKernel()(c.shares.get(), c.transparency.get(), *plan, first);
 }
 
 void TTGAFile::DrawRect(Canvas& target, std::int32_t x, std::int32_t y, const TRect& rect) const {

@@ -109,24 +109,30 @@ class TTGAFile {
   // Width x Height pixels, row after row; null while nothing is held.
   std::unique_ptr<TGAPixel[], PixelsFree> pixels_;
 
-  // What drawing derives from the pixels: built on the first draw, dropped whenever the pixels may
-  // change. With it a drawn byte costs one product for the target's share, and a redraw of the same
-  // rectangle runs a list of steps worked out once, touching only the bytes that change.
+  // What drawing derives from the pixels, worked out tile by tile as draws reach them and dropped
+  // whenever the pixels may change. With it a drawn byte costs one product for the target's share,
+  // and a redraw of the same rectangle runs a list of steps worked out once, touching only the bytes
+  // that change. The arrays are laid out in bands 64 columns wide (band after band, each row after
+  // row), so that the tiles of a frame of a wide sheet lie together; only the prepared tiles hold
+  // values, and only their memory is ever touched.
   struct DrawCache {
     // Per pixel, blue, green, red: the source's share of the result, for the plain draw or for one
-    // tint colour; rebuilt when a draw asks for the other.
-    std::vector<std::uint8_t> shares;
+    // tint colour; worked out again when a draw asks for the other.
+    std::unique_ptr<std::uint8_t[]> shares;
     bool sharesTinted = false;
     TColor sharesColour = 0;
-    bool sharesBuilt = false;
     // Per pixel 255 - alpha, the target's share; padded so that 16 bytes can be read from any pixel.
-    std::vector<std::uint8_t> transparency;
+    std::unique_ptr<std::uint8_t[]> transparency;
+    // Per tile of 64 x 64 pixels, band by band within each row of tiles: which of the two hold it.
+    std::vector<std::uint8_t> ready;
 
     std::vector<image_detail::DrawPlan> plans;
     std::size_t planSteps = 0;
   };
   mutable std::unique_ptr<DrawCache> cache_;
-  DrawCache& Prepared(const TColor* tint) const;
+  // The cache, with every tile the rectangle touches prepared for the tint.
+  DrawCache& Prepared(const TColor* tint, std::int64_t left, std::int64_t top, std::int64_t columns,
+                      std::int64_t rows) const;
 };
 
 }  // namespace vesmer

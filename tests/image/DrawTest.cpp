@@ -497,5 +497,76 @@ TEST(Draw, RedrawsFollowChanges) {
   }
 }
 
+
+// A wide sheet drawn frame by frame in any order and colour, as the preview draws it: what one
+// draw works out for its frame must never stand in for another frame, another colour, pixels
+// written since, or the next picture loaded into the store.
+TEST(Draw, FramesOfAWideSheetInAnyOrderFollowTheRules) {
+  std::mt19937 rng(16320);
+  constexpr int kWidth = 16320;
+  TTGAFile sheet = Picture(kWidth, 64, RunsPicture(rng, kWidth, 64));
+  const TColor red = RGBColour(255, 0, 0), teal = RGBColour(0, 128, 128);
+  const TColor* plain = nullptr;
+  auto frame = [](int k) { return TTGAFile::TRect{64 * k, 0, 64 * k + 63, 63}; };
+  auto draw = [&](const TTGAFile& store, int k, const TColor* tint) {
+    SCOPED_TRACE(::testing::Message() << "frame " << k << (tint ? ", tinted" : ""));
+    Canvas target = NoisyCanvas(rng, 64, 64);
+    DrawAndCheck(store, target, 0, 0, frame(k), tint);
+  };
+  {
+    SCOPED_TRACE("a far frame first, then a near one, colours changing between them");
+    const std::vector<std::pair<int, const TColor*>> order = {
+        {200, plain}, {3, plain}, {200, &red}, {3, &teal}, {200, &teal}, {254, &red}, {3, plain}, {200, plain}};
+    for (auto [k, tint] : order) draw(sheet, k, tint);
+  }
+  {
+    SCOPED_TRACE("pixels written in a drawn frame and in one never drawn");
+    for (int y = 0; y < 64; ++y) {
+      sheet.Row(y)[64 * 200 + y] = Px(y, 255 - y, 7, (y * 37) % 256);
+      sheet.Row(y)[64 * 100 + 63 - y] = Px(9, y, 200, 255 - y);
+    }
+    for (int k : {200, 100, 3}) draw(sheet, k, &teal);
+  }
+  {
+    SCOPED_TRACE("another picture, narrower and taller, loaded into the drawn store");
+    testing::TempDir dir;
+    testing::WriteFile(dir.file("next.tga"), testing::Tga32(1000, 70, RunsPicture(rng, 1000, 70)));
+    ASSERT_TRUE(sheet.LoadFromFile(dir.file("next.tga")));
+    for (int k : {15, 3, 15}) draw(sheet, k, &red);
+    // The last frame reaches past the picture's last 40 columns and rows 64 to 69 lie below it.
+    Canvas target = NoisyCanvas(rng, 80, 80);
+    DrawAndCheck(sheet, target, 3, 2, {900, 10, 1010, 69}, plain);
+    DrawAndCheck(sheet, target, 3, 2, {900, 10, 1010, 69}, &teal);
+  }
+}
+
+// Rectangles that cut across the picture's 64 x 64 tiles, drawn in turn over one store, each
+// followed by one drawn before it: tiles prepared by one draw serve the next only where they match.
+TEST(Draw, RectanglesAcrossTilesFollowTheRules) {
+  std::mt19937 rng(150140);
+  const TTGAFile t = Picture(150, 140, RunsPicture(rng, 150, 140));
+  const TColor red = RGBColour(255, 0, 0), teal = RGBColour(0, 128, 128);
+  struct Case {
+    const char* what;
+    TTGAFile::TRect rect;
+    const TColor* tint;
+  };
+  const std::vector<Case> cases = {
+      {"the corner where four tiles meet", {60, 60, 70, 70}, &red},
+      {"the whole picture", {0, 0, 149, 139}, &red},
+      {"two rows across a tile edge, all bands", {0, 63, 149, 64}, nullptr},
+      {"the narrow last band", {128, 0, 149, 139}, &teal},
+      {"one column, every tile row", {127, 0, 127, 139}, &teal},
+      {"the lowest tile row alone", {5, 128, 140, 139}, nullptr},
+      {"a frame offset from the tiles", {30, 20, 93, 83}, &red},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    for (std::size_t again : {i, i > 0 ? i - 1 : i + 1}) {
+      const Case& c = cases[again];
+      SCOPED_TRACE(c.what);
+      Canvas target = NoisyCanvas(rng, 160, 150);
+      DrawAndCheck(t, target, 4, 3, c.rect, c.tint);
+    }
+}
 }  // namespace
 }  // namespace vesmer
