@@ -44,12 +44,16 @@ std::optional<std::string> ExistingFile(const QString& arg, const char* what) {
   return path;
 }
 
-TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue) {
-  TModel model;
-  SetDefaultModelData(model, catalogue);
+ModelDocument OpenDocument(const std::string& path, const EditorCatalogue& catalogue) {
+  ModelDocument document;
+  document.New(catalogue);
   NullProgress progress;
-  ReadModelDescription(path, catalogue, model, progress);
-  return model;
+  document.Open(path, catalogue, progress);
+  return document;
+}
+
+TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue) {
+  return OpenDocument(path, catalogue).Model;
 }
 
 std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {

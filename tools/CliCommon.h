@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/catalogue/EditorCatalogue.h"
+#include "document/ModelDocument.h"
 #include "model/Model.h"
 
 namespace vesmer::cli {
@@ -32,7 +33,8 @@ struct LoadedCatalogue {
 };
 std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser);
 
-// The model as the window holds it right after opening the file.
+// The model as the window holds it right after opening the file (its pictures not loaded yet).
+ModelDocument OpenDocument(const std::string& path, const EditorCatalogue& catalogue);
 TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue);
 
 // The core's UTF-8 text as a QString.

@@ -51,10 +51,6 @@ std::optional<int> PickKind(const std::vector<Kind>& kinds, const QCommandLinePa
 
 // A picture named by the model: by its name as stored, then from the model's folder. "N/A" names
 // none, also not in the model's folder (where it would name A.tga in a folder N).
-void LoadModelPicture(TTGAFile& store, const std::string& name, const std::string& modelFolder) {
-  if (!store.LoadFromFile(name) && name != kNoFile) store.LoadFromFile(modelFolder + name);
-}
-
 }  // namespace
 
 int Render(const QStringList& args) {
@@ -113,10 +109,10 @@ int Render(const QStringList& args) {
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
   const EditorCatalogue& catalogue = loaded->catalogue;
-  AnimationStores& stores = loaded->stores;
-
-  const TModel model = OpenModel(*path, catalogue);
-  const std::string modelFolder = FolderPart(*path);
+  ModelDocument document = OpenDocument(*path, catalogue);
+  document.Stores = std::move(loaded->stores);
+  const TModel& model = document.Model;
+  AnimationStores& stores = document.Stores;
 
   const std::optional<int> animation = PickKind(catalogue.AnimationKinds, parser, "animation", "animation");
   const std::optional<int> weapon = PickKind(catalogue.WeaponKinds, parser, "weapon", "weapon");
@@ -137,14 +133,14 @@ int Render(const QStringList& args) {
   // Only the pictures the written picture shows, found as the window finds them: the gibs for
   // --gibs, else the chosen animation's sheet and mask. The window loads every animation's to play
   // any of them; here the others would only be read and thrown away.
-  TTGAFile gibsImage, gibsMask, backgroundImage;
+  TTGAFile backgroundImage;
   if (parser.isSet("gibs")) {
-    LoadModelPicture(gibsImage, model.GibsResource, modelFolder);
-    LoadModelPicture(gibsMask, model.GibsMask, modelFolder);
+    document.LoadPicture(document.GibsImage, model.GibsResource);
+    document.LoadPicture(document.GibsMaskImage, model.GibsMask);
   } else if (const auto i = static_cast<std::size_t>(*animation);
              *animation >= 0 && i < model.Animations.size() && i < stores.AnimationSheets.size()) {
-    LoadModelPicture(stores.AnimationSheets[i], model.Animations[i].Resource, modelFolder);
-    LoadModelPicture(stores.AnimationMasks[i], model.Animations[i].Mask, modelFolder);
+    document.LoadPicture(stores.AnimationSheets[i], model.Animations[i].Resource);
+    document.LoadPicture(stores.AnimationMasks[i], model.Animations[i].Mask);
   }
 
   PreviewSettings settings;
@@ -189,8 +185,9 @@ int Render(const QStringList& args) {
     settings.BackgroundOn = true;
   }
 
-  Canvas preview(64, 64, kFuchsia), gibs(32, 32, kFuchsia);
-  const PreviewPictures pictures{stores, gibsImage, gibsMask, backgroundImage, backgroundPicture};
+  Canvas preview(kFrameSide, kFrameSide, kFuchsia), gibs(kGibsCanvasSide, kGibsCanvasSide, kFuchsia);
+  const PreviewPictures pictures{stores, document.GibsImage, document.GibsMaskImage, backgroundImage,
+                                 backgroundPicture};
   ComposePreview(catalogue, model, pictures, settings, state, preview, gibs);
 
   const Canvas& picture = parser.isSet("gibs") ? gibs : preview;
