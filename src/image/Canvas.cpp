@@ -26,11 +26,36 @@ void FillPixels(std::uint8_t* p, std::size_t count, TColor colour) {
 }
 }  // namespace
 
-Canvas::Canvas(int width, int height, TColor brush) : BrushColour(brush) {
-  width_ = ClampSide(width);
-  height_ = ClampSide(height);
-  data_.resize(static_cast<std::size_t>(width_) * height_ * 3);
-  Fill();
+namespace {
+PictureMemory<std::uint8_t> Pixels(std::size_t bytes) {
+  return PictureMemory<std::uint8_t>(static_cast<std::uint8_t*>(AllocatePictureMemory(bytes)));
+}
+}  // namespace
+
+Canvas Canvas::Unfilled(int width, int height, TColor brush) {
+  Canvas c;
+  c.BrushColour = brush;
+  c.width_ = ClampSide(width);
+  c.height_ = ClampSide(height);
+  c.data_ = Pixels(c.Bytes());
+  return c;
+}
+
+Canvas::Canvas(int width, int height, TColor brush) : Canvas(Unfilled(width, height, brush)) { Fill(); }
+
+Canvas::Canvas(const Canvas& other) : Canvas(Unfilled(other.width_, other.height_, other.BrushColour)) {
+  if (Bytes() > 0) std::memcpy(data_.get(), other.data_.get(), Bytes());
+}
+
+Canvas& Canvas::operator=(const Canvas& other) {
+  if (this == &other) return *this;
+  // The same size reuses the rows already held: a redraw copies its background picture each time.
+  if (other.width_ != width_ || other.height_ != height_ || !data_) {
+    *this = Unfilled(other.width_, other.height_, other.BrushColour);
+  }
+  BrushColour = other.BrushColour;
+  if (Bytes() > 0) std::memcpy(data_.get(), other.data_.get(), Bytes());
+  return *this;
 }
 
 void Canvas::SetSize(int width, int height) {
@@ -38,20 +63,16 @@ void Canvas::SetSize(int width, int height) {
   height = ClampSide(height);
   if (width == width_ && height == height_) return;
   const std::size_t newStride = static_cast<std::size_t>(width) * 3;
-  if (width == width_) {
-    // Same rows, more or fewer of them: the kept rows stay where they are.
-    data_.resize(newStride * height);
-    if (height > height_)
-      FillPixels(data_.data() + newStride * height_, static_cast<std::size_t>(width) * (height - height_),
-                 BrushColour);
+  if (width == width_ && height < height_) {
+    // Fewer of the same rows: the kept rows stay where they are.
     height_ = height;
     return;
   }
-  std::vector<std::uint8_t> next(newStride * height);
+  PictureMemory<std::uint8_t> next = Pixels(newStride * height);
   const int keepRows = std::min(height, height_);
   const int keepCols = std::min(width, width_);
   for (int y = 0; y < height; ++y) {
-    std::uint8_t* row = next.data() + newStride * y;
+    std::uint8_t* row = next.get() + newStride * y;
     int from = 0;
     if (y < keepRows && keepCols > 0) {
       std::memcpy(row, ScanLine(y), static_cast<std::size_t>(keepCols) * 3);
@@ -66,7 +87,7 @@ void Canvas::SetSize(int width, int height) {
 
 void Canvas::Fill() {
   // The rows are contiguous, so the whole canvas is one run of pixels.
-  FillPixels(data_.data(), static_cast<std::size_t>(width_) * height_, BrushColour);
+  if (data_) FillPixels(data_.get(), static_cast<std::size_t>(width_) * height_, BrushColour);
 }
 
 }  // namespace vesmer

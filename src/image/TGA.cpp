@@ -1,5 +1,7 @@
 #include "image/TGA.h"
 
+#include "image/PictureMemory.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -12,9 +14,6 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -76,30 +75,10 @@ void ConvertRow24(const std::uint8_t* src, TGAPixel* dst, std::size_t width) {
   }
 }
 
-// Room for count pixels, not initialised. Pictures of a huge page or more are placed on a huge-page
-// boundary and marked for huge pages where the system offers them: the first touch of each 4 KiB
-// page is otherwise the largest part of loading a big picture (a full-width sprite sheet of 4 MiB
-// loads in under half the time so).
+// Room for count pixels, not initialised (on huge pages for large pictures: a full-width sprite
+// sheet of 4 MiB loads in under half the time so).
 TGAPixel* AllocatePixels(std::size_t count) {
-  const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(TGAPixel);
-  void* p = nullptr;
-#ifdef __linux__
-  constexpr std::size_t kHuge = std::size_t(2) << 20;
-  if (bytes >= kHuge) {
-    // The part past the last whole huge page is rounded up to one where that adds at most an
-    // eighth; otherwise it stays on small pages.
-    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    const std::size_t size = rounded - bytes <= bytes / 8 ? rounded : bytes;
-    void* aligned = nullptr;
-    if (::posix_memalign(&aligned, kHuge, size) == 0) {
-      p = aligned;
-      ::madvise(p, size, MADV_HUGEPAGE);
-    }
-  }
-#endif
-  if (!p) p = std::malloc(bytes);
-  if (!p) throw std::bad_alloc();
-  return static_cast<TGAPixel*>(p);
+  return static_cast<TGAPixel*>(AllocatePictureMemory(count * sizeof(TGAPixel)));
 }
 
 }  // namespace

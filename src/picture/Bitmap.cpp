@@ -37,7 +37,7 @@ std::optional<std::string> LoadBmp(const std::uint8_t* data, std::size_t size, C
 
   Canvas picture;
   try {
-    picture = Canvas(image.width(), image.height(), out.BrushColour);
+    picture = Canvas::Unfilled(image.width(), image.height(), out.BrushColour);  // every pixel is written below
   } catch (const std::bad_alloc&) {
     return "Not enough memory for the bitmap";
   }

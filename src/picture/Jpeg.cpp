@@ -165,7 +165,7 @@ void Decode(Job* plainJob) {
 std::uint8_t* AllocateCanvas(void* context, int width, int height, std::ptrdiff_t& stride) noexcept {
   auto& canvas = *static_cast<Canvas*>(context);
   try {
-    canvas = Canvas(width, height, canvas.BrushColour);
+    canvas = Canvas::Unfilled(width, height, canvas.BrushColour);  // the decoder writes every row
   } catch (...) {  // bad_alloc: nothing may unwind through libjpeg
     return nullptr;
   }
