@@ -42,4 +42,7 @@ inline QString QStr(const std::string& utf8) { return QString::fromStdString(utf
 
 void PrintError(const QString& text);
 
+// BMP pictures are read from now on by the module beside the program.
+void UseBitmapModule();
+
 }  // namespace vesmer::cli

@@ -8,9 +8,7 @@
 #include "Commands.h"
 #include "RenderPng.h"
 #include "model/ModelDescription.h"
-#ifdef VESMER_HAVE_PICTURE
 #include "picture/Background.h"
-#endif
 #include "platform/Cp1251.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -157,13 +155,7 @@ int Render(const QStringList& args) {
   if (parser.isSet("background")) {
     const QString given = parser.value("background");
     const std::string utf8 = given.toStdString();
-#ifdef VESMER_HAVE_PICTURE
     const bool tga = IsTgaBackgroundName(utf8);
-#else
-    // The loader's rule, for builds without it: ".tga" exactly, or a name ending in a dot.
-    const std::string name = FileNamePart(utf8);
-    const bool tga = name.ends_with(".tga") || name.ends_with('.');
-#endif
     if (tga) {
       const std::string background = PathArg(given);
       if (!FileExists(background))
@@ -171,16 +163,12 @@ int Render(const QStringList& args) {
       backgroundImage.LoadFromFile(background);
       state.BackgroundIsTGA = true;
     } else {
-#ifdef VESMER_HAVE_PICTURE
+      UseBitmapModule();
       if (auto error = LoadBackgroundPicture(utf8, backgroundPicture)) {
         PrintError(QString::fromUtf8(error->c_str()));
         return kFailure;
       }
       state.BackgroundIsTGA = false;
-#else
-      PrintError("this build reads TGA backgrounds only (QtGui was not found)");
-      return kFailure;
-#endif
     }
     settings.BackgroundOn = true;
   }

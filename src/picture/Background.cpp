@@ -75,13 +75,6 @@ std::optional<std::string> ReadPictureFile(const std::string& name, FileBytes& b
 
 }  // namespace
 
-namespace picture_detail {
-std::string TooLargeMessage(std::uint64_t width, std::uint64_t height) {
-  return "Picture too large (" + std::to_string(width) + " x " + std::to_string(height) + "): at most " +
-         std::to_string(Canvas::kMaxSide) + " pixels a side and " + std::to_string(TTGAFile::kMaxPixels) +
-         " pixels supported";
-}
-}  // namespace picture_detail
 
 std::string_view PictureExtension(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/");
@@ -95,6 +88,12 @@ bool IsTgaBackgroundName(std::string_view path) {
   return ext == ".tga" || ext == ".";
 }
 
+namespace {
+BitmapDecoder bitmapDecoder = nullptr;
+}  // namespace
+
+void SetBitmapDecoder(BitmapDecoder decoder) { bitmapDecoder = decoder; }
+
 std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out) {
   const std::string_view ext = PictureExtension(path);
   if (IsTgaBackgroundName(path)) return "\"" + path + "\" is a TGA background: it is read with TTGAFile";
@@ -103,9 +102,10 @@ std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas
   if (!bmp && folded != ".jpg" && folded != ".jpeg")
     return "Unknown picture file extension (." + std::string(ext.empty() ? ext : ext.substr(1)) + ")";
 
+  if (bmp && !bitmapDecoder) return "This program was built without a reader for BMP pictures";
   FileBytes bytes;
   if (auto error = ReadPictureFile(path, bytes)) return error;
-  return bmp ? picture_detail::LoadBmp(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out);
+  return bmp ? bitmapDecoder(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out);
 }
 
 }  // namespace vesmer

@@ -26,6 +26,12 @@ bool IsTgaBackgroundName(std::string_view path);
 // included, is refused.
 std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out);
 
+// Where BMP pictures are decoded: Qt's reader, linked into the window (UseQtBitmapReader in
+// picture/QtBitmap.h), or loaded only when needed from a module beside the program (vesmer-cli, whose
+// start-up would double if it linked QtGui). Without one, BMP pictures are refused with a message.
+using BitmapDecoder = std::optional<std::string> (*)(const std::uint8_t* data, std::size_t size, Canvas& out);
+void SetBitmapDecoder(BitmapDecoder decoder);
+
 // The JPEG decoder on bytes in memory, with LoadBackgroundPicture's rules for messages and out.
 std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out);
 

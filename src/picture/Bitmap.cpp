@@ -6,6 +6,7 @@
 #include <new>
 
 #include "picture/Decoders.h"
+#include "picture/QtBitmap.h"
 
 namespace vesmer::picture_detail {
 
@@ -55,3 +56,11 @@ std::optional<std::string> LoadBmp(const std::uint8_t* data, std::size_t size, C
 }
 
 }  // namespace vesmer::picture_detail
+
+namespace vesmer {
+
+std::optional<std::string> LoadQtBitmap(const std::uint8_t* data, std::size_t size, Canvas& out) {
+  return picture_detail::LoadBmp(data, size, out);
+}
+
+}  // namespace vesmer

@@ -13,6 +13,7 @@
 #include "model/ModelDescription.h"
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
+#include "picture/QtBitmap.h"
 #include "platform/Paths.h"
 #include "preview/Compose.h"
 #include "preview/Playback.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     }
   });
   SetMessageSink([this](const std::string& text) { dialogs_->ShowMessage(ToQt(text)); });
+  UseQtBitmapReader();  // BMP backgrounds through Qt's reader, which the window links anyway
 
   BuildControls();
   BuildMenu();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+
+#include "support/RunTool.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -233,9 +235,6 @@ TEST_F(RenderCommand, ZoomGrowthGibsAndBackground) {
 }
 
 TEST_F(RenderCommand, JpegBackgroundIsThePicturesOwnCanvas) {
-#ifndef VESMER_HAVE_PICTURE
-  GTEST_SKIP() << "built without the picture loader";
-#endif
   // 80 x 70, larger than the clipped frame: left half dark red, right half teal.
   const int w = 80, h = 70;
   std::vector<std::uint8_t> rgb;
@@ -265,6 +264,49 @@ TEST_F(RenderCommand, JpegBackgroundIsThePicturesOwnCanvas) {
   EXPECT_EQ(whole.width, w);
   EXPECT_EQ(whole.height, h);
   EXPECT_PRED2(near, whole.At(79, 69), (RGB{20, 140, 150}));
+}
+
+// A 24-bit Windows bitmap of w x h, bottom row first, rows padded to four bytes.
+std::string Bmp24(int w, int h, RGB (*pixel)(int x, int y)) {
+  const int stride = (w * 3 + 3) / 4 * 4;
+  auto le = [](std::string& s, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  std::string b = "BM";
+  le(b, 54 + stride * h, 4), le(b, 0, 4), le(b, 54, 4);
+  le(b, 40, 4), le(b, w, 4), le(b, h, 4), le(b, 1, 2), le(b, 24, 2), le(b, 0, 4), le(b, stride * h, 4);
+  le(b, 2835, 4), le(b, 2835, 4), le(b, 0, 4), le(b, 0, 4);
+  for (int y = h - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < w; ++x) {
+      const RGB p = pixel(x, y);
+      row += static_cast<char>(p.b), row += static_cast<char>(p.g), row += static_cast<char>(p.r);
+    }
+    row.resize(static_cast<std::size_t>(stride), '\0');
+    b += row;
+  }
+  return b;
+}
+
+TEST_F(RenderCommand, BmpBackgroundsAreReadByTheModuleBesideTheProgram) {
+  WriteFile(dir.file("sky.bmp"), Bmp24(70, 66, [](int x, int y) { return RGB{x < 35 ? 200 : 10, 7, y < 33 ? 9 : 250}; }));
+  ASSERT_EQ(Run("--out b.png --no-clip --background sky.bmp"), 0) << err;
+  const Png whole = Output("b.png");
+  EXPECT_EQ(whole.width, 70);
+  EXPECT_EQ(whole.height, 66);
+  EXPECT_EQ(whole.At(0, 0), (RGB{200, 7, 9}));
+  EXPECT_EQ(whole.At(69, 65), (RGB{10, 7, 250}));
+
+  // A copy of the program without the module says what is missing, and writes nothing.
+  const std::filesystem::path lone = dir.path() / "lone" / "vesmer-cli";
+  std::filesystem::create_directories(lone.parent_path());
+  std::filesystem::copy_file(VESMER_CLI, lone);
+  const testing::ToolResult r = testing::RunTool(
+      lone.string(), {"render", dir.file("model/hero.txt"), "--catalogue", dir.file("vesmer.ini"), "--out",
+                      dir.file("none.png"), "--background", dir.file("sky.bmp")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("module vesmer_bmp"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
 }
 
 TEST_F(RenderCommand, ReaderMessagesGoToStderrAndTheRenderCompletes) {
@@ -309,16 +351,12 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
       {"--out x.png --zoom 0", 2, "--zoom"},
       {"--out x.png --player-colour red", 2, "RRGGBB"},
       {"", 2, "--out"},
-  };
-#ifdef VESMER_HAVE_PICTURE
-  cases.insert(cases.end(), {
       {"--out x.png --background sky.bmp", 1, "Cannot open file \"sky.bmp\". No such file or directory"},
       {"--out x.png --background sky.JPG", 1, "Cannot open file \"sky.JPG\""},
       {"--out x.png --background sky.TGA", 1, "Unknown picture file extension (.TGA)"},
       {"--out x.png --background sky", 1, "Unknown picture file extension (.)"},
       {"--out x.png --background damaged.jpg", 1, "JPEG error #"},
-  });
-#endif
+  };
   WriteFile(dir.file("damaged.jpg"), "\xFF\xD8\xFF");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

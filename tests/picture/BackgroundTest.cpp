@@ -15,6 +15,7 @@ extern "C" {
 #include "image/TGA.h"
 #include "picture/Background.h"
 #include "picture/JpegFiles.h"
+#include "picture/QtBitmap.h"
 #include "support/CanvasPixels.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
@@ -240,6 +241,9 @@ TEST_F(BackgroundPicture, ScanFloodsAreCutShort) {
 
 // A 32-bit bitmap as Windows writes one with an alpha mask (Qt saves only 24-bit ones): BITMAPV4
 // header, bit fields, bottom row first.
+// The window's reader of bitmaps, as the window registers it.
+const bool kQtBitmaps = (UseQtBitmapReader(), true);
+
 std::string Bmp32(int width, int height, const std::vector<std::uint32_t>& argbTopDown) {
   auto le = [](std::string& s, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
@@ -299,6 +303,15 @@ TEST_F(BackgroundPicture, BadBitmapsAreRefused) {
     EXPECT_EQ(Load(Put("bad.bmp", bytes)), "Bitmap image is not valid");
     ExpectSentinel(canvas);
   }
+}
+
+TEST_F(BackgroundPicture, WithoutABitmapReaderBitmapsAreRefusedAndJpegsStillRead) {
+  SetBitmapDecoder(nullptr);
+  EXPECT_EQ(Load(Put("a.bmp", Bmp32(3, 2, std::vector<std::uint32_t>(6, 0xFF336699)))),
+            "This program was built without a reader for BMP pictures");
+  ExpectSentinel(canvas);
+  EXPECT_EQ(Load(Put("a.jpg", EncodeJpeg(4, 4, std::vector<std::uint8_t>(4 * 4 * 3, 128)))), "");
+  UseQtBitmapReader();
 }
 
 TEST_F(BackgroundPicture, PicturesOverTheBoundAreRefusedFromTheirHeader) {

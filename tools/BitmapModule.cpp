@@ -1,0 +1,27 @@
+// BMP backgrounds through the module beside the program, loaded at the first bitmap asked for:
+// linking Qt's picture library into the command line would double the start-up of every command.
+#include <QCoreApplication>
+#include <QLibrary>
+
+#include "CliCommon.h"
+#include "picture/Background.h"
+
+namespace vesmer::cli {
+
+namespace {
+using Entry = const char* (*)(const std::uint8_t* data, std::size_t size, Canvas* out);
+
+std::optional<std::string> ModuleBitmap(const std::uint8_t* data, std::size_t size, Canvas& out) {
+  static QLibrary module(QCoreApplication::applicationDirPath() + "/vesmer_bmp");
+  static const auto entry = reinterpret_cast<Entry>(module.resolve("VesmerLoadBitmap"));
+  if (!entry)
+    return "BMP pictures are read by the module vesmer_bmp beside vesmer-cli, which could not be loaded (" +
+           module.errorString().toStdString() + ")";
+  if (const char* error = entry(data, size, &out)) return std::string(error);
+  return std::nullopt;
+}
+}  // namespace
+
+void UseBitmapModule() { SetBitmapDecoder(&ModuleBitmap); }
+
+}  // namespace vesmer::cli
