@@ -291,6 +291,17 @@ std::optional<std::string> TForm1::ChooseFile(FileDialogSpec& dialog, bool save)
   return path.toStdString();
 }
 
+bool TForm1::TakeFileName(TEdit* edit, std::string& field) {
+  const std::optional<std::string> text = FromQt(edit->Text(), true);
+  if (!text) {
+    edit->SetText(ToQt(field));
+    return false;
+  }
+  field = *text;
+  // A name that is not an existing file stays in the model; the picture on screen stays too.
+  return FileExists(field);
+}
+
 void TForm1::StoreEditText(TEdit* edit, std::string& field) {
   if (auto text = FromQt(edit->Text())) {
     field = *text;

@@ -259,6 +259,9 @@ class TForm1 : public QMainWindow {
   void ShowPreviewSizes();
   // The chosen file of a dialog (UTF-8), its default extension applied; nullopt on cancel.
   std::optional<std::string> ChooseFile(vesmer::ui::FileDialogSpec& dialog, bool save);
+  // Stores an edit's file name into a model string (refused when its bare name does not fit
+  // Windows-1251); true when it names an existing file, to be loaded.
+  bool TakeFileName(vesmer::TEdit* edit, std::string& field);
   // Stores an edit's typed text into a model string, refusing what Windows-1251 cannot hold.
   void StoreEditText(vesmer::TEdit* edit, std::string& field);
 

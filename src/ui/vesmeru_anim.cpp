@@ -47,14 +47,7 @@ void TForm1::SheetEdited(bool mask) {
   TEdit* edit = mask ? edAnimMask : edAnimFile;
   std::string& field = mask ? a->Mask : a->Resource;
   const std::string previous = field;
-  const std::optional<std::string> text = FromQt(edit->Text(), true);
-  if (!text) {
-    edit->SetText(ToQt(field));
-    return;
-  }
-  field = *text;
-  // A name that is not an existing file stays in the model; the picture on screen stays too.
-  if (!FileExists(field)) return;
+  if (!TakeFileName(edit, field)) return;
   const std::size_t index = static_cast<std::size_t>(Preview.CurrentAnimation);
   TTGAFile& store = mask ? Stores.AnimationMasks[index] : Stores.AnimationSheets[index];
   if (mask) {
@@ -72,7 +65,7 @@ void TForm1::SheetEdited(bool mask) {
     edit->SetText(ToQt(previous));
     Dialogs().ShowMessage(QString::fromUtf8("Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их может "
                                             "быть не больше %4. Лист не принят.")
-                              .arg(ToQt(*text))
+                              .arg(ToQt(field))
                               .arg(sheet.Width)
                               .arg(frames)
                               .arg(kMaxFrames));

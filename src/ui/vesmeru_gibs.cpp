@@ -10,14 +10,7 @@ using namespace vesmer;
 using vesmer::ui::GuardScope;
 
 void TForm1::GibsPictureEdited(TEdit* edit, std::string& field, TTGAFile& store) {
-  const std::optional<std::string> text = FromQt(edit->Text(), true);
-  if (!text) {
-    edit->SetText(ToQt(field));
-    return;
-  }
-  field = *text;
-  // A name that is not an existing file stays in the model; the picture on screen stays too.
-  if (!FileExists(field)) return;
+  if (!TakeFileName(edit, field)) return;
   LoadModelImage(store, field);
   RedrawPreview();
 }
