@@ -1,19 +1,49 @@
-// The editor's entry: the main window first (it is the application's main window), then the hidden
-// progress window it reports long operations to, then the event loop.
+// The editor's entry: the command line first (help and version need no display), then the main
+// window (it is the application's main window), the hidden progress window it reports long
+// operations to, the model named on the command line, and the event loop.
 #include <QApplication>
+#include <cstdio>
 
+#include "app/CommandLine.h"
 #include "app/Unit2.h"
 #include "ui/QtLanguage.h"
 #include "ui/vesmeru.h"
+#include "ui/widgets/Events.h"
 
 int main(int argc, char** argv) {
+  const std::string program = argc > 0 ? argv[0] : "vesmer";
+  const vesmer::app::EditorArgs args = vesmer::app::ParseEditorArgs(std::vector<std::string>(argv + 1, argv + argc));
+  switch (args.What) {
+    case vesmer::app::EditorArgs::Action::Help:
+      std::fputs(vesmer::app::EditorHelp(program).c_str(), stdout);
+      return 0;
+    case vesmer::app::EditorArgs::Action::Version:
+      std::printf("vesmer %s\n", VESMER_VERSION);
+      return 0;
+    case vesmer::app::EditorArgs::Action::Usage:
+      std::fprintf(stderr, "%s: %s\n%s", program.c_str(), args.Problem.c_str(), vesmer::app::EditorHelp(program).c_str());
+      return 2;
+    case vesmer::app::EditorArgs::Action::Run:
+      break;
+  }
+  if (const auto problem = vesmer::app::MissingDisplay(program)) {
+    std::fputs(problem->c_str(), stderr);
+    return 1;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName("vesmer");
+  QApplication::setApplicationVersion(VESMER_VERSION);
   // The interface is Russian: the buttons of Qt's dialogs and message boxes are too.
   vesmer::ui::InstallQtTranslations(app);
   TForm1 form1;
   TForm2 form2;
   form1.SetProgressWindow(&form2);
   form1.show();  // the first show initialises: catalogue, new model, first preview
+  if (!args.ModelPath.empty()) {
+    // After the first show, as a model opened from the menu; the same guard around it.
+    const std::string path = QString::fromLocal8Bit(args.ModelPath.c_str()).toStdString();
+    vesmer::RunEvent([&] { form1.OpenModelFile(path); });
+  }
   return app.exec();
 }

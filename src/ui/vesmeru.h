@@ -121,6 +121,8 @@ class TForm1 : public QMainWindow {
   void StopPlayback();
   void ModelToControls();
   void SetDefaultModel();
+  // Opens a description file named on the command line; false (after saying so) when it is no file.
+  bool OpenModelFile(const std::string& path);
   void ApplyInterfaceTexts();
   // Sizes the window to its visible panels.
   void FitToPanels();
@@ -227,6 +229,8 @@ class TForm1 : public QMainWindow {
   void BindEvents();
   void ReadCatalogueIntoWindow();
   void LoadModelImage(vesmer::TTGAFile& store, const std::string& name);
+  // Reads a description file into the model and shows it.
+  void ReadModelFile(const std::string& path);
   void ShowCurrentPoint();
   // Shows the selected animation's properties in [2] (no playback stop, no frame reset).
   void ShowAnimationProperties();

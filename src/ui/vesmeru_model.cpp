@@ -1,6 +1,7 @@
 // [1] pModel: edMName, edMAuthor, edMDescription, edMVersion, seMFlagX, seMFlagY, seFlagAngle, sbFlagPick,
 // sbMOpen, sbMSave, sbMNew, sbSaveQVPAK; the model commands and ModelToControls.
 #include <algorithm>
+#include <filesystem>
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
@@ -66,7 +67,23 @@ void TForm1::sbMNewClick() {
 void TForm1::sbMOpenClick() {
   const std::optional<std::string> path = ChooseFile(odTXT, false);
   if (!path) return;
-  Document.Open(*path, Catalogue, progress_ ? *progress_ : static_cast<IProgress&>(noProgress_));
+  ReadModelFile(*path);
+}
+
+bool TForm1::OpenModelFile(const std::string& path) {
+  // A file named on the command line must exist; the dialog's choice is read even when it does
+  // not, as a file without keys.
+  if (!std::filesystem::is_regular_file(NativePath(path))) {
+    Dialogs().ShowMessage(QString::fromUtf8("Файл описания модели «%1» не найден.").arg(ToQt(path)));
+    return false;
+  }
+  odTXT.FileName = ToQt(path);
+  ReadModelFile(path);
+  return true;
+}
+
+void TForm1::ReadModelFile(const std::string& path) {
+  Document.Open(path, Catalogue, progress_ ? *progress_ : static_cast<IProgress&>(noProgress_));
   StopPlayback();
   Preview.SelectedPain = -1;
   Preview.SelectedDie = -1;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vesmer::testing {
 
@@ -22,7 +23,7 @@ inline std::string Quote(const std::string& s) {
 }
 
 // args are quoted for the shell; stderr goes through a temporary file.
-inline ToolResult RunTool(const std::string& program, std::initializer_list<std::string> args) {
+inline ToolResult RunTool(const std::string& program, const std::vector<std::string>& args) {
   char errName[] = "/tmp/vesmer-tool-err-XXXXXX";
   int fd = mkstemp(errName);
   if (fd >= 0) close(fd);
@@ -46,6 +47,10 @@ inline ToolResult RunTool(const std::string& program, std::initializer_list<std:
   }
   std::remove(errFile.c_str());
   return r;
+}
+
+inline ToolResult RunTool(const std::string& program, std::initializer_list<std::string> args) {
+  return RunTool(program, std::vector<std::string>(args));
 }
 
 }  // namespace vesmer::testing

@@ -195,3 +195,23 @@ TEST(Dialogs, FiltersAndDefaultExtensions) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+TEST(CommandLineModel, AModelNamedAtStartOpensAndAMissingOneIsSaid) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  w.Write("hero.txt", "[Model]\r\nname=Hero\r\n");
+  EXPECT_FALSE(f.OpenModelFile(w.Path("nobody.txt")));
+  ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(w.Dialogs.Messages[0].contains("nobody.txt"));
+  EXPECT_EQ(f.Model.Name, "Untitled");
+  EXPECT_TRUE(f.OpenModelFile(w.Path("hero.txt")));
+  EXPECT_EQ(f.Model.Name, "Hero");
+  EXPECT_EQ(f.ModelFolder, w.Path(""));
+  EXPECT_EQ(f.odTXT.FileName, w.QPath("hero.txt"));  // the open dialog starts there next time
+}
+
+}  // namespace
+}  // namespace vesmer
