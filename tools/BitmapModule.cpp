@@ -11,12 +11,23 @@ namespace vesmer::cli {
 namespace {
 using Entry = const char* (*)(const std::uint8_t* data, std::size_t size, Canvas* out);
 
+// Beside the program (a build), else where an installation puts it: <prefix>/lib/vesmer.
+Entry FindModule(QString& problem) {
+  static QLibrary module;
+  for (const QString& place : {QString("/vesmer_bmp"), QString("/../lib/vesmer/vesmer_bmp")}) {
+    module.setFileName(QCoreApplication::applicationDirPath() + place);
+    if (auto entry = reinterpret_cast<Entry>(module.resolve("VesmerLoadBitmap"))) return entry;
+    if (problem.isEmpty()) problem = module.errorString();
+  }
+  return nullptr;
+}
+
 std::optional<std::string> ModuleBitmap(const std::uint8_t* data, std::size_t size, Canvas& out) {
-  static QLibrary module(QCoreApplication::applicationDirPath() + "/vesmer_bmp");
-  static const auto entry = reinterpret_cast<Entry>(module.resolve("VesmerLoadBitmap"));
+  static QString problem;
+  static const Entry entry = FindModule(problem);
   if (!entry)
     return "BMP pictures are read by the module vesmer_bmp beside vesmer-cli, which could not be loaded (" +
-           module.errorString().toStdString() + ")";
+           problem.toStdString() + ")";
   if (const char* error = entry(data, size, &out)) return std::string(error);
   return std::nullopt;
 }

@@ -59,7 +59,8 @@ struct AnimationStores {
 void ReadCatalogue(const std::string& path, EditorCatalogue& catalogue, AnimationStores& stores,
                    IProgress& progress, std::mt19937& random);
 
-// The catalogue file's place: the executable's folder followed by "vesmer.ini".
+// The catalogue file: "vesmer.ini" in the executable's folder, else in the installed data folder
+// <prefix>/share/vesmer beside <prefix>/bin (the first when neither exists).
 std::string DefaultCataloguePath();
 
 }  // namespace vesmer

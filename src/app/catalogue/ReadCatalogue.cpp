@@ -100,6 +100,14 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
   for (int n = 1; n <= P; ++n) cat.PainLevelNames.push_back(Text(*ini, "Pain", NumberedKey("P%d", n), "N/A"));
 }
 
-std::string DefaultCataloguePath() { return ExecutableFolder() + "vesmer.ini"; }
+std::string DefaultCataloguePath() {
+  // Beside the program (a build, or a folder copied as a whole), else where an installation puts
+  // its data: <prefix>/share/vesmer beside <prefix>/bin.
+  const std::string folder = ExecutableFolder();
+  const std::string beside = folder + "vesmer.ini";
+  if (FileExists(beside)) return beside;
+  const std::string installed = folder + "../share/vesmer/vesmer.ini";
+  return FileExists(installed) ? installed : beside;
+}
 
 }  // namespace vesmer
