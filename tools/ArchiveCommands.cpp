@@ -77,12 +77,13 @@ int Check(const QStringList& args) {
   if (!loaded) return kFailure;
   const TModel model = OpenModel(*path, loaded->catalogue);
   const auto problems = CheckModel(*path, FolderPart(*path), loaded->catalogue, model);
-  bool errors = false;
+  bool errors = !loaded->found;
+  if (!loaded->found) std::printf("error: no catalogue: the model's animations and weapons cannot be checked\n");
   for (const TModelProblem& p : problems) {
     errors = errors || p.Kind == TModelProblem::Error;
     std::printf("%s: %s\n", p.Kind == TModelProblem::Error ? "error" : "warning", p.Text.c_str());
   }
-  if (problems.empty()) std::printf("OK\n");
+  if (problems.empty() && !errors) std::printf("OK\n");
   return errors || (parser.isSet("strict") && !problems.empty()) ? kFailure : kOk;
 }
 

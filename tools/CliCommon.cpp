@@ -1,5 +1,6 @@
 #include "CliCommon.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -16,14 +17,27 @@ void PrintError(const QString& text) {
 bool ParseArgs(QCommandLineParser& parser, const QString& command, const QStringList& args, int positional,
                bool withCatalogue) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  if (withCatalogue)
-    parser.addOption(QCommandLineOption("catalogue", "The editor catalogue (default: vesmer.ini beside the program).",
-                                        "FILE"));
+  // Every command takes --catalogue; those that read no model accept it and need none.
+  parser.addOption(QCommandLineOption(
+      "catalogue",
+      withCatalogue ? "The editor catalogue (default: vesmer.ini beside the program, else in its installed data "
+                      "folder)."
+                    : "Accepted as by every command; this one needs no catalogue.",
+      "FILE"));
+  parser.addOption(QCommandLineOption({"h", "help"}, "Show this command's options."));
   QStringList full = args;
   full.prepend("vesmer-cli " + command);
   if (!parser.parse(full)) {
     PrintError(parser.errorText());
     return false;
+  }
+  if (parser.isSet("help")) {
+    // Qt names the program as it was started; the command belongs there too.
+    QString text = parser.helpText();
+    const QString started = "Usage: " + QCoreApplication::arguments().value(0);
+    if (text.startsWith(started)) text.replace(0, started.size(), "Usage: vesmer-cli " + command);
+    std::fputs(text.toUtf8().constData(), stdout);
+    throw HelpShown{};
   }
   if (parser.positionalArguments().size() != positional) {
     PrintError(QString("%1 takes %2 argument(s); see vesmer-cli --help").arg(command).arg(positional));
@@ -58,6 +72,14 @@ TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue) {
 
 std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
   std::string path = DefaultCataloguePath();
+  bool found = true;
+  if (!parser.isSet("catalogue") && !FileExists(path)) {
+    // Without one there are no animation or weapon kinds: nothing of a model's sheets is seen.
+    PrintError(QString("warning: no catalogue: vesmer.ini is neither beside the program nor in its installed data "
+                       "folder (%1); give one with --catalogue FILE")
+                   .arg(QStr(path)));
+    found = false;
+  }
   if (parser.isSet("catalogue")) {
     std::string given = PathArg(parser.value("catalogue"));
     if (!FileExists(given)) {
@@ -67,6 +89,7 @@ std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
     path = given;
   }
   LoadedCatalogue loaded;
+  loaded.found = found;
   NullProgress progress;
   std::mt19937 random{std::random_device{}()};
   ReadCatalogue(path, loaded.catalogue, loaded.stores, progress, random);

@@ -12,6 +12,9 @@
 
 namespace vesmer::cli {
 
+// Thrown by ParseArgs once a command's --help is printed: the program ends with success.
+struct HelpShown {};
+
 // Parses args (the command's own, without the program and command names) with parser, adding the
 // --catalogue option when withCatalogue is set. Prints usage problems to stderr; returns false then.
 bool ParseArgs(QCommandLineParser& parser, const QString& command, const QStringList& args, int positional,
@@ -30,6 +33,7 @@ std::optional<std::string> ExistingFile(const QString& arg, const char* what);
 struct LoadedCatalogue {
   EditorCatalogue catalogue;
   AnimationStores stores;
+  bool found = true;  // false: no catalogue file, every default (said on stderr already)
 };
 std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser);
 

@@ -9,6 +9,7 @@
 #include "RenderPng.h"
 #include "model/ModelDescription.h"
 #include "picture/Background.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -70,6 +71,11 @@ int Render(const QStringList& args) {
   if (!ParseArgs(parser, "render", args, 1)) return kUsage;
   if (!parser.isSet("out")) {
     PrintError("render needs --out FILE.png");
+    return kUsage;
+  }
+  // The picture is PNG; a name that says otherwise would hold bytes of another kind than it names.
+  if (!parser.value("out").endsWith(".png", Qt::CaseInsensitive)) {
+    PrintError("render writes PNG pictures only: give --out a name ending in .png (not " + parser.value("out") + ")");
     return kUsage;
   }
   int zoom = 1;
@@ -191,7 +197,12 @@ int Render(const QStringList& args) {
                    .arg(zoom));
     return kFailure;
   }
-  WriteFileAtomic(out, EncodePng(picture, zoom), "Unable to write to " + out);
+  const std::optional<std::string> png = EncodePng(picture, zoom);
+  if (!png) {
+    PrintError("the picture could not be encoded as PNG");
+    return kFailure;
+  }
+  WriteFileAtomic(out, *png, UnableToWrite(out));
   return kOk;
 }
 

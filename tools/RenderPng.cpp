@@ -1,71 +1,55 @@
 #include "RenderPng.h"
 
-#include <QByteArray>
-#include <array>
+#include <png.h>
+
 #include <cstdint>
+#include <vector>
 
 namespace vesmer::cli {
 
 namespace {
-
-std::uint32_t Crc32(const std::string& data, std::size_t from) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = from; i < data.size(); ++i) c = table[(c ^ static_cast<std::uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+void Append(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), size);
 }
-
-void PutBE32(std::string& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-void Chunk(std::string& out, const char* type, const std::string& payload) {
-  PutBE32(out, static_cast<std::uint32_t>(payload.size()));
-  const std::size_t start = out.size();
-  out += type;
-  out += payload;
-  PutBE32(out, Crc32(out, start));
-}
-
+void NoFlush(png_structp) {}
+// libpng reports errors by calling this, which must not return: it jumps back to EncodePng.
+[[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void Quiet(png_structp, png_const_charp) {}
 }  // namespace
 
-std::string EncodePng(const Canvas& canvas, int zoom) {
-  const std::size_t width = static_cast<std::size_t>(canvas.Width()) * zoom;
-  const std::size_t height = static_cast<std::size_t>(canvas.Height()) * zoom;
-  // Each row: filter type 0, then red, green, blue per pixel.
-  QByteArray raw;
-  raw.reserve(static_cast<qsizetype>((width * 3 + 1) * height));
-  std::string row(width * 3 + 1, '\0');
-  for (int y = 0; y < canvas.Height(); ++y) {
-    const std::uint8_t* src = canvas.ScanLine(y);
-    char* p = row.data() + 1;
+std::optional<std::string> EncodePng(const Canvas& canvas, int zoom) {
+  const auto width = static_cast<png_uint_32>(canvas.Width()) * static_cast<png_uint_32>(zoom);
+  const auto height = static_cast<png_uint_32>(canvas.Height()) * static_cast<png_uint_32>(zoom);
+  // The rows are made before libpng runs: no C++ object is created between setjmp and longjmp.
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * 3 * height);
+  std::vector<png_bytep> pointers(height);
+  for (png_uint_32 y = 0; y < height; ++y) {
+    const std::uint8_t* src = canvas.ScanLine(static_cast<int>(y / static_cast<png_uint_32>(zoom)));
+    std::uint8_t* p = rows.data() + static_cast<std::size_t>(y) * width * 3;
+    pointers[y] = p;
     for (int x = 0; x < canvas.Width(); ++x, src += 3)
       for (int k = 0; k < zoom; ++k) {
-        *p++ = static_cast<char>(src[2]);
-        *p++ = static_cast<char>(src[1]);
-        *p++ = static_cast<char>(src[0]);
+        *p++ = src[2];
+        *p++ = src[1];
+        *p++ = src[0];
       }
-    for (int k = 0; k < zoom; ++k) raw.append(row.data(), static_cast<qsizetype>(row.size()));
   }
-  // qCompress gives a zlib stream behind a 4-byte length of its own.
-  const QByteArray compressed = qCompress(raw, 9);
-
-  std::string out("\x89PNG\r\n\x1a\n", 8);
-  std::string header;
-  PutBE32(header, static_cast<std::uint32_t>(width));
-  PutBE32(header, static_cast<std::uint32_t>(height));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, filter 0, no interlace
-  Chunk(out, "IHDR", header);
-  Chunk(out, "IDAT", std::string(compressed.constData() + 4, static_cast<std::size_t>(compressed.size() - 4)));
-  Chunk(out, "IEND", "");
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
+  if (!png) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return std::nullopt;
+  }
+  png_set_write_fn(png, &out, Append, NoFlush);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_set_rows(png, info, pointers.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
   return out;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// A minimal PNG writer for the render command: 8-bit RGB, no interlace, zlib through Qt Core.
+// PNG output of the render command, through libpng: 8-bit RGB, no interlace.
+#include <optional>
 #include <string>
 
 #include "image/Canvas.h"
 
 namespace vesmer::cli {
 
-// The canvas as PNG bytes, each canvas pixel zoom x zoom screen pixels (nearest neighbour).
-std::string EncodePng(const Canvas& canvas, int zoom);
+// The canvas as PNG bytes, each canvas pixel zoom x zoom screen pixels (nearest neighbour);
+// nullopt when libpng fails.
+std::optional<std::string> EncodePng(const Canvas& canvas, int zoom);
 
 }  // namespace vesmer::cli

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     if (command == c.name) {
       try {
         return c.run(args.mid(2));
+      } catch (const vesmer::cli::HelpShown&) {
+        return vesmer::cli::kOk;
       } catch (const std::exception& e) {
         std::fprintf(stderr, "vesmer-cli: %s\n", e.what());
         return vesmer::cli::kFailure;

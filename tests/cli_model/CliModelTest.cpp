@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/IniFile.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
@@ -67,4 +69,45 @@ TEST_F(Cli, FailuresAndUsageErrorsHaveTheirExitCodes) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("resave"), std::string::npos);
   EXPECT_EQ(RunTool(VESMER_CLI, {"--version"}).status, 0);
+}
+
+TEST_F(Cli, EveryCommandAnswersHelpAndTakesTheCatalogueOption) {
+  for (const char* command : {"show", "resave", "new", "render", "pack", "check", "list", "extract"}) {
+    ToolResult r = RunTool(VESMER_CLI, {command, "--help"});
+    EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("Usage: vesmer-cli ") + command, 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("--catalogue"), std::string::npos) << command;
+  }
+  // list and extract accept it (and need none): the archive is what they complain about.
+  ToolResult list = RunTool(VESMER_CLI, {"list", dir.file("none.wad"), "--catalogue", cat});
+  EXPECT_EQ(list.status, 1);
+  EXPECT_NE(list.err.find("no such archive"), std::string::npos) << list.err;
+}
+
+TEST_F(Cli, WithoutACatalogueCommandsSaySoAndCheckFails) {
+  // A copy of the program in a folder with no catalogue, and none installed beside it.
+  const std::string lone = dir.file("lone/vesmer-cli");
+  std::filesystem::create_directories(dir.file("lone"));
+  std::filesystem::copy_file(VESMER_CLI, lone);
+  WriteFile(dir.file("m.txt"), "[Model]\nname=M\n");
+  ToolResult check = RunTool(lone, {"check", dir.file("m.txt")});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.err.find("no catalogue"), std::string::npos) << check.err;
+  EXPECT_NE(check.out.find("error: no catalogue"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.find("OK"), std::string::npos) << check.out;
+  ToolResult show = RunTool(lone, {"show", dir.file("m.txt")});
+  EXPECT_EQ(show.status, 0);
+  EXPECT_NE(show.err.find("no catalogue"), std::string::npos) << show.err;
+}
+
+TEST_F(Cli, RenderWritesPngOnlyToAPngName) {
+  WriteFile(dir.file("m.txt"), "[Model]\nname=M\n");
+  for (const char* out : {"frame.jpg", "frame.png.bak", "frame"}) {
+    ToolResult r = RunTool(VESMER_CLI, {"render", dir.file("m.txt"), "--catalogue", cat, "--out", dir.file(out)});
+    EXPECT_EQ(r.status, 2) << out;
+    EXPECT_NE(r.err.find("PNG pictures only"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file(out))) << out;
+  }
+  ToolResult ok = RunTool(VESMER_CLI, {"render", dir.file("m.txt"), "--catalogue", cat, "--out", dir.file("f.PNG")});
+  EXPECT_EQ(ok.status, 0) << ok.err;
 }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <png.h>
+
 #include "support/RunTool.h"
 #include <functional>
 #include <string>
@@ -40,44 +42,21 @@ struct Png {
   }
 };
 
-std::uint32_t BE32(const std::string& s, std::size_t at) {
-  return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
-         (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
-}
-
-// Reads the PNGs the tool writes: 8-bit RGB, rows of filter type 0.
+// Reads a PNG the tool writes with libpng, a reader of its own; it must be 8-bit RGB.
 Png ReadPng(const std::string& file) {
   Png png;
-  if (file.size() < 8 || file.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) {
-    ADD_FAILURE() << "not a PNG";
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+    ADD_FAILURE() << "not a PNG: " << image.message;
     return png;
   }
-  std::string idat;
-  for (std::size_t at = 8; at + 12 <= file.size();) {
-    const std::uint32_t len = BE32(file, at);
-    const std::string type = file.substr(at + 4, 4);
-    const std::string data = file.substr(at + 8, len);
-    EXPECT_EQ(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(file.data() + at + 4), len + 4),
-              BE32(file, at + 8 + len))
-        << type;
-    if (type == "IHDR") {
-      png.width = static_cast<int>(BE32(data, 0));
-      png.height = static_cast<int>(BE32(data, 4));
-      EXPECT_EQ(data.substr(8, 5), std::string("\x08\x02\x00\x00\x00", 5));
-    } else if (type == "IDAT") {
-      idat += data;
-    }
-    at += 12 + len;
-  }
-  const std::size_t stride = static_cast<std::size_t>(png.width) * 3 + 1;
-  std::vector<std::uint8_t> raw(stride * png.height);
-  uLongf rawSize = static_cast<uLongf>(raw.size());
-  EXPECT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()), Z_OK);
-  EXPECT_EQ(rawSize, raw.size());
-  for (int y = 0; y < png.height; ++y) {
-    EXPECT_EQ(raw[y * stride], 0) << "filter type";
-    png.rgb.insert(png.rgb.end(), raw.begin() + y * stride + 1, raw.begin() + (y + 1) * stride);
-  }
+  EXPECT_EQ(image.format, PNG_FORMAT_RGB) << "8-bit RGB without alpha";
+  image.format = PNG_FORMAT_RGB;
+  png.width = static_cast<int>(image.width);
+  png.height = static_cast<int>(image.height);
+  png.rgb.resize(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) << image.message;
   return png;
 }
 
