@@ -31,5 +31,6 @@ void TForm1::RestackPanels() {
 
 void TForm1::N15Click() {
   // Four lines, each ended by line feed and carriage return in that order.
-  Dialogs().ShowMessage(QString::fromUtf8("Kelvrane\n\rModel Editor\n\r\n\rVesmer: сделано командой разработчиков Vesmer, 2026"));
+  Dialogs().ShowMessage(QString::fromUtf8("Kelvrane\n\rModel Editor\n\r\n\rVesmer %1: сделано командой разработчиков Vesmer, 2026")
+                            .arg(VESMER_VERSION));
 }

@@ -73,7 +73,7 @@ TEST_F(WindowPanels, AboutBoxShowsItsFourLines) {
   EXPECT_EQ(lines[0], "Kelvrane");
   EXPECT_EQ(lines[1], "Model Editor");
   EXPECT_EQ(lines[2], "");
-  EXPECT_FALSE(lines[3].isEmpty());
+  EXPECT_TRUE(lines[3].startsWith("Vesmer 0.")) << lines[3].toStdString();  // credits with the version
 }
 
 }  // namespace
