@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("vesmer");
   QApplication::setApplicationVersion(VESMER_VERSION);
-  // The interface is Russian: the buttons of Qt's dialogs and message boxes are too.
-  vesmer::ui::InstallQtTranslations(app);
+  // Until the catalogue says otherwise the interface is Russian, and so are Qt's dialog buttons.
+  vesmer::ui::UseQtLanguage("ru");
   TForm1 form1;
   TForm2 form2;
   form1.SetProgressWindow(&form2);

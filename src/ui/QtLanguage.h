@@ -6,8 +6,12 @@ class QCoreApplication;
 
 namespace vesmer::ui {
 
-// Loads Qt's translations for language (an ISO code: "ru") from Qt's translations folder and
-// installs them in the application. Returns false, changing nothing, when none are installed there.
-bool InstallQtTranslations(QCoreApplication& app, const QString& language = "ru");
+// Makes Qt's own texts speak language (an ISO code: "ru", "en", ...): loads Qt's translations for it
+// from Qt's translations folder in place of those installed before; "en" (Qt's own language) needs
+// none. Returns false, leaving Qt in English, when none are installed for the language.
+bool UseQtLanguage(const QString& language);
+
+// The interface's language a catalogue declares ([Interface] Language=...); Russian by default.
+QString InterfaceLanguage(const std::string& declared);
 
 }  // namespace vesmer::ui

@@ -14,6 +14,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "picture/QtBitmap.h"
+#include "ui/QtLanguage.h"
 #include "platform/Paths.h"
 #include "preview/Compose.h"
 #include "preview/Playback.h"
@@ -256,6 +257,8 @@ void TForm1::ReadCatalogueIntoWindow() {
   cbPainLevel->Clear();
   for (const std::string& n : Catalogue.PainLevelNames) cbPainLevel->AddItem(ToQt(n));
   ApplyInterfaceTexts();
+  // Qt's dialog buttons follow the interface's language; a catalogue with English texts says so.
+  ui::UseQtLanguage(ui::InterfaceLanguage(Catalogue.InterfaceText("Language", "")));
 }
 
 

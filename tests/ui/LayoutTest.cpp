@@ -218,9 +218,25 @@ namespace vesmer {
 namespace {
 TEST(QtLanguage, DialogButtonsSpeakTheInterfacesLanguage) {
   testing::App();
-  ASSERT_TRUE(ui::InstallQtTranslations(testing::App())) << "Qt's Russian translations are not installed";
+  ASSERT_TRUE(ui::UseQtLanguage("ru")) << "Qt's Russian translations are not installed";
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
-  EXPECT_FALSE(ui::InstallQtTranslations(testing::App(), "xx"));
+  EXPECT_TRUE(ui::UseQtLanguage("en"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+  EXPECT_FALSE(ui::UseQtLanguage("xx"));
+  EXPECT_EQ(ui::InterfaceLanguage(""), "ru");
+  EXPECT_EQ(ui::InterfaceLanguage(" EN "), "en");
+}
+
+TEST(QtLanguage, ACatalogueWithEnglishTextsMakesQtsButtonsEnglish) {
+  testing::WindowFixture w;
+  std::string catalogue = testing::kCatalogue;
+  catalogue += "[Interface]\r\nLanguage=en\r\nLabel9=[1] Model\r\n";
+  w.Start(catalogue.c_str());
+  EXPECT_EQ(w.Form->Label9->Caption(), "[1] Model");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+  testing::WindowFixture russian;
+  russian.Start();
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
 }
 }  // namespace
 }  // namespace vesmer
