@@ -71,3 +71,17 @@ void QtDialogs::ShowMessage(const QString& text) {
 }
 
 }  // namespace vesmer::ui
+
+namespace vesmer::ui {
+
+IDialogs::SaveChoice QtDialogs::AskSaveChanges() {
+  const auto answer = QMessageBox::question(parent_, QCoreApplication::applicationName(),
+                                            QString::fromUtf8("Сохранить изменения?"),
+                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                            QMessageBox::Save);
+  if (answer == QMessageBox::Save) return SaveChoice::Save;
+  if (answer == QMessageBox::Discard) return SaveChoice::Discard;
+  return SaveChoice::Cancel;
+}
+
+}  // namespace vesmer::ui

@@ -30,6 +30,9 @@ class IDialogs {
   virtual std::optional<QColor> PickColour(const QColor& initial) = 0;
   // A plain message box; returns when the user has closed it.
   virtual void ShowMessage(const QString& text) = 0;
+  // "Сохранить изменения?" with save, discard and cancel, asked before unsaved edits would be lost.
+  enum class SaveChoice { Save, Discard, Cancel };
+  virtual SaveChoice AskSaveChanges() { return SaveChoice::Discard; }
 };
 
 // "TXT|*.txt" (description|patterns, patterns separated by ";") -> Qt's "TXT (*.txt)" list joined by
@@ -48,6 +51,7 @@ class QtDialogs final : public IDialogs {
   std::optional<QString> PickPicture(const FileDialogSpec& dialog) override;
   std::optional<QColor> PickColour(const QColor& initial) override;
   void ShowMessage(const QString& text) override;
+  SaveChoice AskSaveChanges() override;
 
  private:
   std::optional<QString> Run(const FileDialogSpec& dialog, bool save);

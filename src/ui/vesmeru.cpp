@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <chrono>
@@ -79,6 +80,8 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     } catch (...) {
       dialogs_->ShowMessage(ExceptionText(std::current_exception()));
     }
+    // Every change to the model comes through a handler: the caption follows it here.
+    UpdateCaption();
   });
   SetMessageSink([this](const std::string& text) { dialogs_->ShowMessage(ToQt(text)); });
   UseQtBitmapReader();  // BMP backgrounds through Qt's reader, which the window links anyway
@@ -265,6 +268,55 @@ void TForm1::ReadCatalogueIntoWindow() {
 void TForm1::SetDefaultModel() {
   Document.New(Catalogue);
   ModelToControls();
+  ModelIsSaved("");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unsaved edits
+
+void TForm1::ModelIsSaved(const std::string& path) {
+  savedModel_ = Model;
+  documentPath_ = path;
+  UpdateCaption();
+}
+
+void TForm1::UpdateCaption() {
+  QString caption = QString::fromUtf8(kCaption);
+  if (!documentPath_.empty()) caption += " - " + ToQt(FileNamePart(documentPath_));
+  if (Modified()) caption += " *";
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+bool TForm1::MayDropModel() {
+  // Text typed into an edit reaches the model when the edit is left: leave it first. A window that
+  // is not active gets no focus events, so its edit's exit is raised directly then.
+  if (QWidget* focus = focusWidget(); focus && focus != this) {
+    if (isActiveWindow()) {
+      setFocus(Qt::OtherFocusReason);
+    } else if (auto* control = dynamic_cast<TControlEvents*>(focus); control && control->OnExit) {
+      RunFromCode(control->OnExit);
+    }
+  }
+  if (!Modified()) return true;
+  switch (dialogs_->AskSaveChanges()) {
+    case ui::IDialogs::SaveChoice::Save:
+      sbMSaveClick();
+      return !Modified();  // a cancelled or failed save keeps the edits and the window
+    case ui::IDialogs::SaveChoice::Discard:
+      return true;
+    case ui::IDialogs::SaveChoice::Cancel:
+      break;
+  }
+  return false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool mayClose = true;
+  RunEvent([&] { mayClose = MayDropModel(); });
+  if (mayClose)
+    QMainWindow::closeEvent(event);
+  else
+    event->ignore();
 }
 
 // ---------------------------------------------------------------------------------------------

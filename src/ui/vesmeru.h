@@ -121,6 +121,11 @@ class TForm1 : public QMainWindow {
   void StopPlayback();
   void ModelToControls();
   void SetDefaultModel();
+  // Whether the model has changed since it was opened, created or saved.
+  bool Modified() const { return Model != savedModel_; }
+  // Before the model is replaced or the window closes: true when nothing unsaved would be lost
+  // (nothing changed, the user saved, or chose to discard); false when the user cancelled.
+  bool MayDropModel();
   // Opens a description file named on the command line; false (after saying so) when it is no file.
   bool OpenModelFile(const std::string& path);
   void ApplyInterfaceTexts();
@@ -221,6 +226,7 @@ class TForm1 : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -278,6 +284,12 @@ class TForm1 : public QMainWindow {
   vesmer::IProgress* progress_ = nullptr;
   vesmer::NullProgress noProgress_;
   bool initialised_ = false;
+  // The model as it was last opened, created or saved, and the description file it came from or
+  // went to ("" for a new model): the caption and the guard against losing edits compare with it.
+  vesmer::TModel savedModel_;
+  std::string documentPath_;
+  void ModelIsSaved(const std::string& path);
+  void UpdateCaption();
   bool dragging_ = false;
   bool showHandled_ = false;
   std::mt19937 random_;

@@ -56,6 +56,7 @@ void TForm1::ModelToControls() {
 }
 
 void TForm1::sbMNewClick() {
+  if (!MayDropModel()) return;
   StopPlayback();
   // The sound lists are rebuilt: a remembered line could lie beyond the new ones.
   Preview.SelectedPain = -1;
@@ -65,12 +66,14 @@ void TForm1::sbMNewClick() {
 }
 
 void TForm1::sbMOpenClick() {
+  if (!MayDropModel()) return;
   const std::optional<std::string> path = ChooseFile(odTXT, false);
   if (!path) return;
   ReadModelFile(*path);
 }
 
 bool TForm1::OpenModelFile(const std::string& path) {
+  if (!MayDropModel()) return false;
   // A file named on the command line must exist; the dialog's choice is read even when it does
   // not, as a file without keys.
   if (!std::filesystem::is_regular_file(NativePath(path))) {
@@ -89,12 +92,14 @@ void TForm1::ReadModelFile(const std::string& path) {
   Preview.SelectedDie = -1;
   ModelToControls();
   RedrawPreview();
+  ModelIsSaved(path);
 }
 
 void TForm1::sbMSaveClick() {
   const std::optional<std::string> path = ChooseFile(sdTXT, true);
   if (!path) return;
   WriteModelDescription(*path, Catalogue, Model);
+  ModelIsSaved(*path);
 }
 
 void TForm1::sbSaveQVPAKClick() {

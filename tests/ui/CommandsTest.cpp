@@ -215,3 +215,83 @@ TEST(CommandLineModel, AModelNamedAtStartOpensAndAMissingOneIsSaid) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+using Choice = ui::IDialogs::SaveChoice;
+
+class UnsavedEdits : public ::testing::Test, public testing::WindowFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    Write("hero.txt", "[Model]\r\nname=Hero\r\n");
+    Open("hero.txt");
+  }
+  void Rename(const QString& name) {
+    Form->edMName->setFocus();
+    Form->edMName->selectAll();
+    testing::TypeText(Form->edMName, name);
+  }
+};
+
+TEST_F(UnsavedEdits, TheCaptionNamesTheFileAndMarksUnsavedChanges) {
+  TForm1& f = *Form;
+  const QString title = QString::fromUtf8("Kelvrane\" Model Editor v0.9");
+  EXPECT_EQ(f.windowTitle(), title + " - hero.txt");
+  Rename("Villain");
+  f.edMAuthor->setFocus();  // leaving the edit stores the name: an event, and the caption follows
+  QApplication::processEvents();
+  EXPECT_TRUE(f.Modified());
+  EXPECT_EQ(f.windowTitle(), title + " - hero.txt *");
+  Dialogs.Files.push_back(QPath("villain.txt"));
+  Shortcut(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(f.Modified());
+  EXPECT_EQ(f.windowTitle(), title + " - villain.txt");
+  Shortcut(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Dialogs.SaveQuestions, 0);  // nothing unsaved: nothing asked
+  EXPECT_EQ(f.windowTitle(), title);
+}
+
+TEST_F(UnsavedEdits, NewOpenAndCloseAskAndCancelKeepsTheWork) {
+  TForm1& f = *Form;
+  Rename("Villain");  // still in the edit: asking first leaves it, so the name counts as a change
+  Dialogs.SaveAnswers = {Choice::Cancel};
+  Shortcut(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Dialogs.SaveQuestions, 1);
+  EXPECT_EQ(f.Model.Name, "Villain");
+  // A mistyped name in the open dialog no longer replaces the work: the question comes first.
+  Dialogs.SaveAnswers = {Choice::Cancel};
+  const std::size_t asked = Dialogs.Asked.size();
+  Shortcut(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(Dialogs.Asked.size(), asked);  // the open dialog was not shown
+  EXPECT_EQ(f.Model.Name, "Villain");
+  Dialogs.SaveAnswers = {Choice::Cancel};
+  EXPECT_FALSE(f.close());
+  EXPECT_TRUE(f.isVisible());
+  Activate();  // the refused close took the activation away; shortcuts need it back
+
+  // Save: the save dialog runs, then the new model comes.
+  Dialogs.SaveAnswers = {Choice::Save};
+  Dialogs.Files.push_back(QPath("kept.txt"));
+  Shortcut(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_NE(testing::ReadFile(Path("kept.txt")).find("name=Villain"), std::string::npos);
+  EXPECT_EQ(f.Model.Name, "Untitled");
+  Activate();  // the progress window of the new model took the activation
+
+  // Save, but the save dialog is cancelled: nothing is lost and nothing replaced.
+  Rename("Again");
+  Dialogs.SaveAnswers = {Choice::Save};
+  const int questions = Dialogs.SaveQuestions;
+  Shortcut(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Dialogs.SaveQuestions, questions + 1);
+  EXPECT_EQ(Dialogs.Asked.back(), "sdTXT");
+  EXPECT_EQ(f.Model.Name, "Again");
+
+  // Discard: closing goes ahead.
+  Dialogs.SaveAnswers = {Choice::Discard};
+  EXPECT_TRUE(f.close());
+}
+
+}  // namespace
+}  // namespace vesmer

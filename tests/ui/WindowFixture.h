@@ -53,6 +53,16 @@ class ScriptedDialogs final : public ui::IDialogs {
     return c;
   }
   void ShowMessage(const QString& text) override { Messages.push_back(text); }
+  // Answers to "Сохранить изменения?" in order; none left is a discard.
+  std::deque<SaveChoice> SaveAnswers;
+  int SaveQuestions = 0;
+  SaveChoice AskSaveChanges() override {
+    ++SaveQuestions;
+    if (SaveAnswers.empty()) return SaveChoice::Discard;
+    const SaveChoice c = SaveAnswers.front();
+    SaveAnswers.pop_front();
+    return c;
+  }
 
  private:
   std::optional<QString> Answer(const ui::FileDialogSpec& d) {
