@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -41,6 +42,15 @@ std::vector<std::string> Entries(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The whole file in one read: the kill test reads hundreds of them.
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string data(static_cast<std::size_t>(fs::file_size(path)), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return data;
 }
 
 // The writer's temporary name for target: the name, ".tmp", eight of [0-9a-z].
@@ -242,7 +252,7 @@ TEST(SaveUnderFaults, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << status;
 
     ASSERT_TRUE(fs::is_regular_file(target)) << "kill " << i;
-    const std::string now = ReadFile(target);
+    const std::string now = ReadAll(target);
     ASSERT_TRUE(now == old || now == versions[0] || now == versions[1])
         << "kill " << i << ": a target of " << now.size() << " bytes that no save wrote";
     replaced += now != old;
@@ -310,7 +320,7 @@ TEST(SaveUnderFaults, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
 
     EXPECT_EQ(message, UnableToWrite(target) + ": File too large");
     if (c.existing) {
-      EXPECT_TRUE(ReadFile(target) == old) << "the old file changed";
+      EXPECT_TRUE(ReadAll(target) == old) << "the old file changed";
       EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"big.wad"});
     } else {
       EXPECT_TRUE(Entries(dir.path()).empty());
