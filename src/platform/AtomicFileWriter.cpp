@@ -67,6 +67,17 @@ int Unwritable(const fs::path& target, struct stat& st, bool& exists) {
   if (::access(folder.c_str(), W_OK) != 0) return errno;
   return 0;
 }
+#else
+// 0 when the target may be replaced, else the errno that says why not. The read-only attribute
+// shows as permissions without write bits; the rename would ignore it.
+int Unwritable(const fs::path& target) {
+  std::error_code ec;
+  fs::file_status st = fs::status(target, ec);
+  if (fs::is_directory(st)) return EISDIR;
+  constexpr auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if (fs::exists(st) && (st.permissions() & writeBits) == fs::perms::none) return EACCES;
+  return 0;
+}
 #endif
 }  // namespace
 
@@ -92,12 +103,7 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path, std::string failureTex
     Fail(Reason(err));
   }
 #else
-  std::error_code ec;
-  fs::file_status st = fs::status(target_, ec);
-  if (fs::is_directory(st)) Fail(Reason(EISDIR));
-  // The read-only attribute shows as permissions without write bits; the rename would ignore it.
-  constexpr auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  if (fs::exists(st) && (st.permissions() & writeBits) == fs::perms::none) Fail(Reason(EACCES));
+  if (int err = Unwritable(target_)) Fail(Reason(err));
   temp_ = target_;
   temp_ += RandomSuffix();
   file_ = _wfopen(temp_.c_str(), L"wb");
@@ -181,13 +187,12 @@ void AtomicFileWriter::Commit() {
   }
 #else
   auto* f = static_cast<std::FILE*>(file_);
+  errno = 0;
   if (std::fflush(f) != 0 || _commit(_fileno(f)) != 0) Fail(Reason(errno ? errno : EIO));
   open_ = false;
   if (std::fclose(f) != 0) Fail(Reason(errno ? errno : EIO));
+  if (int err = Unwritable(target_)) Fail(Reason(err));
   std::error_code ec;
-  fs::file_status st = fs::status(target_, ec);
-  constexpr auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  if (fs::exists(st) && (st.permissions() & writeBits) == fs::perms::none) Fail(Reason(EACCES));
   fs::rename(temp_, target_, ec);
   if (ec) Fail(ec.message());
   temp_.clear();

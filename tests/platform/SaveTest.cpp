@@ -174,8 +174,9 @@ TEST(Save, AReplacedFileKeepsItsPermissionsOwnerAndLinks) {
     WriteFile(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), before), 0);
     WriteFileAtomic(target, "new", UnableToWrite(target));
-    EXPECT_EQ(ReadFile(target), "new");
     EXPECT_EQ(ModeOf(target), after);
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);  // a write-only file is readable to root alone
+    EXPECT_EQ(ReadFile(target), "new");
   }
 
   // A new file gets what the umask leaves of rw-rw-rw-.
