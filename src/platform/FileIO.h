@@ -20,7 +20,8 @@ std::optional<std::string> ReadWholeFile(std::string_view path,
                                          std::size_t maxBytes = std::size_t(1) << 30);
 
 // Writes data to a temporary file beside the target, then renames it over the target, so a failure
-// never leaves a half-written file. On failure nothing changes and EWriteError(failureText) is thrown.
+// never leaves a half-written file. On failure nothing changes and EWriteError is thrown with
+// failureText, ": " and the reason the system gave (AtomicFileWriter.h).
 void WriteFileAtomic(std::string_view path, std::string_view data, const std::string& failureText);
 
 }  // namespace vesmer

@@ -46,7 +46,7 @@ class IniFile {
 
   std::string Serialize() const;
   // Writes the whole file through a temporary file renamed over the target. Throws EWriteError with
-  // the text "Unable to write to <path>" on failure; the target is then left as it was.
+  // the text "Unable to write to <path>: <reason>" on failure; the target is then left as it was.
   void Save(std::string_view path) const;
 
  private:

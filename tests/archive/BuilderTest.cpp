@@ -269,7 +269,7 @@ TEST_F(Builder, AFailedSaveLeavesTheOldArchiveAndNoPartialFile) {
     b.SaveTo(out);
   } catch (const EWriteError& e) {
     threw = true;
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + out);
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + out + ": File too large");
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);

@@ -60,7 +60,7 @@ TEST_F(Cli, FailuresAndUsageErrorsHaveTheirExitCodes) {
   EXPECT_NE(r1.err.find("missing.txt"), std::string::npos) << r1.err;
   ToolResult r2 = RunTool(VESMER_CLI, {"resave", dir.file("m.txt"), unwritable, "--catalogue", cat});
   EXPECT_EQ(r2.status, 1);
-  EXPECT_NE(r2.err.find("Unable to write to " + unwritable), std::string::npos) << r2.err;
+  EXPECT_NE(r2.err.find("Unable to write to " + unwritable + ": No such file or directory"), std::string::npos) << r2.err;
   EXPECT_EQ(RunTool(VESMER_CLI, {"show"}).status, 2);
   EXPECT_EQ(RunTool(VESMER_CLI, {"show", "a", "b"}).status, 2);
   EXPECT_EQ(RunTool(VESMER_CLI, {"frobnicate"}).status, 2);

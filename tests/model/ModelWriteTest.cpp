@@ -171,7 +171,7 @@ TEST(WriteModel, AFailedWriteRaisesTheErrorAndLeavesNoFile) {
     WriteModelDescription(path, cat, m);
     FAIL();
   } catch (const EWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": No such file or directory");
   }
 }
 

@@ -171,7 +171,7 @@ TEST(IniSave, WritesWholeFilesAndFailsCleanly) {
     ini.Save(missing);
     FAIL() << "saved into a missing folder";
   } catch (const vesmer::EWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + missing);
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + missing + ": No such file or directory");
   }
   std::filesystem::create_directory(dir.file("adir"));
   EXPECT_THROW(ini.Save(dir.file("adir")), vesmer::EWriteError);

@@ -99,7 +99,7 @@ TEST_F(Commands, AFailedWriteEndsTheCommandWithItsMessage) {
   Dialogs.Files.push_back(QPath("never.wad"));
   QTest::mouseClick(f.sbSaveQVPAK, Qt::LeftButton);  // save fails: packing stops before its dialog
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0], "Unable to write to " + path);
+  EXPECT_EQ(Dialogs.Messages[0], "Unable to write to " + path + ": No such file or directory");
   EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"sdTXT"}));
   EXPECT_FALSE(std::filesystem::exists(Path("never.wad")));
 }

@@ -1,0 +1,330 @@
+// Saves through the atomic writer: what it refuses, what a replaced file keeps, and what is on the
+// disk when the saving process dies or runs out of room part way.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/AtomicFileWriter.h"
+#include "platform/FileIO.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using vesmer::AtomicFileWriter;
+using vesmer::EWriteError;
+using vesmer::UnableToWrite;
+using vesmer::WriteFileAtomic;
+using vesmer::testing::ReadFile;
+using vesmer::testing::TempDir;
+using vesmer::testing::WriteFile;
+
+namespace {
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The whole file in one read: the kill test reads hundreds of them.
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string data(static_cast<std::size_t>(fs::file_size(path)), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return data;
+}
+
+// The writer's temporary name for target: the name, ".tmp", eight of [0-9a-z].
+bool IsTempOf(const std::string& name, const std::string& target) {
+  const std::string head = target + std::string(vesmer::kTempInfix);
+  if (name.size() != head.size() + 8 || name.compare(0, head.size(), head) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// Bytes that differ from every other seed's at almost every offset, so a mixture always shows.
+std::string Pattern(std::size_t size, unsigned seed) {
+  std::string s(size, '\0');
+  std::uint32_t x = seed * 2654435761u + 1;
+  for (char& c : s) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+// Writes data through the writer in pieces, as an archive is written.
+void SaveInPieces(const std::string& path, const std::string& data, std::size_t piece) {
+  AtomicFileWriter out(path, UnableToWrite(path));
+  for (std::size_t at = 0; at < data.size(); at += piece) out.Write(std::string_view(data).substr(at, piece));
+  out.Commit();
+}
+
+std::string SaveError(const std::function<void()>& save) {
+  try {
+    save();
+  } catch (const EWriteError& e) {
+    return e.what();
+  }
+  return "(saved)";
+}
+
+}  // namespace
+
+TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
+  struct Case {
+    const char* what;
+    const char* target;                         // inside the test folder
+    std::function<void(const TempDir&)> setUp;  // makes the obstacle
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a read-only file", "m.txt", [](const TempDir& d) { fs::permissions(d.file("m.txt"), fs::perms(0444)); },
+       "Permission denied"},
+      {"a file in a read-only folder", "ro/m.txt",
+       [](const TempDir& d) {
+         WriteFile(d.file("ro/m.txt"), "old");
+         fs::permissions(d.file("ro"), fs::perms(0555));
+       },
+       "Permission denied"},
+      {"a new file in a read-only folder", "ro/new.txt",
+       [](const TempDir& d) {
+         fs::create_directory(d.file("ro"));
+         fs::permissions(d.file("ro"), fs::perms(0555));
+       },
+       "Permission denied"},
+      {"a link to a read-only file", "link.txt",
+       [](const TempDir& d) {
+         fs::permissions(d.file("m.txt"), fs::perms(0444));
+         fs::create_symlink("m.txt", d.file("link.txt"));
+       },
+       "Permission denied"},
+      {"a missing folder", "none/m.txt", nullptr, "No such file or directory"},
+      {"a folder in the file's place", "adir", [](const TempDir& d) { fs::create_directory(d.file("adir")); },
+       "Is a directory"},
+      {"a file in a folder's place", "m.txt/x.txt", nullptr, "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.file("m.txt"), "old");
+    if (c.setUp) c.setUp(dir);
+    const std::string target = dir.file(c.target);
+    const bool existed = fs::exists(target);
+    const std::string before = fs::is_regular_file(target) ? ReadFile(target) : "";
+    const unsigned mode = ModeOf(target);
+    std::vector<std::string> entries = Entries(dir.path());
+    std::vector<std::string> inner = fs::is_directory(dir.file("ro")) ? Entries(dir.file("ro")) : entries;
+
+    EXPECT_EQ(SaveError([&] { WriteFileAtomic(target, "new", UnableToWrite(target)); }),
+              UnableToWrite(target) + ": " + c.reason);
+    EXPECT_EQ(fs::exists(target), existed);
+    if (fs::is_regular_file(target)) {
+      EXPECT_EQ(ReadFile(target), before);
+      EXPECT_EQ(ModeOf(target), mode);
+    }
+    EXPECT_EQ(ReadFile(dir.file("m.txt")), "old");
+    EXPECT_EQ(Entries(dir.path()), entries);  // no temporary file left
+    if (fs::is_directory(dir.file("ro"))) {
+      EXPECT_EQ(Entries(dir.file("ro")), inner);
+      fs::permissions(dir.file("ro"), fs::perms(0755));  // so the folder can be removed
+    }
+  }
+}
+
+TEST(Save, AFileTurnedReadOnlyDuringTheSaveIsNotReplaced) {
+  TempDir dir;
+  const std::string target = dir.file("m.wad");
+  WriteFile(target, "old");
+  AtomicFileWriter out(target, UnableToWrite(target));
+  out.Write("new");
+  fs::permissions(target, fs::perms(0444));
+  EXPECT_EQ(SaveError([&] { out.Commit(); }), UnableToWrite(target) + ": Permission denied");
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"m.wad"});
+}
+
+TEST(Save, AReplacedFileKeepsItsPermissionsOwnerAndLinks) {
+  TempDir dir;
+  const std::string target = dir.file("m.txt");
+  // Set-user and set-group bits go, as with any write to the file.
+  const std::vector<std::pair<unsigned, unsigned>> modes = {
+      {0600, 0600}, {0640, 0640}, {0664, 0664}, {0604, 0604}, {0755, 0755}, {0200, 0200}, {06755, 0755}};
+  for (auto [before, after] : modes) {
+    SCOPED_TRACE(before);
+    WriteFile(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), before), 0);
+    WriteFileAtomic(target, "new", UnableToWrite(target));
+    EXPECT_EQ(ModeOf(target), after);
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);  // a write-only file is readable to root alone
+    EXPECT_EQ(ReadFile(target), "new");
+  }
+
+  // A new file gets what the umask leaves of rw-rw-rw-.
+  for (auto [mask, mode] : std::vector<std::pair<mode_t, unsigned>>{{022, 0644}, {077, 0600}, {002, 0664}}) {
+    const std::string fresh = dir.file("fresh" + std::to_string(mask) + ".txt");
+    mode_t old = ::umask(mask);
+    WriteFileAtomic(fresh, "new", UnableToWrite(fresh));
+    ::umask(old);
+    EXPECT_EQ(ModeOf(fresh), mode) << "umask " << mask;
+  }
+
+  if (::geteuid() == 0) {  // only root can give a file away, and only root can keep its owner
+    ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+    WriteFileAtomic(target, "again", UnableToWrite(target));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+  }
+
+  // Through a link, the file it names is written and the link stays, even where that file is new.
+  fs::create_directory(dir.file("real"));
+  WriteFile(dir.file("real/m.txt"), "old");
+  fs::create_symlink("real/m.txt", dir.file("link.txt"));
+  fs::create_symlink("real/later.txt", dir.file("dangling.txt"));
+  for (const char* link : {"link.txt", "dangling.txt"}) {
+    WriteFileAtomic(dir.file(link), link, UnableToWrite(dir.file(link)));
+    EXPECT_TRUE(fs::is_symlink(dir.file(link)));
+    EXPECT_EQ(ReadFile(dir.file(link)), link);
+  }
+  EXPECT_EQ(Entries(dir.file("real")), (std::vector<std::string>{"later.txt", "m.txt"}));
+}
+
+// Kills a process that saves over a file again and again at a few hundred random moments. After
+// each kill the target must be there and be exactly the file before or one that a save wrote;
+// anything else in the folder must carry the writer's temporary name.
+TEST(SaveUnderFaults, AKilledSaveLeavesTheOldFileOrTheNewOne) {
+  TempDir dir;
+  const std::string name = "model.wad";
+  const std::string target = dir.file(name);
+  const std::string old = Pattern(640 * 1024 + 11, 1);
+  const std::string versions[2] = {Pattern(512 * 1024 + 3, 2), Pattern(576 * 1024 + 7, 3)};
+
+  // The random delays span a few saves, however fast this machine's disk is.
+  WriteFile(target, old);
+  auto start = std::chrono::steady_clock::now();
+  SaveInPieces(target, versions[0], 64 * 1024);
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const long spanUs = std::clamp<long>(3 * oneSave.count(), 500, 30000);
+
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<long> delay(0, spanUs);
+  int replaced = 0, strays = 0;
+  const int kills = 300;
+  for (int i = 0; i < kills; ++i) {
+    for (const std::string& e : Entries(dir.path()))
+      if (e != name) fs::remove(dir.path() / e);
+    WriteFile(target, old);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        // Pieces of varied size, so the kill also lands between and inside them.
+        for (unsigned n = 0;; ++n) SaveInPieces(target, versions[n % 2], 4096u << (n % 6));
+      } catch (...) {
+      }
+      ::_exit(3);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << status;
+
+    ASSERT_TRUE(fs::is_regular_file(target)) << "kill " << i;
+    const std::string now = ReadAll(target);
+    ASSERT_TRUE(now == old || now == versions[0] || now == versions[1])
+        << "kill " << i << ": a target of " << now.size() << " bytes that no save wrote";
+    replaced += now != old;
+    for (const std::string& e : Entries(dir.path())) {
+      if (e == name) continue;
+      ASSERT_TRUE(IsTempOf(e, name)) << "kill " << i << " left " << e;
+      ++strays;
+    }
+  }
+  // The kills landed both before any save was done and in the middle of one.
+  EXPECT_GT(replaced, 0);
+  EXPECT_LT(replaced, kills);
+  EXPECT_GT(strays, 0);
+}
+
+// A file-size limit stops the write part way, as a full disk does: the save fails with the reason,
+// the old file stays and no part of the new one is left.
+TEST(SaveUnderFaults, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
+  const std::string data = Pattern(1024 * 1024, 4);
+  struct Case {
+    rlim_t limit;
+    std::size_t piece;  // 0: all at once
+    bool existing;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, true},           {4096, 0, true},     {300 * 1024, 64 * 1024, true},
+      {data.size() - 1, 64 * 1024, true}, {100 * 1024, 7000, false}, {data.size() - 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit) + ", piece " + std::to_string(c.piece));
+    TempDir dir;
+    const std::string target = dir.file("big.wad");
+    const std::string old = Pattern(2 * 1024 * 1024, 5);  // larger than the limit: only new bytes count
+    if (c.existing) WriteFile(target, old);
+
+    int pipeFd[2];
+    ASSERT_EQ(::pipe(pipeFd), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFd[0]);
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit lim {c.limit, c.limit};
+      if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(4);
+      std::string message = "(saved)";
+      try {
+        if (c.piece == 0)
+          WriteFileAtomic(target, data, UnableToWrite(target));
+        else
+          SaveInPieces(target, data, c.piece);
+      } catch (const EWriteError& e) {
+        message = e.what();
+      }
+      ssize_t n = ::write(pipeFd[1], message.data(), message.size());
+      ::_exit(n == static_cast<ssize_t>(message.size()) ? 0 : 5);
+    }
+    ::close(pipeFd[1]);
+    std::string message;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipeFd[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeFd[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    EXPECT_EQ(message, UnableToWrite(target) + ": File too large");
+    if (c.existing) {
+      EXPECT_TRUE(ReadAll(target) == old) << "the old file changed";
+      EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"big.wad"});
+    } else {
+      EXPECT_TRUE(Entries(dir.path()).empty());
+    }
+  }
+}
