@@ -196,10 +196,15 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) const {
   return FindKey(section, key) != nullptr;
 }
 
-std::string_view IniFile::Value(std::size_t lineIndex) const {
+std::string_view IniFile::WholeValue(std::size_t lineIndex) const {
   const Line& line = lines_[lineIndex];
-  std::string_view v = Text(line).substr(line.valueBegin, line.valueEnd - line.valueBegin);
-  return v.substr(0, kMaxValueLength);
+  return Text(line).substr(line.valueBegin, line.valueEnd - line.valueBegin);
+}
+
+std::string_view IniFile::ReadWholeView(std::string_view section, std::string_view key,
+                                        std::string_view fallback) const {
+  const std::size_t* line = FindKey(section, key);
+  return line ? WholeValue(*line) : fallback;
 }
 
 std::string_view IniFile::ReadView(std::string_view section, std::string_view key, std::string_view fallback) const {

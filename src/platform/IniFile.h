@@ -48,6 +48,8 @@ class IniFile {
   std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
   // The same without a copy; the view lives until the file is changed or destroyed.
   std::string_view ReadView(std::string_view section, std::string_view key, std::string_view fallback) const;
+  // The value as the file holds it, before the cut a read makes: to tell what a read loses.
+  std::string_view ReadWholeView(std::string_view section, std::string_view key, std::string_view fallback) const;
   std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
 
   // A missing section is added at the end of the file, a missing key at the end of its section, an
@@ -84,7 +86,8 @@ class IniFile {
   std::string_view Text(const Line& line) const;
   void SetText(Line& line, std::string text);
   static void ClassifyLine(Line& line, std::string_view text, std::string& name);
-  std::string_view Value(std::size_t lineIndex) const;
+  std::string_view WholeValue(std::size_t lineIndex) const;
+  std::string_view Value(std::size_t lineIndex) const { return WholeValue(lineIndex).substr(0, kMaxValueLength); }
   const std::size_t* FindKey(std::string_view section, std::string_view key) const;
   void ReindexAfterInsert(std::size_t at);
 
