@@ -1,12 +1,17 @@
 #include "archive/ModelCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "archive/PackModel.h"
 #include "image/TGA.h"
 #include "platform/Cp1251.h"
+#include "platform/IniFile.h"
+#include "platform/IntText.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -129,6 +134,81 @@ void GripPoints(const AnimationKind& kind, const TModelAnimation& anim, const Ed
       check.Warning(kind.ID + ": " + catalogue.WeaponKinds[w].ID + " grip points outside the 64 x 64 frame: " + outside);
   }
 }
+
+// A read of the file keeps this many characters of a value; the game sees nothing past them.
+constexpr std::size_t kKept = IniFile::kMaxValueLength;
+
+std::string Characters(std::size_t n) {
+  return std::to_string(n) + " characters, more than the " + std::to_string(kKept) + " the game reads";
+}
+
+// What the game reads otherwise than the file says: the checks run on the file that is packed.
+void DescriptionFile(const std::string& path, const IniFile& file, Checker& check) {
+  // The Windows reader skips the mark and then takes the file as UTF-8; the editor reads and
+  // writes its texts as Windows-1251, so any letter outside ASCII reads otherwise in the game.
+  if (file.HasUtf8Bom())
+    check.Warning("model description file " + path +
+                  " starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251");
+  for (const char* key : {"name", "author", "description"}) {
+    const std::size_t length = file.ReadWholeView("Model", key, "").size();
+    if (length > kKept) check.Warning(std::string("[Model] ") + key + ": " + Characters(length) + "; it is cut there");
+  }
+}
+
+// Removes the text of r up to the first stop and the stop, reading it as an integer (0 when it is
+// not one); false, changing nothing, when there is no stop.
+bool TakeNumber(std::string_view& r, char stop, std::int32_t& out) {
+  const std::size_t at = r.find(stop);
+  if (at == std::string_view::npos) return false;
+  out = IntegerOr(r.substr(0, at), 0);
+  r.remove_prefix(at + 1);
+  return true;
+}
+
+// A point list as the description reader takes it: X up to the next ":", Y up to the next ",", the
+// list read as if one "," followed it; a frame nothing is left for is 0:0.
+std::vector<TPoint> ReadPoints(std::string_view r, std::size_t frames) {
+  std::vector<TPoint> points(frames);
+  bool commaLeft = true;
+  for (TPoint& p : points) {
+    TakeNumber(r, ':', p.X);
+    if (!TakeNumber(r, ',', p.Y) && commaLeft) {
+      p.Y = IntegerOr(r, 0);
+      r = {};
+      commaLeft = false;
+    }
+  }
+  return points;
+}
+
+// Past the characters a read keeps, the game takes the frames of a point list as 0:0, and the frame
+// the cut falls in as what is left of it.
+void PointListLengths(const AnimationKind& kind, const EditorCatalogue& catalogue, const IniFile& file,
+                      Checker& check) {
+  if (!kind.ShowWeapon) return;
+  const auto section = Utf8ToCp1251(kind.ID + "Anim");
+  if (!section) return;
+  const std::size_t frames = static_cast<std::uint8_t>(file.ReadInteger(*section, "frames", 1));
+  for (const WeaponKind& weapon : catalogue.WeaponKinds) {
+    const auto key = Utf8ToCp1251(weapon.ID + "_points");
+    const std::string_view list = key ? file.ReadWholeView(*section, *key, "") : "";
+    if (list.size() <= kKept) continue;
+    const std::vector<TPoint> held = ReadPoints(list, frames), read = ReadPoints(list.substr(0, kKept), frames);
+    const auto differ = std::mismatch(held.begin(), held.end(), read.begin());
+    if (differ.first == held.end()) continue;
+    const TPoint& was = *differ.first;
+    const TPoint& is = *differ.second;
+    const std::string frame = "frame " + std::to_string(differ.first - held.begin() + 1);
+    std::string text = kind.ID + ": " + weapon.ID + " grip points take " + Characters(list.size()) + ": from " +
+                       frame + " on it reads ";
+    if (is == TPoint{})
+      text += "every point as 0:0";
+    else
+      text += "other points (" + frame + " as " + std::to_string(is.X) + ":" + std::to_string(is.Y) + ", not " +
+              std::to_string(was.X) + ":" + std::to_string(was.Y) + "; the frames after it as 0:0)";
+    check.Warning(text);
+  }
+}
 }  // namespace
 
 std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const std::string& modelFolder,
@@ -136,6 +216,7 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
   std::vector<TModelProblem> problems;
   Checker check(modelFolder, problems);
   std::optional<Picture> picture;  // the gibs picture or the sheet, compared with the mask after it
+  IniFile file;                    // the description file packed, as read; empty when there is none
   for (const TPackItem& item : ModelPackList(descriptionPath, catalogue, model)) {
     std::string path;
     const TModelAnimation* anim =
@@ -146,8 +227,10 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
       case TPackItem::Description:
         if (descriptionPath.empty())
           check.Error("model description file: none has been saved, so there is nothing to pack as MODEL");
-        else
-          check.Find(item, path);
+        else if (check.Find(item, path)) {
+          file = IniFile::Load(path);
+          DescriptionFile(path, file, check);
+        }
         break;
       case TPackItem::Sound:
         check.Find(item, path);
@@ -164,7 +247,10 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
         break;
       case TPackItem::Mask:
         check.Mask(catalogue.AnimationKinds[item.Animation].ID + " mask", picture, check.Load(item));
-        if (anim) GripPoints(catalogue.AnimationKinds[item.Animation], *anim, catalogue, check);
+        if (anim) {
+          GripPoints(catalogue.AnimationKinds[item.Animation], *anim, catalogue, check);
+          PointListLengths(catalogue.AnimationKinds[item.Animation], catalogue, file, check);
+        }
         break;
     }
   }

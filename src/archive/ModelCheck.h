@@ -22,7 +22,10 @@ struct TModelProblem {
 //   resource name the archive cannot hold (a character Windows-1251 lacks);
 // warnings: a sheet narrower than 64 pixels or not a multiple of 64 wide, a frame count other than
 //   the sheet's width / 64, a mask whose size differs from its picture's, grip points outside the
-//   64 x 64 frame in animation kinds that show the weapon (frames counted from 1).
+//   64 x 64 frame in animation kinds that show the weapon (frames counted from 1); and, in the
+//   description file, what the game reads otherwise than the file holds: a UTF-8 byte order mark
+//   (the texts then read as UTF-8), a model text or a weapon's grip point list longer than the 2047
+//   characters a read keeps (from which frame on the points read otherwise).
 // Problems come in the archive's order. Shows nothing: the TGA reader's messages are captured.
 std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const std::string& modelFolder,
                                       const EditorCatalogue& catalogue, const TModel& model);

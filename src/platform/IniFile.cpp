@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/Cp1251.h"
@@ -22,6 +23,21 @@ std::string_view Trim(std::string_view s) {
   while (b < e && IsBlank(s[b])) ++b;
   while (e > b && IsBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// Whether a value written as it is would read back otherwise: blanks at an end are trimmed and one
+// pair of enclosing quotes is dropped. The Windows reader trims other white space too (vertical
+// tab, form feed, the DOS end-of-file mark, the no-break space), so those ends are kept in quotes
+// as well.
+bool ReadsOtherwise(std::string_view v) {
+  if (v.empty()) return false;
+  auto trimmed = [](char c) {
+    return IsBlank(c) || c == '\v' || c == '\f' || c == '\x1A' || c == '\xA0';
+  };
+  if (trimmed(v.front()) || trimmed(v.back())) return true;
+  return v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front();
 }
 }  // namespace
 
@@ -75,7 +91,7 @@ void IniFile::ClassifyLine(Line& line, std::string_view t, std::string& name) {
   std::size_t b = eq + 1, e = t.size();
   while (b < e && IsBlank(t[b])) ++b;
   while (e > b && IsBlank(t[e - 1])) --e;
-  if (e - b >= 2 && (t[b] == '"' || t[b] == '\'') && t[e - 1] == t[b]) {
+  if (e - b >= 2 && IsQuote(t[b]) && t[e - 1] == t[b]) {
     ++b;
     --e;
   }
@@ -90,20 +106,55 @@ IniFile IniFile::ParseOwned(std::string source) {
   IniFile file;
   file.buffer_ = std::move(source);
   std::string_view text = file.buffer_;
-  std::size_t nl = text.find('\n');
-  if (nl != std::string_view::npos) file.crlf_ = nl > 0 && text[nl - 1] == '\r';
+  std::size_t start = 0;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    file.bom_ = true;
+    start = 3;
+  }
+  // The next CR and LF at or after the current line, each found once with memchr: a 100 MB line
+  // costs two scans, not a test per byte.
+  const char* base = text.data();
+  auto next = [&](char c, std::size_t from) {
+    const void* hit = from < text.size() ? std::memchr(base + from, c, text.size() - from) : nullptr;
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - base) : text.size();
+  };
+  std::size_t nextCr = next('\r', start), nextLf = next('\n', start);
+  std::size_t loneCrsEnd = 0;  // CRs before this offset, from the current line on, end lines alone
+  std::size_t crlfEnds = 0, lfEnds = 0, crEnds = 0;
   std::size_t current = npos;  // section the following keys belong to
   std::string name;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::size_t stop = end;
-    while (stop > pos && text[stop - 1] == '\r') --stop;  // CR LF, and the CR CR LF of broken copies
+  for (std::size_t pos = start; pos < text.size();) {
+    if (nextCr < pos) nextCr = next('\r', pos);
+    if (nextLf < pos) nextLf = next('\n', pos);
+    const std::size_t stop = std::min(nextCr, nextLf);
+    // The line end: CRs up to an LF all belong to it (CR CR LF is one line end, as a Windows reader
+    // sees it, so a save cannot turn it into an extra line); a CR not followed by one ends the line alone.
+    std::size_t after = stop;
+    if (stop < text.size()) {
+      if (stop == nextLf) {
+        after = stop + 1;
+        ++lfEnds;
+      } else {
+        // A run of CRs not ended by an LF is scanned once, not once for each of its empty lines.
+        std::size_t crs = stop < loneCrsEnd ? loneCrsEnd : stop;
+        while (crs < text.size() && text[crs] == '\r') ++crs;
+        if (crs < text.size() && text[crs] == '\n') {
+          after = crs + 1;
+          ++crlfEnds;
+        } else {
+          loneCrsEnd = crs;
+          after = stop + 1;
+          ++crEnds;
+        }
+      }
+    }
     Line line;
     line.begin = static_cast<std::uint32_t>(pos);
     line.end = static_cast<std::uint32_t>(stop);
+    line.eolBegin = static_cast<std::uint32_t>(stop);
+    line.eolLength = static_cast<std::uint32_t>(after - stop);
     ClassifyLine(line, text.substr(pos, stop - pos), name);
-    pos = end + 1;
+    pos = after;
     std::size_t index = file.lines_.size();
     if (line.kind == Kind::Section) {
       auto [it, fresh] = file.sectionIndex_.try_emplace(name, file.sections_.size());
@@ -121,6 +172,11 @@ IniFile IniFile::ParseOwned(std::string source) {
     }
     file.lines_.push_back(line);
   }
+  // New lines take the most common line end; CR LF on a tie, and for a file without any.
+  if (lfEnds > crlfEnds && lfEnds >= crEnds)
+    file.eol_ = "\n";
+  else if (crEnds > crlfEnds && crEnds > lfEnds)
+    file.eol_ = "\r";
   return file;
 }
 
@@ -140,10 +196,15 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) const {
   return FindKey(section, key) != nullptr;
 }
 
-std::string_view IniFile::Value(std::size_t lineIndex) const {
+std::string_view IniFile::WholeValue(std::size_t lineIndex) const {
   const Line& line = lines_[lineIndex];
-  std::string_view v = Text(line).substr(line.valueBegin, line.valueEnd - line.valueBegin);
-  return v.substr(0, kMaxValueLength);
+  return Text(line).substr(line.valueBegin, line.valueEnd - line.valueBegin);
+}
+
+std::string_view IniFile::ReadWholeView(std::string_view section, std::string_view key,
+                                        std::string_view fallback) const {
+  const std::size_t* line = FindKey(section, key);
+  return line ? WholeValue(*line) : fallback;
 }
 
 std::string_view IniFile::ReadView(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -174,9 +235,16 @@ void IniFile::ReindexAfterInsert(std::size_t at) {
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   // A line break inside a value would start a new line of the file: write it as a blank instead.
-  std::string clean(value);
+  // A value the reading rules would change goes inside one pair of quotes, which the reader drops.
+  std::string clean;
+  clean.reserve(value.size() + 2);
+  clean.append(value);
   for (char& c : clean)
     if (c == '\r' || c == '\n') c = ' ';
+  if (ReadsOtherwise(clean)) {
+    clean.insert(clean.begin(), '"');
+    clean += '"';
+  }
 
   std::string folded = FoldedCopy(section);
   auto s = sectionIndex_.find(folded);
@@ -225,14 +293,20 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, std::
 }
 
 std::string IniFile::Serialize() const {
-  const char* eol = crlf_ ? "\r\n" : "\n";
-  std::size_t size = 0;
-  for (const Line& line : lines_) size += line.end - line.begin + 2;
+  const std::string_view bom = bom_ ? "\xEF\xBB\xBF" : "";
+  std::size_t size = bom.size();
+  for (const Line& line : lines_)
+    size += line.end - line.begin + (line.eolLength == kDominantEnd ? eol_.size() : line.eolLength + eol_.size());
   std::string out;
   out.reserve(size);
-  for (const Line& line : lines_) {
+  out += bom;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
     out += Text(line);
-    out += eol;
+    if (line.eolLength == kDominantEnd || (line.eolLength == 0 && i + 1 < lines_.size()))
+      out += eol_;
+    else
+      out.append(buffer_, line.eolBegin, line.eolLength);
   }
   return out;
 }

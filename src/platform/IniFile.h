@@ -10,6 +10,15 @@
 // file, section or key gives the default; an empty value is "" for a string and the default for an
 // integer. Where a section or key appears twice, the first one counts. Lines the rules do not cover
 // (comments, lines without "=", text before the first section) are kept as they are by a save.
+//
+// Line ends: LF, CR LF and a lone CR each end a line, mixed in one file too, as the Windows reader
+// takes them; CRs before an LF belong to its line end (CR CR LF is one). A UTF-8 byte order mark at
+// the start is skipped. A save keeps both: each line keeps its own line end, new lines take the
+// file's most common one (CR LF for a new file).
+//
+// Writing: a value that the reading rules would change (blanks at either end, or enclosed in
+// quotes) is written inside one pair of double quotes, so that it reads back exactly as written;
+// any other value is written as it is.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,12 +40,16 @@ class IniFile {
   static IniFile Parse(std::string_view text);
 
   bool Exists() const { return exists_; }
+  // The file starts with a UTF-8 byte order mark: Windows then reads its texts as UTF-8.
+  bool HasUtf8Bom() const { return bom_; }
   bool HasSection(std::string_view section) const;
   bool HasKey(std::string_view section, std::string_view key) const;
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
   // The same without a copy; the view lives until the file is changed or destroyed.
   std::string_view ReadView(std::string_view section, std::string_view key, std::string_view fallback) const;
+  // The value as the file holds it, before the cut a read makes: to tell what a read loses.
+  std::string_view ReadWholeView(std::string_view section, std::string_view key, std::string_view fallback) const;
   std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
 
   // A missing section is added at the end of the file, a missing key at the end of its section, an
@@ -51,6 +64,7 @@ class IniFile {
 
  private:
   enum class Kind : std::uint8_t { Other, Section, Key };
+  static constexpr std::uint32_t kDominantEnd = static_cast<std::uint32_t>(-1);
   // A line as it stands in the file, without its line end: a range of the file's bytes, or, once
   // written, a text of its own. Offsets rather than pointers keep copies and moves safe.
   struct Line {
@@ -58,6 +72,9 @@ class IniFile {
     std::int32_t owned = -1;
     Kind kind = Kind::Other;
     std::uint32_t valueBegin = 0, valueEnd = 0;  // the trimmed, unquoted value inside the line
+    // The line end: kDominantEnd for a line written since (the file's most common one), 0 for the
+    // file's last line when it had none, else that many bytes of buffer_ from eolBegin.
+    std::uint32_t eolBegin = 0, eolLength = kDominantEnd;
   };
   struct Section {
     std::size_t header;                  // index of the [name] line; npos for none
@@ -69,7 +86,8 @@ class IniFile {
   std::string_view Text(const Line& line) const;
   void SetText(Line& line, std::string text);
   static void ClassifyLine(Line& line, std::string_view text, std::string& name);
-  std::string_view Value(std::size_t lineIndex) const;
+  std::string_view WholeValue(std::size_t lineIndex) const;
+  std::string_view Value(std::size_t lineIndex) const { return WholeValue(lineIndex).substr(0, kMaxValueLength); }
   const std::size_t* FindKey(std::string_view section, std::string_view key) const;
   void ReindexAfterInsert(std::size_t at);
 
@@ -78,8 +96,9 @@ class IniFile {
   std::vector<Line> lines_;
   std::vector<Section> sections_;
   std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> first section
+  std::string_view eol_ = "\r\n";  // the most common line end, for new lines
   bool exists_ = false;
-  bool crlf_ = true;
+  bool bom_ = false;
 };
 
 }  // namespace vesmer

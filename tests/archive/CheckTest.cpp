@@ -3,6 +3,8 @@
 
 #include "archive/ArchiveTestSupport.h"
 #include "archive/ModelCheck.h"
+#include "model/ModelDescription.h"
+#include "platform/Progress.h"
 
 using namespace vesmer;
 using namespace vesmer::testing;
@@ -101,4 +103,52 @@ TEST_F(Check, AFolderOfAnyScriptIsFineButAResourceNameMustFitTheArchive) {
   EXPECT_EQ(Run(description), (std::vector<std::string>{"error: Die mask " + folder +
                                                         "Ωmask.TGA: its resource name \"ΩMASK\" holds \"Ω\", a "
                                                         "character Windows-1251 cannot hold"}));
+}
+
+TEST_F(Check, WarnsOfTextsTheGameReadsOtherwise) {
+  WriteFile(description, "\xEF\xBB\xBF[Model]\r\nName=Bob\r\nauthor=" + std::string(2048, 'a') +
+                             "\r\ndescription=\"" + std::string(2047, 'd') + "\"\r\n");  // the quotes are not kept
+  EXPECT_EQ(Run(description),
+            (std::vector<std::string>{
+                "warning: model description file " + description +
+                    " starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251",
+                "warning: [Model] author: 2048 characters, more than the 2047 the game reads; it is cut there",
+            }));
+}
+
+TEST_F(Check, APointListPastWhatTheGameReadsNamesTheFirstFrameItReadsOtherwise) {
+  // "-100:100," is 9 characters: 227 of them fill 2043 of the 2047 a read keeps.
+  std::string far;
+  for (int f = 0; f < 227; ++f) far += "-100:100,";
+  struct Case {
+    const char* name;
+    std::string list;
+    int frames;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"the cut falls inside a frame", far + "-100:100,7:7", 229,
+       {"warning: Stand: pistol grip points take 2055 characters, more than the 2047 the game reads: from frame 228 "
+        "on it reads other points (frame 228 as 0:-100, not -100:100; the frames after it as 0:0)"}},
+      {"the cut falls on a comma", far + "1:10,0:0,5:5", 230,
+       {"warning: Stand: pistol grip points take 2055 characters, more than the 2047 the game reads: from frame 230 "
+        "on it reads every point as 0:0"}},
+      {"only 0:0 frames are past it", far + "1:10,0:0,0:0", 230, {}},
+      {"past the frames the game reads", far + "1:10,5:5", 228, {}},
+  };
+  for (const Case& c : cases) {
+    WriteFile(description, "[Model]\r\n[StandAnim]\r\nframes=" + std::to_string(c.frames) +
+                               "\r\npistol_points=" + c.list + "\r\n[DieAnim]\r\npistol_points=" + c.list + "\r\n");
+    std::vector<std::string> cut;
+    for (const std::string& line : Run(description))
+      if (line.find("grip points take") != std::string::npos) cut.push_back(line);
+    EXPECT_EQ(cut, c.warnings) << c.name;  // Die shows no weapon: its list is no concern
+  }
+  // The description reader takes the cut list as the warning says.
+  WriteFile(description, "[StandAnim]\nframes=229\npistol_points=" + far + "-100:100,7:7\n");
+  NullProgress progress;
+  ReadModelDescription(description, cat, model, progress);
+  const auto& points = model.Animations[0].Points[0];
+  EXPECT_EQ(points[226], (TPoint{-100, 100}));
+  EXPECT_EQ(points[227], (TPoint{0, -100}));
+  EXPECT_EQ(points[228], (TPoint{0, 0}));
 }

@@ -117,6 +117,33 @@ TEST_F(CliArchive, CheckListsErrorsAndWarningsAndExitsByThem) {
             "error: death sound 1 \"dead\": not found (tried dead, dead.WAV, " + folder + "dead.WAV)");
 }
 
+TEST_F(CliArchive, CheckWarnsOfWhatTheGameReadsOtherwiseThanTheFile) {
+  std::string points;
+  for (int f = 0; f < 255; ++f) points += (f ? "," : "") + std::string("-100:-100");
+  // Old Mac line ends, a byte order mark and a list the game cuts: still the file's own sections.
+  WriteFile(model, "\xEF\xBB\xBF[Model]\rname=Test\r[Sound]\rpain1=ouch\rpain2=Ouch2\rdie1=dead\r[Gibs]\r"
+                   "Resource=gibs\rMask=gibsm\r[WalkAnim]\rresource=walk\rmask=walkm\rframes=2\r"
+                   "pistol_points=1:2,3:4\r[DieAnim]\rresource=die\rmask=diem\rframes=1\r");
+  ToolResult bom = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
+  EXPECT_EQ(bom.status, 0) << bom.err;
+  EXPECT_EQ(bom.out, "warning: model description file " + model +
+                         " starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251\n");
+  EXPECT_EQ(RunTool(VESMER_CLI, {"check", model, "--strict", "--catalogue", cat}).status, 1);
+
+  WriteFile(model, ReadFile(model).substr(3) + "[WalkAnim]\r");
+  std::string text = ReadFile(model);
+  text.replace(text.find("frames=2\rpistol_points=1:2,3:4"), 30, "frames=255\rpistol_points=" + points);
+  WriteFile(model, text);
+  ToolResult cut = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
+  EXPECT_EQ(cut.status, 0) << cut.err;
+  // The grip points are outside the frame too; the cut has a warning of its own.
+  EXPECT_NE(cut.out.find("warning: Walk: pistol grip points take 2549 characters, more than the 2047 the game "
+                         "reads: from frame 205 on it reads other points (frame 205 as -100:-1, not -100:-100; the "
+                         "frames after it as 0:0)\n"),
+            std::string::npos)
+      << cut.out;
+}
+
 TEST_F(CliArchive, ListPrintsTheRecordTableAsTextAndJson) {
   ASSERT_EQ(Pack().status, 0);
   const std::string file = ReadFile(out);

@@ -257,3 +257,53 @@ TEST(WriteModel, ATextWindows1251CannotHoldRefusesTheWholeSave) {
   WriteModelDescription(dir.file("ok.txt"), cat, m);
   EXPECT_EQ(IniFile::Load(dir.file("ok.txt")).ReadString("WalkAnim", "resource", ""), "walk");
 }
+
+TEST(WriteModel, CrOnlyAndByteOrderMarkedFilesReadAndSaveInPlace) {
+  EditorCatalogue cat = SmallCatalogue();
+  struct Case {
+    const char* name;
+    std::string mark, eol;
+  } cases[] = {{"CR", "", "\r"}, {"byte order mark", "\xEF\xBB\xBF", "\r\n"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("m.txt");
+    const std::string& e = c.eol;
+    WriteFile(path, c.mark + "[Model]" + e + "Name=Bob" + e + "comment=mine" + e + "[WalkAnim]" + e + "frames=2" + e +
+                        "pistol_points=1:2,3:4" + e);
+    TModel m = ReadBack(cat, path);
+    EXPECT_EQ(m.Name, "Bob") << c.name;
+    EXPECT_EQ(m.Animations[0].Frames, 2) << c.name;
+    EXPECT_EQ(m.Animations[0].Points[0], (std::vector<TPoint>{{1, 2}, {3, 4}})) << c.name;
+    m.Name = "Rob";
+    WriteModelDescription(path, cat, m);
+    const std::string saved = ReadFile(path);
+    // Written into the file's own sections, with its line ends and mark, not beside them.
+    EXPECT_EQ(saved.rfind(c.mark + "[Model]" + e + "Name=Rob" + e + "comment=mine" + e, 0), 0u) << saved;
+    EXPECT_EQ(saved.find("[Model]"), saved.rfind("[Model]")) << saved;
+    if (!c.mark.empty()) {
+      EXPECT_EQ(saved.find(c.mark, 1), std::string::npos) << saved;
+    } else {
+      EXPECT_EQ(saved.find('\n'), std::string::npos) << saved;
+    }
+    EXPECT_EQ(ReadBack(cat, path), m) << c.name;
+  }
+}
+
+TEST(WriteModel, TextsWithBlanksOrQuotesAtTheEndsComeBackAsTyped) {
+  EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  TModel m;
+  SetDefaultModelData(m, cat);
+  m.Name = "  Bob  ";
+  m.Author = "\"Ace\"";
+  m.Description = "'quoted' and then some ";
+  m.GibsResource = " gibs.tga";
+  WriteModelDescription(dir.file("m.txt"), cat, m);
+  TModel back = ReadBack(cat, dir.file("m.txt"));
+  EXPECT_EQ(back.Name, m.Name);
+  EXPECT_EQ(back.Author, m.Author);
+  EXPECT_EQ(back.Description, m.Description);
+  EXPECT_EQ(back.GibsResource, " gibs");
+  // Plain values stay as they were.
+  EXPECT_NE(ReadFile(dir.file("m.txt")).find("\r\nversion=1\r\nflag_point=0:0\r\n"), std::string::npos);
+}

@@ -86,6 +86,38 @@ TEST(IniRead, LinesOutsideTheRulesReadDeterministically) {
   EXPECT_EQ(ini.ReadString("T", "x", "-"), "1");
 }
 
+TEST(IniRead, EveryLineEndStyleEndsLines) {
+  // Old Mac editors end lines with a lone CR; a Windows reader takes CR, LF and CR LF alike, mixed
+  // in one file too, and CRs before an LF are one line end with it.
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"LF", "[Model]\nName=Bob\nAuthor=Me\n\n[Gibs]\nCount=2\n"},
+      {"CR LF", "[Model]\r\nName=Bob\r\nAuthor=Me\r\n\r\n[Gibs]\r\nCount=2\r\n"},
+      {"CR", "[Model]\rName=Bob\rAuthor=Me\r\r[Gibs]\rCount=2\r"},
+      {"a lone CR in a CR LF file", "[Model]\r\nName=Bob\rAuthor=Me\r\n[Gibs]\r\nCount=2"},
+      {"mixed", "[Model]\rName=Bob\nAuthor=Me\r\n\n\r[Gibs]\r\r\nCount=2\r\r"},
+  };
+  for (const Case& c : cases) {
+    IniFile ini = IniFile::Parse(c.text);
+    EXPECT_EQ(ini.ReadString("Model", "Name", "-"), "Bob") << c.name;
+    EXPECT_EQ(ini.ReadString("Model", "Author", "-"), "Me") << c.name;
+    EXPECT_EQ(ini.ReadInteger("Gibs", "Count", 0), 2) << c.name;
+    EXPECT_FALSE(ini.HasUtf8Bom()) << c.name;
+  }
+}
+
+TEST(IniRead, AUtf8ByteOrderMarkIsSkipped) {
+  IniFile ini = IniFile::Parse("\xEF\xBB\xBF[Model]\r\nName=Bob\r\n");
+  EXPECT_TRUE(ini.HasUtf8Bom());
+  EXPECT_EQ(ini.ReadString("Model", "Name", "-"), "Bob");
+  // Only at the very start: elsewhere the bytes are the line's own.
+  IniFile later = IniFile::Parse("[Model]\r\n\xEF\xBB\xBF" "Name=Bob\r\n");
+  EXPECT_FALSE(later.HasUtf8Bom());
+  EXPECT_EQ(later.ReadString("Model", "Name", "-"), "-");
+}
+
 TEST(IniRead, BytesPassThroughAndBadInputReadsSafely) {
   TempDir dir;
   // Windows-1251 text, a NUL byte inside a value, and a 100 MB line.
@@ -100,6 +132,12 @@ TEST(IniRead, BytesPassThroughAndBadInputReadsSafely) {
   EXPECT_EQ(ini.ReadString("A", "nul", ""), std::string("a\0b", 3));
   EXPECT_EQ(ini.ReadString("B", "huge", "").size(), 2047u);
   EXPECT_EQ(ini.ReadString("B", "after", ""), "ok");
+
+  // A million lone CRs: as many empty lines, read in one pass.
+  std::string crs = "[C]\r";
+  crs.append(1u << 20, '\r');
+  crs += "k=v\r";
+  EXPECT_EQ(IniFile::Parse(crs).ReadString("C", "k", ""), "v");
 
   std::string binary;
   for (int i = 0; i < 65536; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
@@ -148,6 +186,71 @@ TEST(IniWrite, StrayCarriageReturnsReadTheSameAfterASave) {
   IniFile again = IniFile::Parse(ini.Serialize());
   EXPECT_EQ(again.ReadInteger("Gibs", "Count", 0), 2);
   EXPECT_EQ(again.ReadInteger("Gibs", "Once", 0), 1);
+}
+
+TEST(IniWrite, ASaveKeepsTheFilesOwnLineEndsAndByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::string text;      // read, then written: Model name (in place), Model author and a section (new)
+    std::string expected;  // new lines take the file's most common line end
+  } cases[] = {
+      {"CR", "[Model]\rName=Old\r", "[Model]\rName=New\rauthor=Me\r\r[Fresh]\rk=v\r"},
+      {"LF", "[Model]\nName=Old\n", "[Model]\nName=New\nauthor=Me\n\n[Fresh]\nk=v\n"},
+      {"CR LF", "[Model]\r\nName=Old\r\n", "[Model]\r\nName=New\r\nauthor=Me\r\n\r\n[Fresh]\r\nk=v\r\n"},
+      {"new file", "", "[Model]\r\nName=New\r\nauthor=Me\r\n\r\n[Fresh]\r\nk=v\r\n"},
+      {"mostly CR in a CR LF file", "[Model]\r\nName=Old\rx=1\rx=2\r",
+       "[Model]\r\nName=New\rx=1\rx=2\rauthor=Me\r\r[Fresh]\rk=v\r"},
+      {"CR CR LF and no final line end", "[Model]\r\r\nName=Old",
+       "[Model]\r\r\nName=New\r\nauthor=Me\r\n\r\n[Fresh]\r\nk=v\r\n"},
+      {"byte order mark", "\xEF\xBB\xBF[Model]\nName=Old\n",
+       "\xEF\xBB\xBF[Model]\nName=New\nauthor=Me\n\n[Fresh]\nk=v\n"},
+  };
+  for (const Case& c : cases) {
+    // Untouched, a file is written back byte for byte.
+    EXPECT_EQ(IniFile::Parse(c.text).Serialize(), c.text) << c.name;
+    IniFile ini = IniFile::Parse(c.text);
+    ini.WriteString("Model", "Name", "New");
+    ini.WriteString("Model", "author", "Me");
+    ini.WriteString("Fresh", "k", "v");
+    EXPECT_EQ(ini.Serialize(), c.expected) << c.name;
+  }
+  // Every line end style, mixed: a save leaves the file reading as it did.
+  IniFile mixed = IniFile::Parse("[A]\ra=1\nb=2\r\n\r\r[B]\r\r\nc=3");
+  EXPECT_EQ(mixed.Serialize(), "[A]\ra=1\nb=2\r\n\r\r[B]\r\r\nc=3");
+}
+
+TEST(IniWrite, ValuesReadBackExactlyAsWritten) {
+  // Blanks at an end or enclosing quotes would be dropped by a reader: such a value is written in
+  // one pair of double quotes; every other value as it is.
+  struct Case {
+    std::string value;
+    std::string line;  // as written
+  } cases[] = {
+      {"plain", "k=plain"},
+      {"a \"mid\" b", "k=a \"mid\" b"},
+      {"", "k="},
+      {"\"", "k=\""},
+      {"\"half'", "k=\"half'"},
+      {"'x", "k='x"},
+      {" lead", "k=\" lead\""},
+      {"trail ", "k=\"trail \""},
+      {"\tboth\t", "k=\"\tboth\t\""},
+      {"   ", "k=\"   \""},
+      {"\"quoted\"", "k=\"\"quoted\"\""},
+      {"'single'", "k=\"'single'\""},
+      {"\"\"", "k=\"\"\"\""},
+      {"\xA0no-break", "k=\"\xA0no-break\""},
+  };
+  for (const Case& c : cases) {
+    for (const char* before : {"[S]\r\n", "[S]\r\nk=old\r\n"}) {  // a new key, and one written in place
+      IniFile ini = IniFile::Parse(before);
+      ini.WriteString("S", "k", c.value);
+      const std::string saved = ini.Serialize();
+      EXPECT_EQ(saved, "[S]\r\n" + c.line + "\r\n") << c.value;
+      EXPECT_EQ(IniFile::Parse(saved).ReadString("S", "k", "-"), c.value) << c.value;
+      EXPECT_EQ(ini.ReadString("S", "k", "-"), c.value) << c.value;
+    }
+  }
 }
 
 TEST(IniWrite, KeepsLineEndsAndLeavesNoWayToInjectLines) {
