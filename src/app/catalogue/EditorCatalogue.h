@@ -59,7 +59,7 @@ struct AnimationStores {
 inline constexpr int kMaxAnimationKinds = 1024;
 inline constexpr int kMaxWeaponKinds = 1024;
 inline constexpr int kMaxSuffixes = 64;
-inline constexpr long long kMaxWeaponSprites = 65536;  // weapons x suffixes
+inline constexpr long long kMaxWeaponSprites = 65536;  // weapons x suffixes (the two bounds above keep it)
 inline constexpr long long kMaxPointLists = 65536;     // animations x weapons
 
 // Reads the catalogue from path (a missing file gives every default), creates the animation stores
