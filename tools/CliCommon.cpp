@@ -92,7 +92,8 @@ std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
   loaded.found = found;
   NullProgress progress;
   std::mt19937 random{std::random_device{}()};
-  ReadCatalogue(path, loaded.catalogue, loaded.stores, progress, random);
+  // A refused catalogue has had its reason printed; the window goes on without it, a command stops.
+  if (!ReadCatalogue(path, loaded.catalogue, loaded.stores, progress, random)) return std::nullopt;
   return loaded;
 }
 

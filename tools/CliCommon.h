@@ -29,7 +29,7 @@ std::string PathArg(const QString& arg);
 std::optional<std::string> ExistingFile(const QString& arg, const char* what);
 
 // The catalogue of --catalogue, default vesmer.ini beside the executable. Weapon sprites are read
-// as the editor reads them.
+// as the editor reads them. nullopt, the reason printed, when the file is missing or refused.
 struct LoadedCatalogue {
   EditorCatalogue catalogue;
   AnimationStores stores;

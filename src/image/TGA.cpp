@@ -14,6 +14,9 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -73,6 +76,17 @@ void ConvertRow24(const std::uint8_t* src, TGAPixel* dst, std::size_t width) {
   } else {
     for (std::size_t i = 0; i < width; ++i) dst[i] = TGAPixel{255, src[3 * i], src[3 * i + 1], src[3 * i + 2]};
   }
+}
+
+// The open file's length in bytes; 0 when the system cannot tell (nothing is then taken on trust).
+std::uint64_t FileLength(std::FILE* f) {
+#ifdef _WIN32
+  struct _stat64 st;
+  return _fstat64(_fileno(f), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+#else
+  struct stat st;
+  return ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+#endif
 }
 
 // Room for count pixels, not initialised (on huge pages for large pictures: a full-width sprite
@@ -148,6 +162,14 @@ bool TTGAFile::LoadResolved(const std::string& name) {
     ShowMessage(kSizeMessage);
     return false;
   }
+  // The store is sized from the header alone, so the header may only ask for what the file holds:
+  // a few 18-byte files claiming 8192 x 8192 would otherwise cost 256 MiB each.
+  const std::size_t bytesPerPixel = depth / 8;
+  const std::uint64_t claimed = sizeof header + std::uint64_t(idLength) + width * height * bytesPerPixel;
+  if (FileLength(file.get()) < claimed) {
+    ShowMessage(kShortMessage);
+    return false;
+  }
 
   // The image ID is skipped; colour-map data is not: the pixels are taken to follow the ID.
   bool ended = false;
@@ -159,10 +181,9 @@ bool TTGAFile::LoadResolved(const std::string& name) {
   // Every pixel is written below, so the store need not be zeroed first.
   cache_.reset();
   pixels_.reset(AllocatePixels(width * height));
-  const std::size_t bytesPerPixel = depth / 8;
   const std::size_t rowBytes = width * bytesPerPixel;
-  // Data the file does not hold reads as zero bytes: transparent black, or opaque black in a 24-bit
-  // picture. The file's first row is the picture's bottom row.
+  // Data the file no longer holds (cut while being read) reads as zero bytes: transparent black, or
+  // opaque black in a 24-bit picture. The file's first row is the picture's bottom row.
   auto read = [&](std::uint8_t* into, std::size_t want) {
     const std::size_t got = ended ? 0 : std::fread(into, 1, want, file.get());
     if (got < want) {

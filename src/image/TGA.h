@@ -46,11 +46,13 @@ class TTGAFile {
   // background comes near it; a header asking for more is refused before anything is allocated.
   static constexpr std::size_t kMaxPixels = std::size_t(1) << 26;
 
-  // The three format messages, and the one for a picture above kMaxPixels.
+  // The three format messages, the one for a picture above kMaxPixels, and the one for a file
+  // shorter than the pixels its header declares.
   static constexpr const char* kTypeMessage = "Only True-Color (type 2) images supported!";
   static constexpr const char* kDepthMessage = "Only 32 or 24 pixel depth supported!";
   static constexpr const char* kDescriptorMessage = "Wrong image descriptor";
   static constexpr const char* kSizeMessage = "Image too large: at most 67108864 pixels supported!";
+  static constexpr const char* kShortMessage = "Image data incomplete: the file ends before the pixels its header declares!";
 
   TTGAFile() = default;
   virtual ~TTGAFile() = default;
@@ -67,7 +69,8 @@ class TTGAFile {
   // Replaces the picture by the file's (UTF-8 path). A name without any "." gets ".tga". False when
   // the file is missing, the name is "N/A" (which names no file), or it is not a supported TGA (the
   // latter with a message); throws EFOpenError when the file exists but cannot be opened. A file
-  // that ends inside the pixel data still loads.
+  // shorter than the image ID and pixels its header declares is refused before anything is
+  // allocated, so a picture never costs much more memory than its file's size.
   bool LoadFromFile(const std::string& name);
 
   // Drawing onto a canvas with alpha; the rectangle's edges are inclusive and it is clipped to

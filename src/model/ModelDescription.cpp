@@ -252,7 +252,10 @@ void WriteModelDescription(const std::string& path, const EditorCatalogue& cat, 
 
 std::string ResourceName(std::string_view path) {
   if (path == kNoFile) return std::string(path);
-  std::string name = FileNamePart(path);
+  // A resource name travels between systems: a path typed or stored on Windows ("C:walk.tga",
+  // "D:\models\walk.tga") must give the same name here, so every system's separator counts.
+  const std::size_t cut = path.find_last_of("\\/:");
+  std::string name(cut == std::string_view::npos ? path : path.substr(cut + 1));
   std::size_t dot = name.find('.');
   if (dot != std::string::npos) return name.substr(0, dot);
   for (char& c : name)

@@ -8,6 +8,12 @@ namespace vesmer {
 
 namespace {
 
+// Unclipped, the canvas grows to hold every layer, and a weapon point far off (a slip of the keys, or
+// a hostile file) would grow it to the canvas's side bound: 16384 x 16384, 800 MB on every redraw.
+// A real grip point lies within a few hundred pixels of the 64 x 64 frame and a weapon sprite is
+// smaller still, so growth stops this far past the frame (4160 x 4160, 52 MB at most); a background
+// picture larger than that still shows whole, since it is the user's and already held at its size.
+constexpr int kUnclippedMargin = 4096;
 
 std::int32_t ClampToInt32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
@@ -27,7 +33,17 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
   // With the fixed size on, only the top-left 64 x 64 pixels survive the final crop, and no layer
   // there depends on pixels beyond it: growth stops at 64 instead of building a large canvas that
   // is thrown away (a far weapon point would otherwise cost a huge canvas on every redraw).
-  const int limit = settings.Clip ? kFrameSide : Canvas::kMaxSide;
+  int limitWidth = kFrameSide, limitHeight = kFrameSide;
+  if (!settings.Clip) {
+    limitWidth = limitHeight = kFrameSide + kUnclippedMargin;
+    if (settings.BackgroundOn && state.BackgroundIsTGA) {
+      limitWidth = std::max<int>(limitWidth, pictures.BackgroundImage.Width);
+      limitHeight = std::max<int>(limitHeight, pictures.BackgroundImage.Height);
+    } else if (settings.BackgroundOn) {
+      limitWidth = std::max(limitWidth, pictures.BackgroundPicture.Width());
+      limitHeight = std::max(limitHeight, pictures.BackgroundPicture.Height());
+    }
+  }
 
   preview.SetSize(kFrameSide, kFrameSide);
   preview.BrushColour = settings.BackgroundColour;
@@ -37,15 +53,16 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
 
   if (settings.BackgroundOn) {
     if (state.BackgroundIsTGA) {
-      pictures.BackgroundImage.DrawRectWithin(preview, 0, 0, pictures.BackgroundImage.Bounds(), limit, limit);
+      pictures.BackgroundImage.DrawRectWithin(preview, 0, 0, pictures.BackgroundImage.Bounds(), limitWidth,
+                                              limitHeight);
     } else {
       // The frame starts from the picture itself, size included (an empty one gives an empty canvas,
       // which the drawing below grows again); the brush stays the background colour.
       const TColor brush = preview.BrushColour;
       preview = pictures.BackgroundPicture;
       preview.BrushColour = brush;
-      if (preview.Width() > limit || preview.Height() > limit)
-        preview.SetSize(std::min(preview.Width(), limit), std::min(preview.Height(), limit));
+      if (preview.Width() > limitWidth || preview.Height() > limitHeight)
+        preview.SetSize(std::min(preview.Width(), limitWidth), std::min(preview.Height(), limitHeight));
     }
   }
 
@@ -69,16 +86,16 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
       // Beyond the 32-bit range a position is far outside any canvas either way.
       const std::int32_t x = ClampToInt32(std::int64_t(p->X) - weapon->GripX);
       const std::int32_t y = ClampToInt32(std::int64_t(p->Y) - weapon->GripY);
-      sprite->DrawRectWithin(preview, x, y, sprite->Bounds(), limit, limit);
+      sprite->DrawRectWithin(preview, x, y, sprite->Bounds(), limitWidth, limitHeight);
     }
   }
 
   const std::int64_t left = std::int64_t(state.CurrentFrame) * kFrameSide;
   const TTGAFile::TRect frame{ClampToInt32(left), 0, ClampToInt32(left + kFrameSide - 1), kFrameSide - 1};
   if (const TTGAFile* sheet = At(pictures.Animations.AnimationSheets, state.CurrentAnimation))
-    sheet->DrawRectWithin(preview, 0, 0, frame, limit, limit);
+    sheet->DrawRectWithin(preview, 0, 0, frame, limitWidth, limitHeight);
   if (const TTGAFile* mask = At(pictures.Animations.AnimationMasks, state.CurrentAnimation))
-    mask->DrawTintedRectWithin(preview, 0, 0, settings.PlayerColour, frame, limit, limit);
+    mask->DrawTintedRectWithin(preview, 0, 0, settings.PlayerColour, frame, limitWidth, limitHeight);
 
   if (settings.Clip) preview.SetSize(kFrameSide, kFrameSide);
   return true;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/catalogue/EditorCatalogue.h"
+#include "platform/Messages.h"
 #include "model/ModelFixture.h"
 #include "support/TgaHeader.h"
 
@@ -155,4 +158,103 @@ TEST(Catalogue, TextsAreUtf8AndSpritesLoadFromAFolderOfAnyScript) {
   EXPECT_EQ(r.cat.PainLevelNames, std::vector<std::string>{"Лёгкая"});
   EXPECT_TRUE(r.cat.WeaponKinds[0].Sprites[0].Loaded);
   EXPECT_TRUE(r.cat.WeaponKinds[0].Sprites[1].Loaded);
+}
+
+namespace {
+// Messages said while it lives.
+struct Said {
+  std::vector<std::string> messages;
+  ScopedMessageSink sink{[this](const std::string& text) { messages.push_back(text); }};
+};
+}  // namespace
+
+// A sprite that is there but cannot be opened must not stop the reading (and with it every command
+// and the editor's start-up): it stays empty, the reason said once, the other sprites load.
+TEST(Catalogue, ASpriteThatCannotBeOpenedStaysEmptyAndTheReadingGoesOn) {
+  TempDir dir;
+  WriteFile(dir.file("vesmer.ini"), "[General]\nWeapons=2\nPain=1\n[Weapons]\nW1ID=pistol\nW2ID=rifle\n[Pain]\nP1=Light\n");
+  WriteFile(dir.file("Weapons/rifle.tga"), TinyTga());
+  const std::string locked = dir.file("Weapons/pistol.tga");
+  if (::geteuid() != 0) {
+    WriteFile(locked, TinyTga());
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+  } else {
+    // Root reads any ordinary file; a write-only kernel setting refuses even root.
+    const std::filesystem::path refusing = "/proc/sys/vm/compact_memory";
+    if (!std::filesystem::is_regular_file(refusing)) GTEST_SKIP() << "no file here that refuses to open";
+    std::filesystem::create_symlink(refusing, locked);
+  }
+  std::filesystem::create_directories(dir.file("elsewhere"));
+  CurrentFolder cwd(dir.path() / "elsewhere");
+  Said said;
+  Read r;
+  std::mt19937 random(1);
+  EXPECT_TRUE(ReadCatalogue(dir.file("vesmer.ini"), r.cat, r.stores, r.progress, random));
+  ASSERT_EQ(r.cat.WeaponKinds.size(), 2u);
+  EXPECT_FALSE(r.cat.WeaponKinds[0].Sprites[0].Loaded);
+  EXPECT_TRUE(r.cat.WeaponKinds[1].Sprites[0].Loaded);
+  EXPECT_EQ(r.cat.PainLevelNames, std::vector<std::string>{"Light"});  // read after the sprites
+  ASSERT_EQ(said.messages.size(), 1u);
+  EXPECT_NE(said.messages[0].find("Cannot open file"), std::string::npos) << said.messages[0];
+  EXPECT_NE(said.messages[0].find("pistol.tga"), std::string::npos) << said.messages[0];
+}
+
+// Each count and the two products that become memory are bounded; beyond them the catalogue is
+// refused with its reason and comes out as for a missing file, so the editor can still start.
+TEST(Catalogue, CountsBeyondTheBoundsAreRefusedAndReadAsNoFile) {
+  struct Case {
+    const char* counts;
+    const char* reason;  // in the message; nullptr: read as it is
+  };
+  const Case cases[] = {
+      {"Animations=30\nWeapons=30\nSuffixN=3\n", nullptr},
+      {"Animations=64\nWeapons=1024\nSuffixN=64\n", nullptr},  // both products exactly at their bound
+      {"Animations=1025\n", "Animations=1025"},
+      {"Weapons=1025\nSuffixN=1\n", "Weapons=1025"},
+      {"SuffixN=65\n", "SuffixN=65"},
+      {"Weapons=65535\nSuffixN=65535\n", "Weapons=65535"},
+      {"Animations=2147483647\nWeapons=2147483647\nSuffixN=2147483647\n", "Animations=2147483647"},
+      {"Weapons=1024\nSuffixN=65\n", "SuffixN=65"},
+      {"Animations=1024\nWeapons=64\n", nullptr},
+      {"Weapons=1024\nSuffixN=64\nAnimations=65\n", "Animations=65 x Weapons=1024 asks for 66560 point lists"},
+      {"Animations=1000\nWeapons=66\n", "66000 point lists"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counts);
+    TempDir dir;
+    WriteFile(dir.file("vesmer.ini"),
+              std::string("[General]\nPain=2\n") + c.counts + "\n[Interface]\nbtnBg=Replaced\n");
+    Said said;
+    Read r;
+    std::mt19937 random(1);
+    const bool read = ReadCatalogue(dir.file("vesmer.ini"), r.cat, r.stores, r.progress, random);
+    EXPECT_EQ(read, c.reason == nullptr);
+    if (read) {
+      EXPECT_TRUE(said.messages.empty());
+      EXPECT_EQ(r.cat.PainLevelNames.size(), 2u);
+      EXPECT_EQ(r.cat.InterfaceText("btnBg", "old"), "Replaced");
+      continue;
+    }
+    ASSERT_EQ(said.messages.size(), 1u);
+    EXPECT_NE(said.messages[0].find(dir.file("vesmer.ini")), std::string::npos) << said.messages[0];
+    EXPECT_NE(said.messages[0].find(c.reason), std::string::npos) << said.messages[0];
+    EXPECT_TRUE(r.cat.AnimationKinds.empty());
+    EXPECT_TRUE(r.cat.WeaponKinds.empty());
+    EXPECT_EQ(r.cat.Suffixes, std::vector<std::string>{""});
+    EXPECT_EQ(r.cat.PainLevelNames, std::vector<std::string>{"N/A"});
+    EXPECT_TRUE(r.stores.AnimationSheets.empty());
+    EXPECT_EQ(r.cat.InterfaceText("btnBg", "old"), "old");
+    EXPECT_EQ(r.progress.calls, std::vector<std::string>{"start 0"});
+  }
+}
+
+TEST(Catalogue, TheBundledCatalogueIsReadWhole) {
+  Said said;
+  Read r;
+  std::mt19937 random(1);
+  EXPECT_TRUE(ReadCatalogue(VESMER_SOURCE_DIR "/data/vesmer.ini", r.cat, r.stores, r.progress, random));
+  EXPECT_EQ(r.cat.AnimationKinds.size(), 8u);
+  EXPECT_EQ(r.cat.WeaponKinds.size(), 4u);
+  EXPECT_EQ(r.cat.Suffixes.size(), 2u);
+  EXPECT_TRUE(said.messages.empty());
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -110,4 +111,37 @@ TEST_F(Cli, RenderWritesPngOnlyToAPngName) {
   }
   ToolResult ok = RunTool(VESMER_CLI, {"render", dir.file("m.txt"), "--catalogue", cat, "--out", dir.file("f.PNG")});
   EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+// Every command reads the catalogue first: a weapon sprite it cannot open is said and skipped, a
+// catalogue beyond its bounds (once a 24 GB allocation) stops the command with the reason.
+TEST_F(Cli, TheCatalogueNeitherStopsOnAnUnopenableSpriteNorAllocatesWithoutBound) {
+  WriteFile(dir.file("m.txt"), "[Model]\nName=M\n");
+  const std::string locked = dir.file("Weapons/pistol.tga");
+  const std::filesystem::path refusing = "/proc/sys/vm/compact_memory";  // write-only, even for root
+  if (::geteuid() != 0) {
+    WriteFile(locked, "");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+  } else if (std::filesystem::is_regular_file(refusing)) {
+    std::filesystem::create_directories(dir.file("Weapons"));
+    std::filesystem::create_symlink(refusing, locked);
+  }
+  if (std::filesystem::exists(locked)) {
+    ToolResult r = RunTool(VESMER_CLI, {"show", dir.file("m.txt"), "--catalogue", cat});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"Name\": \"M\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Cannot open file"), std::string::npos) << r.err;
+  }
+
+  WriteFile(dir.file("huge.ini"), "[General]\nAnimations=1\nWeapons=65535\nSuffixN=65535\n");
+  for (const char* command : {"show", "pack"}) {
+    SCOPED_TRACE(command);
+    ToolResult r = command == std::string("show")
+                       ? RunTool(VESMER_CLI, {"show", dir.file("m.txt"), "--catalogue", dir.file("huge.ini")})
+                       : RunTool(VESMER_CLI, {"pack", dir.file("m.txt"), dir.file("m.wad"), "--catalogue",
+                                              dir.file("huge.ini")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Weapons=65535 is more than the 1024 supported"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
 }

@@ -55,14 +55,8 @@ TEST_F(TGAReader, PixelBytesAndRowOrder) {
        {Px(30, 20, 10, 40)}},
       {"a declared colour map is read as pixels", TgaHeader(2, 1, 1, 32, 8, 0, 1) + Bytes({7, 8, 9, 10, 1, 2, 3, 4}), 1,
        1, {Px(9, 8, 7, 10)}},
-      {"pixel data ending in a row: the rest is zero",
-       TgaHeader(2, 2, 2, 32, 8) + Bytes({1, 1, 1, 1, 2, 2}), 2, 2,
-       {Px(0, 0, 0, 0), Px(0, 0, 0, 0), Px(1, 1, 1, 1), Px(0, 2, 2, 0)}},
-      {"24-bit pixel data ending early: opaque black beyond",
-       TgaHeader(2, 2, 2, 24, 32) + Bytes({5, 6, 7, 9}), 2, 2,
-       {Px(0, 0, 0), Px(0, 0, 0), Px(7, 6, 5), Px(0, 0, 9)}},
-      {"no pixel data at all", TgaHeader(2, 3, 1, 24, 32), 3, 1, {Px(0, 0, 0), Px(0, 0, 0), Px(0, 0, 0)}},
-      {"an ID longer than the file", TgaHeader(2, 1, 1, 32, 8, 200) + "short", 1, 1, {Px(0, 0, 0, 0)}},
+      {"bytes after the pixels are ignored", TgaHeader(2, 1, 1, 24, 32) + Bytes({10, 20, 30, 99, 99}), 1, 1,
+       {Px(30, 20, 10, 255)}},
       {"width 0 loads as an empty picture", TgaHeader(2, 0, 4, 32, 8), 0, 4, {}},
       {"height 0 loads as an empty picture", TgaHeader(2, 4, 0, 24, 32), 4, 0, {}},
   };
@@ -103,6 +97,16 @@ TEST_F(TGAReader, RefusedFilesShowTheirMessage) {
       // 2^26 pixels is the bound: one row more is refused before anything is allocated.
       {"above the picture bound", TgaHeader(2, 8192, 8193, 32, 8) + px, TTGAFile::kSizeMessage, 8192, 8193},
       {"the largest header", TgaHeader(2, 65535, 65535, 24, 32) + px, TTGAFile::kSizeMessage, 65535, 65535},
+      // The store is sized from the header: a file must hold every pixel its header declares.
+      {"32-bit pixels ending in a row", TgaHeader(2, 2, 2, 32, 8) + Bytes({1, 1, 1, 1, 2, 2}), TTGAFile::kShortMessage,
+       2, 2},
+      {"24-bit pixels one byte short", TgaHeader(2, 2, 1, 24, 32) + Bytes({5, 6, 7, 9, 9}), TTGAFile::kShortMessage, 2,
+       1},
+      {"no pixel data at all", TgaHeader(2, 3, 1, 24, 32), TTGAFile::kShortMessage, 3, 1},
+      {"an ID longer than the file", TgaHeader(2, 1, 1, 32, 8, 200) + "short", TTGAFile::kShortMessage, 1, 1},
+      {"the ID counts: pixels one byte short after it", TgaHeader(2, 1, 1, 32, 8, 3) + "IDI" + Bytes({1, 2, 3}),
+       TTGAFile::kShortMessage, 1, 1},
+      {"an 18-byte file claiming 8192 x 8192", TgaHeader(2, 8192, 8192, 32, 8), TTGAFile::kShortMessage, 8192, 8192},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

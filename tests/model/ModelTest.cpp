@@ -170,6 +170,8 @@ TEST(ResourceNameTest, ReducesPathsToBareNames) {
       {"ход", "ход"},  // letters outside ASCII keep their case
       {"/home/Ωμέγα/模型/Ωalk", "ΩALK"}, {"/home/Ωμέγα/Ωalk.tga", "Ωalk"},
       {"my.models/run", "RUN"},
+      // A drive's ":" separates on every system: a name stored on Windows reads the same here.
+      {"C:walk.tga", "walk"},           {"C:run", "RUN"},         {"a/b:c\\d:Die.tga", "Die"}, {"name:", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ResourceName(c.path), c.name) << c.path;
 }

@@ -186,14 +186,19 @@ TEST_F(Compose, FixedSizeCropsWhatTheWeaponAdds) {
   EXPECT_EQ(preview.Width(), 64);
 }
 
+// Unclipped growth stops 4096 pixels past the 64 x 64 frame: a far point costs at most a
+// 4160 x 4160 canvas (52 MB), not the 800 MB of the canvas's own side bound, on every redraw.
+constexpr int kGrowthBound = 64 + 4096;
+
 TEST_F(Compose, FarWeaponPointsStayBounded) {
-  for (TPoint p : {TPoint{1000, 700}, TPoint{INT_MAX, 10}, TPoint{INT_MIN, INT_MIN}, TPoint{-50, 1000}}) {
+  for (TPoint p : {TPoint{1000, 700}, TPoint{INT_MAX, 10}, TPoint{INT_MIN, INT_MIN}, TPoint{-50, 1000},
+                   TPoint{16000, 16000}, TPoint{4100, 4000}}) {
     SCOPED_TRACE(::testing::Message() << p.X << ":" << p.Y);
     model.Animations[0].Points[0][0] = p;
     settings.Clip = false;
     ASSERT_TRUE(Run());
-    EXPECT_LE(preview.Width(), Canvas::kMaxSide);
-    EXPECT_LE(preview.Height(), Canvas::kMaxSide);
+    EXPECT_LE(preview.Width(), kGrowthBound);
+    EXPECT_LE(preview.Height(), kGrowthBound);
     const Canvas grown = preview;
     settings.Clip = true;
     ASSERT_TRUE(Run());
@@ -202,6 +207,26 @@ TEST_F(Compose, FarWeaponPointsStayBounded) {
       for (int x = 0; x < 64; ++x) ASSERT_EQ(At(preview, x, y), At(grown, x, y)) << x << "," << y;
   }
   EXPECT_EQ(At(preview, 30, 35), Of(kBackground));
+
+  // Within the bound a weapon still shows whole, and so does a background picture beyond it.
+  model.Animations[0].Points[0][0] = {4100, 4000};  // drawn at 4096, 3995: 40 x 20
+  settings.Clip = false;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(preview.Width(), 4136);
+  EXPECT_EQ(preview.Height(), 4015);
+  EXPECT_EQ(At(preview, 4135, 4014), Of(RGBColour(0, 250, 0)));
+  model.Animations[0].Points[0][0] = {24, 35};
+  settings.BackgroundOn = true;
+  backgroundPicture = Canvas(5000, 70, RGBColour(1, 2, 3));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(preview.Width(), 5000);
+  EXPECT_EQ(preview.Height(), 70);
+  EXPECT_EQ(At(preview, 4999, 69), Of(RGBColour(1, 2, 3)));
+  state.BackgroundIsTGA = true;
+  backgroundImage = Solid(10, 4300, kGun);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(preview.Width(), 64);
+  EXPECT_EQ(preview.Height(), 4300);
 }
 
 // Frames and points the model or the sheet does not have draw nothing.

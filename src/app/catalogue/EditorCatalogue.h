@@ -52,11 +52,25 @@ struct AnimationStores {
   std::vector<TTGAFile> AnimationMasks;
 };
 
+// The most a catalogue may declare. The game knows a few dozen animation and weapon kinds and a
+// handful of suffixes, so each bound leaves ample room; the products matter more, since they are
+// what a mistyped count turns into memory: W x S weapon sprite stores are made at start-up, and every
+// model read holds A x W point lists of up to 255 points (65536 lists take at most 128 MiB).
+inline constexpr int kMaxAnimationKinds = 1024;
+inline constexpr int kMaxWeaponKinds = 1024;
+inline constexpr int kMaxSuffixes = 64;
+inline constexpr long long kMaxWeaponSprites = 65536;  // weapons x suffixes (the two bounds above keep it)
+inline constexpr long long kMaxPointLists = 65536;     // animations x weapons
+
 // Reads the catalogue from path (a missing file gives every default), creates the animation stores
 // and loads the weapon sprites from "Weapons\" + ID + suffix + ".tga", first against the current
 // folder, then against the catalogue's own folder. Progress counts 2 x A + W x S steps.
-// Negative counts read as 0 and a SuffixIndex outside the suffixes is clamped into range.
-void ReadCatalogue(const std::string& path, EditorCatalogue& catalogue, AnimationStores& stores,
+// Negative counts read as 0 and a SuffixIndex outside the suffixes is clamped into range. A sprite
+// that is there but cannot be opened stays empty, its reason said through the message sink.
+// A catalogue declaring more than the bounds above is refused: its reason is said through the
+// message sink, the catalogue comes out as for a missing file, and the result is false (the window
+// goes on with that empty catalogue; the command line stops).
+bool ReadCatalogue(const std::string& path, EditorCatalogue& catalogue, AnimationStores& stores,
                    IProgress& progress, std::mt19937& random);
 
 // The catalogue file: "vesmer.ini" in the executable's folder, else in the installed data folder

@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/catalogue/EditorCatalogue.h"
 #include "platform/Cp1251.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 namespace vesmer {
@@ -17,11 +20,39 @@ TColor ReadColour(const IniFile& ini, const char* r, const char* g, const char* 
                    low(ini.ReadInteger("General", b, db)));
 }
 
-// Counts the rest of the editor expects to be non-negative; the upper bound keeps a mistyped count
-// from allocating without end.
-constexpr int kMaxCount = 65535;
-int Count(const IniFile& ini, const char* key, int fallback) {
-  return std::clamp(ini.ReadInteger("General", key, fallback), 0, kMaxCount);
+// Counts the rest of the editor expects to be non-negative. The kinds and suffixes are checked
+// against their bounds before this; the level name lists are only texts, each count of them kept
+// below a size that could matter.
+constexpr int kMaxLevelNames = 65535;
+int Count(const IniFile& ini, const char* key, int fallback, int most = kMaxLevelNames) {
+  return std::clamp(ini.ReadInteger("General", key, fallback), 0, most);
+}
+
+// Why the file's counts are beyond the catalogue's bounds, or nothing when they are within.
+std::optional<std::string> BeyondBounds(const IniFile& ini) {
+  struct Bound {
+    const char* key;
+    int fallback;
+    int most;
+  };
+  const Bound bounds[] = {{"Animations", 0, kMaxAnimationKinds}, {"Weapons", 0, kMaxWeaponKinds},
+                          {"SuffixN", 1, kMaxSuffixes}};
+  long long n[3];
+  for (int i = 0; i < 3; ++i) {
+    n[i] = std::max(0, ini.ReadInteger("General", bounds[i].key, bounds[i].fallback));
+    if (n[i] > bounds[i].most)
+      return std::string(bounds[i].key) + "=" + std::to_string(n[i]) + " is more than the " +
+             std::to_string(bounds[i].most) + " supported";
+  }
+  // The weapon and suffix bounds alone keep the sprite stores within theirs; animations x weapons
+  // needs its own check.
+  static_assert(static_cast<long long>(kMaxWeaponKinds) * kMaxSuffixes <= kMaxWeaponSprites);
+  const long long A = n[0], W = n[1];
+  if (A * W > kMaxPointLists)
+    return "Animations=" + std::to_string(A) + " x Weapons=" + std::to_string(W) + " asks for " +
+           std::to_string(A * W) + " point lists per model, more than the " + std::to_string(kMaxPointLists) +
+           " supported";
+  return std::nullopt;
 }
 
 // A text value as UTF-8; every fallback given is ASCII, which reads the same either way.
@@ -36,18 +67,23 @@ std::string EditorCatalogue::InterfaceText(const std::string& key, const std::st
   return Cp1251ToUtf8(Source->ReadView("Interface", *name, ""));
 }
 
-void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStores& stores,
+bool ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStores& stores,
                    IProgress& progress, std::mt19937& random) {
   auto ini = std::make_shared<IniFile>(IniFile::Load(path));
+  const std::optional<std::string> refused = BeyondBounds(*ini);
+  if (refused) {
+    ShowMessage("The catalogue " + path + " is not read: " + *refused + ".");
+    ini = std::make_shared<IniFile>();  // the editor still starts, with the catalogue of no file
+  }
   cat.Source = ini;
   const std::string catalogueFolder = FolderPart(path);
 
   cat.BackgroundColour = ReadColour(*ini, "bg_R", "bg_G", "bg_B", random);
   cat.PlayerColour = ReadColour(*ini, "p_R", "p_G", "p_B", random);
 
-  const int A = Count(*ini, "Animations", 0);
-  const int W = Count(*ini, "Weapons", 0);
-  const int S = Count(*ini, "SuffixN", 1);
+  const int A = Count(*ini, "Animations", 0, kMaxAnimationKinds);
+  const int W = Count(*ini, "Weapons", 0, kMaxWeaponKinds);
+  const int S = Count(*ini, "SuffixN", 1, kMaxSuffixes);
   cat.AnimationKinds.assign(A, AnimationKind{});
   stores.AnimationSheets.clear();
   stores.AnimationMasks.clear();
@@ -83,11 +119,17 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
     for (int s = 0; s < S; ++s) {
       const std::string relative = "Weapons\\" + kind.ID + cat.Suffixes[s] + ".tga";
       // A desktop launcher starts programs in the home folder: fall back to the catalogue's folder.
-      // A sprite found in neither stays the empty store it is.
-      if (FileExists(relative))
-        kind.Sprites[s].LoadFromFile(relative);
-      else if (!catalogueFolder.empty() && FileExists(catalogueFolder + relative))
-        kind.Sprites[s].LoadFromFile(catalogueFolder + relative);
+      // A sprite found in neither stays the empty store it is; so does one that is there but cannot
+      // be opened (a folder of that name, no read permission): one weapon's picture is not worth
+      // stopping every command and the editor's start-up for.
+      try {
+        if (FileExists(relative))
+          kind.Sprites[s].LoadFromFile(relative);
+        else if (!catalogueFolder.empty() && FileExists(catalogueFolder + relative))
+          kind.Sprites[s].LoadFromFile(catalogueFolder + relative);
+      } catch (const EFOpenError& e) {
+        ShowMessage(e.what());
+      }
       progress.StepProgress();
     }
   }
@@ -98,6 +140,7 @@ void ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
   cat.PainLevelNames.clear();
   for (int n = 1; n <= D; ++n) cat.DieLevelNames.push_back(Text(*ini, "Die", NumberedKey("D%d", n), "N/A"));
   for (int n = 1; n <= P; ++n) cat.PainLevelNames.push_back(Text(*ini, "Pain", NumberedKey("P%d", n), "N/A"));
+  return !refused;
 }
 
 std::string DefaultCataloguePath() {

@@ -1,0 +1,140 @@
+// The memory a model may cost: any model whose files total under 1 MB opens, renders and packs in
+// under 1 GiB resident, however its headers and points lie. Each command runs as a user runs it, its
+// peak measured by the system.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "support/TgaHeader.h"
+
+using namespace vesmer::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kMaxResidentKiB = 1L << 20;  // 1 GiB
+// A picture costs about what its file holds, so pictures of a few bytes cost nothing to speak of:
+// this leaves room for the program itself and a sanitizer's shadow memory, and none for a single
+// picture allocated from its header alone (256 MiB at 8192 x 8192).
+constexpr long kFewBytesResidentKiB = 128L << 10;
+
+struct Measured {
+  int status = -1;
+  long residentKiB = 0;  // the command's peak resident set
+  std::string err;
+};
+
+// Runs vesmer-cli with args in folder, stdout thrown away, stderr kept.
+Measured RunCli(const std::string& folder, const std::vector<std::string>& args) {
+  const std::string errFile = folder + "/stderr.txt";
+  std::vector<std::string> all{VESMER_CLI};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (null < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(err, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  Measured m;
+  int status = 0;
+  rusage usage{};
+  if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m.residentKiB = usage.ru_maxrss;
+  }
+  m.err = ReadFile(errFile);
+  return m;
+}
+
+std::string Tga32(int width, int height, char fill) {
+  return TgaHeader32(width, height) + std::string(std::size_t(width) * height * 4, fill);
+}
+
+long FolderBytes(const fs::path& folder) {
+  long total = 0;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) total += static_cast<long>(e.file_size());
+  return total;
+}
+
+// Models of a few kilobytes each, written against the bundled catalogue: every picture a header
+// claiming 8192 x 8192 (256 MiB each once allocated), or a weapon point far off with clip off.
+class HostileModel : public ::testing::Test {
+ protected:
+  TempDir dir;
+  const std::string catalogue = VESMER_SOURCE_DIR "/data/vesmer.ini";
+
+  void WriteModel(const std::string& name, const std::string& animationKeys) {
+    std::string text = "[Model]\nname=Hostile\n[Gibs]\nResource=gibs\nMask=gibsm\n";
+    for (const char* id : {"Stand", "Walk", "Run", "Jump", "Attack", "AimUp", "Pain", "Die"})
+      text += std::string("[") + id + "Anim]\nresource=" + id + "\nmask=" + id + "m\nframes=3\n" + animationKeys;
+    WriteFile(dir.file(name), text);
+  }
+
+  // status -1: any exit status (the command's verdict is not what is measured).
+  void Expect(const std::vector<std::string>& args, int status, long mostKiB = kMaxResidentKiB) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const Measured m = RunCli(dir.path().string(), args);
+    if (status >= 0) {
+      EXPECT_EQ(m.status, status) << m.err;
+    }
+    EXPECT_GT(m.residentKiB, 0);
+    EXPECT_LT(m.residentKiB, mostKiB) << m.err;
+    std::printf("%s %s: %ld KiB resident\n", args[0].c_str(), args[1].c_str(), m.residentKiB);
+  }
+};
+
+TEST_F(HostileModel, HeadersClaimingHugePicturesCostNothingTheFileDoesNotHold) {
+  WriteModel("m.txt", "pistol_points=10:10,10:10,10:10\n");
+  for (const char* id : {"gibs", "gibsm", "Stand", "Standm", "Walk", "Walkm", "Run", "Runm", "Jump", "Jumpm",
+                         "Attack", "Attackm", "AimUp", "AimUpm", "Pain", "Painm", "Die", "Diem"})
+    WriteFile(dir.file(std::string(id) + ".tga"), TgaHeader32(8192, 8192));
+  ASSERT_LT(FolderBytes(dir.path()), 1 << 20);
+  Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--animation", "Walk", "--out", "w.png"}, 0,
+         kFewBytesResidentKiB);
+  Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--gibs", "--out", "g.png"}, 0,
+         kFewBytesResidentKiB);
+  Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);  // decodes every picture
+  Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue}, 0, kFewBytesResidentKiB);
+  Expect({"show", "m.txt", "--catalogue", catalogue}, 0, kFewBytesResidentKiB);
+}
+
+TEST_F(HostileModel, AFarWeaponPointUnclippedGrowsTheFrameOnlySoFar) {
+  WriteModel("m.txt", "pistol_points=16000:16000,2000000000:-5,-2000000000:2000000000\n");
+  for (const char* id : {"gibs", "gibsm", "Stand", "Standm", "Walk", "Walkm", "Run", "Runm", "Jump", "Jumpm",
+                         "Attack", "Attackm", "AimUp", "AimUpm", "Pain", "Painm", "Die", "Diem"})
+    WriteFile(dir.file(std::string(id) + ".tga"), Tga32(192, 64, '\x40'));
+  ASSERT_LT(FolderBytes(dir.path()), 1 << 20);
+  for (const char* frame : {"0", "1", "2"}) {
+    Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--frame", frame, "--out", "f.png"}, 0);
+    // IHDR's width and height: the frame grew no further than 4096 pixels past its 64.
+    const std::string png = ReadFile(dir.file("f.png"));
+    ASSERT_GE(png.size(), 24u);
+    auto be32 = [&](std::size_t at) {
+      return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+             (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint8_t(png[at + 3]);
+    };
+    EXPECT_LE(be32(16), 64u + 4096u);
+    EXPECT_LE(be32(20), 64u + 4096u);
+  }
+  Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue}, 0);
+}
+
+}  // namespace
