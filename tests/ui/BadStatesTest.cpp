@@ -228,6 +228,18 @@ TEST_F(WindowBadStates, DraggingAtZoomEightFarOffTheImage) {
   ExpectEditingGoesOn("after the drags");
 }
 
+// Disabled until the drag anchor can hold more than 32 bits: pressed on a point at the lower limit,
+// the anchor (mouse + grip - point) saturates, and the point jumps by the grip offset plus one
+// (to kMin + 113 here) before it follows the mouse.
+TEST_F(WindowBadStates, DISABLED_ADragFromAPointAtTheLimitMovesItOnlyByTheMousesWay) {
+  TForm1& f = *Form;
+  Zoom(8);
+  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+  ShowPoint({kMax, kMin});
+  Drag({800, 0}, {0, 800});
+  EXPECT_EQ(Point(0), (TPoint{kMax - 100, kMin + 100}));
+}
+
 TEST_F(WindowBadStates, APanelShownAgainAboveTheZoomedPreviewKeepsTheWindowOnTheScreen) {
   TForm1& f = *Form;
   Zoom(8);
