@@ -59,10 +59,11 @@ class BadStates : public WindowFixture {
     if (Form->sbAnimOnOff->Down() != on) QTest::mouseClick(Form->sbAnimOnOff, Qt::LeftButton);
   }
 
-  // The preview within the canvas bound and the window within the screen. canvasMayGrow: the case
-  // where the unclipped canvas grows toward its bound for a weapon drawn far outside the frame;
-  // bounding that growth belongs to the composition, which is being changed elsewhere, so only the
-  // hard bound of the canvas is checked then, not the zoomed image's.
+  // The preview within the canvas bound and the window within the screen. canvasMayGrow: with clip
+  // off the canvas follows a weapon drawn far outside the frame up to its own bound (and grows to
+  // that bound even for a sprite lying wholly beyond it), so the zoomed image reaches 8 times the
+  // bound. Bounding that growth is the composition's job, not the window's: only the canvas's own
+  // bound is checked then.
   void ExpectBounded(const std::string& what, bool canvasMayGrow = false) {
     TForm1& f = *Form;
     EXPECT_LE(f.PreviewCanvas.Width(), Canvas::kMaxSide) << what;
@@ -99,8 +100,8 @@ class BadStates : public WindowFixture {
     }
     ExpectNoFaultMessage(what);
   }
-  // Saved and reopened twice: the second file is the first, byte for byte. (Only the second: a
-  // name without an extension is written as its upper-case resource name.)
+  // Saved and reopened three times: the third file is the second, byte for byte. (Not the first: a
+  // name without an extension is written as its upper-case resource name, so it changes once.)
   void ExpectSavedModelComesBack(const std::string& what) {
     for (const char* name : {"saved1.txt", "saved2.txt", "saved3.txt"}) {
       Dialogs.Files.push_back(QPath(name));
