@@ -26,6 +26,8 @@ void TForm1::RestackPanels() {
   for (const TPanel* p : PanelList) panels.push_back({p->Tag(), p->y(), p->height(), !p->isHidden()});
   const std::vector<int> tops = ui::StackedTops(panels);
   for (std::size_t i = 0; i < PanelList.size(); ++i) PanelList[i]->move(PanelList[i]->x(), tops[i]);
+  // The preview's box was sized for where its panel stood: moved down, it must give room back.
+  ShowPreviewSizes();
   FitToPanels();
 }
 

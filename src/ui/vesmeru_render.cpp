@@ -16,9 +16,9 @@ using namespace vesmer;
 namespace {
 // The scroll box around the preview is the image plus its 2-pixel frame on each side.
 constexpr int kBoxFrame = 4;
-// Below this the preview's box always takes the image's full size (zoom 4 of a 64 x 64 frame);
-// above it the box stops where the screen ends and scrolls.
-constexpr int kMinPreviewBoxCap = 4 * kFrameSide + kBoxFrame;
+// The box never gets smaller than the unzoomed frame's, the window's designed size; past that it
+// stops where the screen ends and scrolls.
+constexpr int kMinPreviewBoxCap = kFrameSide + kBoxFrame;
 // The gibs box stops above the labels below it and scrolls a larger picture.
 constexpr int kGibsBoxMaxWidth = 295;
 constexpr int kGibsBoxMaxHeight = 68;
@@ -54,8 +54,9 @@ void TForm1::ShowPreviewSizes() {
     const QRect area = screen->availableGeometry();
     const QPoint boxInClient = pSprite->pos() + ScrollBox2->pos();
     const int chromeH = menuBar()->sizeHint().height() + (frameGeometry().height() - geometry().height());
+    // The panel ends one pixel below the box (FitToChildren's margin), the window with the panel.
     capW = std::max(capW, area.width() - boxInClient.x() - 16);
-    capH = std::max(capH, area.height() - boxInClient.y() - chromeH - 16);
+    capH = std::max(capH, area.height() - boxInClient.y() - chromeH - 1);
   }
   const QSize box(std::min(Image->width() + kBoxFrame, capW), std::min(Image->height() + kBoxFrame, capH));
   const QSize gibsBox(std::min(iGibs->width() + kBoxFrame, kGibsBoxMaxWidth),
