@@ -21,11 +21,11 @@ int FramesOf(const TModel& model, int animation) {
 }
 }  // namespace
 
-TPoint DragAnchor(int x, int y, int zoom, int gripX, int gripY, TPoint point) {
-  return {Saturated(std::int64_t(Div(x, zoom)) + gripX - point.X), Saturated(std::int64_t(Div(y, zoom)) + gripY - point.Y)};
+DragOffset DragAnchor(int x, int y, int zoom, int gripX, int gripY, TPoint point) {
+  return {std::int64_t(Div(x, zoom)) + gripX - point.X, std::int64_t(Div(y, zoom)) + gripY - point.Y};
 }
 
-TPoint DraggedPoint(int x, int y, int zoom, int gripX, int gripY, TPoint anchor) {
+TPoint DraggedPoint(int x, int y, int zoom, int gripX, int gripY, DragOffset anchor) {
   return {Saturated(std::int64_t(Div(x, zoom)) + gripX - anchor.X), Saturated(std::int64_t(Div(y, zoom)) + gripY - anchor.Y)};
 }
 

@@ -9,10 +9,15 @@ namespace vesmer {
 
 // Mouse-down on the preview: the offset between the mouse (in canvas pixels, grip offset added)
 // and the point. x and y are in the preview's own pixels; zoom is the displayed zoom factor (>= 1).
-TPoint DragAnchor(int x, int y, int zoom, int gripX, int gripY, TPoint point);
+// The offset is kept in 64 bits: for a point at the edge of the 32-bit range it does not fit 32.
+struct DragOffset {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+};
+DragOffset DragAnchor(int x, int y, int zoom, int gripX, int gripY, TPoint point);
 // Mouse move during a drag: where the point goes. The grip offset cancels out against the anchor,
 // so the point moves by as many canvas pixels as the mouse did since the mouse-down.
-TPoint DraggedPoint(int x, int y, int zoom, int gripX, int gripY, TPoint anchor);
+TPoint DraggedPoint(int x, int y, int zoom, int gripX, int gripY, DragOffset anchor);
 
 // One arrow-key nudge: one canvas pixel, whatever the zoom, with no limits but the number's own.
 enum class Nudge { Left, Up, Right, Down };

@@ -15,8 +15,9 @@ struct PreviewState {
   std::int32_t CurrentWeapon = -1;
   bool PlayingBackward = false;
   bool UpdatingControls = false;
-  std::int32_t DragOffsetX = 0;
-  std::int32_t DragOffsetY = 0;
+  // 64 bits: the offset from a point at the edge of the 32-bit range does not fit 32.
+  std::int64_t DragOffsetX = 0;
+  std::int64_t DragOffsetY = 0;
 };
 
 }  // namespace vesmer

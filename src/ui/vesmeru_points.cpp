@@ -166,7 +166,7 @@ void TForm1::ImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y
   const TPoint* p = CurrentPoint(Model, Preview);
   if (!p) return;
   const WeaponKind& weapon = Catalogue.WeaponKinds[static_cast<std::size_t>(Preview.CurrentWeapon)];
-  const TPoint anchor = DragAnchor(x, y, Preview.ZoomFactor, weapon.GripX, weapon.GripY, *p);
+  const DragOffset anchor = DragAnchor(x, y, Preview.ZoomFactor, weapon.GripX, weapon.GripY, *p);
   Preview.DragOffsetX = anchor.X;
   Preview.DragOffsetY = anchor.Y;
 }

@@ -13,20 +13,23 @@ TEST(Drag, MovesByTheMouseInCanvasPixelsWhateverTheGripOffset) {
   // Pressed at (20, 30) on a zoom-2 preview with the point at (12, 20), moved to (27, 40):
   // 27 div 2 - 20 div 2 = 3 and 40 div 2 - 30 div 2 = 5.
   for (TPoint grip : {TPoint{0, 0}, TPoint{10, 12}, TPoint{-7, 40}}) {
-    const TPoint anchor = DragAnchor(20, 30, 2, grip.X, grip.Y, {12, 20});
+    const DragOffset anchor = DragAnchor(20, 30, 2, grip.X, grip.Y, {12, 20});
     EXPECT_EQ(DraggedPoint(27, 40, 2, grip.X, grip.Y, anchor), (TPoint{15, 25})) << grip.X << "," << grip.Y;
     EXPECT_EQ(DraggedPoint(20, 30, 2, grip.X, grip.Y, anchor), (TPoint{12, 20}));
   }
   // Positions left of or above the image truncate toward zero, as the division of the window does.
-  const TPoint anchor = DragAnchor(0, 0, 3, 0, 0, {5, 5});
+  const DragOffset anchor = DragAnchor(0, 0, 3, 0, 0, {5, 5});
   EXPECT_EQ(DraggedPoint(-5, -2, 3, 0, 0, anchor), (TPoint{4, 5}));
   // A zoom of 0 never divides: it counts as 1.
   EXPECT_EQ(DraggedPoint(9, 9, 0, 0, 0, DragAnchor(0, 0, 0, 0, 0, {0, 0})), (TPoint{9, 9}));
 }
 
 TEST(Drag, PointsFarOutsideTheFrameSaturateInsteadOfWrapping) {
-  const TPoint anchor = DragAnchor(0, 0, 1, 0, 0, {INT_MAX, INT_MIN});
+  const DragOffset anchor = DragAnchor(0, 0, 1, 0, 0, {INT_MAX, INT_MIN});
   EXPECT_EQ(DraggedPoint(100, -100, 1, 0, 0, anchor), (TPoint{INT_MAX, INT_MIN}));
+  // From the edge, a point moves back by the mouse's way alone, whatever the grip offset.
+  const DragOffset edge = DragAnchor(50, 50, 1, 113, 40, {INT_MIN, INT_MAX});
+  EXPECT_EQ(DraggedPoint(53, 45, 1, 113, 40, edge), (TPoint{INT_MIN + 3, INT_MAX - 5}));
   EXPECT_EQ(Nudged({INT_MAX, INT_MIN}, Nudge::Right), (TPoint{INT_MAX, INT_MIN}));
   EXPECT_EQ(Nudged({INT_MAX, INT_MIN}, Nudge::Up), (TPoint{INT_MAX, INT_MIN}));
 }

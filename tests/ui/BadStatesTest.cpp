@@ -232,7 +232,7 @@ TEST_F(WindowBadStates, DraggingAtZoomEightFarOffTheImage) {
 // Disabled until the drag anchor can hold more than 32 bits: pressed on a point at the lower limit,
 // the anchor (mouse + grip - point) saturates, and the point jumps by the grip offset plus one
 // (to kMin + 113 here) before it follows the mouse.
-TEST_F(WindowBadStates, DISABLED_ADragFromAPointAtTheLimitMovesItOnlyByTheMousesWay) {
+TEST_F(WindowBadStates, ADragFromAPointAtTheLimitMovesItOnlyByTheMousesWay) {
   TForm1& f = *Form;
   Zoom(8);
   QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
