@@ -229,9 +229,8 @@ TEST_F(WindowBadStates, DraggingAtZoomEightFarOffTheImage) {
   ExpectEditingGoesOn("after the drags");
 }
 
-// Disabled until the drag anchor can hold more than 32 bits: pressed on a point at the lower limit,
-// the anchor (mouse + grip - point) saturates, and the point jumps by the grip offset plus one
-// (to kMin + 113 here) before it follows the mouse.
+// Pressed on a point at the lower limit, the anchor (mouse + grip - point) does not fit 32 bits:
+// kept in 32 it saturated, and the point jumped by the grip offset plus one before it followed the mouse.
 TEST_F(WindowBadStates, ADragFromAPointAtTheLimitMovesItOnlyByTheMousesWay) {
   TForm1& f = *Form;
   Zoom(8);
