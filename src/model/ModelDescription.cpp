@@ -207,7 +207,9 @@ void WriteModelDescription(const std::string& path, const EditorCatalogue& cat, 
   IniFile ini = IniFile::Load(path);
   // A file that is there but cannot be read must not be replaced by one without its other keys.
   std::error_code ec;
-  if (!ini.Exists() && std::filesystem::exists(NativePath(path), ec)) throw EWriteError(UnableToWrite(path));
+  // A file that is there but could not be read would be replaced by the model alone: refused.
+  if (!ini.Exists() && std::filesystem::exists(NativePath(path), ec))
+    throw EWriteError(UnableToWrite(path) + ": the file could not be read, so its other keys would be lost");
   FileTexts texts(ini, path);
 
   texts.Text("Model", "name", m.Name);

@@ -37,7 +37,8 @@ struct PreviewPictures {
 // the background, and the window keeps Image's size.
 // Layers that do not exist are skipped: a frame beyond the weapon's point list shows no weapon, a
 // missing store or sprite draws nothing. With Clip set the result is the top-left 64 x 64 of the
-// full composition, built without growing the canvas past 64 x 64.
+// full composition, built without growing the canvas past 64 x 64; without it the layers grow the
+// canvas to at most 4160 x 4160 (the frame and a 4096-pixel margin), or a larger background picture's size.
 bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const PreviewPictures& pictures,
                     const PreviewSettings& settings, PreviewState& state, Canvas& preview, Canvas& gibs);
 
