@@ -5,6 +5,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
 #include <QShowEvent>
 #include <QTimer>
 #include <chrono>
@@ -61,6 +68,7 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   setObjectName("Form1");
   setWindowTitle(QString::fromUtf8(kCaption));
   setFont(WindowFont());
+  setAcceptDrops(true);
   if (dialogs) {
     dialogs_ = dialogs;
   } else {
@@ -274,10 +282,47 @@ void TForm1::SetDefaultModel() {
 // ---------------------------------------------------------------------------------------------
 // Unsaved edits
 
+namespace {
+// Kept with Qt's settings of the user, outside the catalogue (which is never written).
+constexpr int kRecentFiles = 8;
+QStringList RecentFiles() { return QSettings("vesmer", "vesmer").value("recentFiles").toStringList(); }
+}  // namespace
+
 void TForm1::ModelIsSaved(const std::string& path) {
   savedModel_ = Model;
   documentPath_ = path;
   UpdateCaption();
+  if (path.empty()) return;
+  const QString file = QFileInfo(ToQt(path)).absoluteFilePath();
+  QStringList recent = RecentFiles();
+  recent.removeAll(file);
+  recent.prepend(file);
+  while (recent.size() > kRecentFiles) recent.removeLast();
+  QSettings("vesmer", "vesmer").setValue("recentFiles", recent);
+  FillRecentMenu();
+}
+
+void TForm1::FillRecentMenu() {
+  RecentMenu->clear();
+  const QStringList recent = RecentFiles();
+  for (const QString& file : recent) {
+    QAction* a = RecentMenu->addAction(file);
+    connect(a, &QAction::triggered, this, [this, file] { RunEvent([this, file] { OpenModelFile(file.toStdString()); }); });
+  }
+  RecentMenu->setEnabled(!recent.isEmpty());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls[0].isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls[0].isLocalFile()) return;
+  event->acceptProposedAction();
+  const std::string path = urls[0].toLocalFile().toStdString();
+  RunEvent([this, path] { OpenModelFile(path); });
 }
 
 void TForm1::UpdateCaption() {

@@ -94,6 +94,7 @@ class TForm1 : public QMainWindow {
 
   // The main menu: N1 "Модель", N8 "Панели", N15 "?" are the bar's items.
   QMenu *N1, *N8;
+  QMenu* RecentMenu = nullptr;  // "Последние файлы" in "Модель": the files opened or saved last
   QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N15;
 
   // --- what the window owns for the whole run ---
@@ -227,6 +228,9 @@ class TForm1 : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // A description file dropped on the window opens as one named on the command line.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -289,6 +293,7 @@ class TForm1 : public QMainWindow {
   vesmer::TModel savedModel_;
   std::string documentPath_;
   void ModelIsSaved(const std::string& path);
+  void FillRecentMenu();
   void UpdateCaption();
   bool dragging_ = false;
   bool showHandled_ = false;

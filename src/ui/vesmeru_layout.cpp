@@ -256,6 +256,11 @@ void TForm1::BuildMenu() {
   N2 = item(N1, "N2", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { sbMSaveClick(); });
   N5 = item(N1, "N5", "Сохранить и запаковать", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S),
             [this] { sbSaveQVPAKClick(); });
+  // The description files opened or saved last, newest first.
+  RecentMenu = N1->addMenu(QString::fromUtf8("Последние файлы"));
+  RecentMenu->setObjectName("RecentMenu");
+  RecentMenu->menuAction()->setObjectName("RecentMenu");  // the interface texts name it so
+  FillRecentMenu();
   N6 = N1->addSeparator();
   N6->setObjectName("N6");
   N7 = item(N1, "N7", "Выход", QKeySequence(Qt::ALT | Qt::Key_X), [this] { N7Click(); });

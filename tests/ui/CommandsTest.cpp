@@ -1,6 +1,9 @@
 // The model commands end to end on a model folder: open, save, new, pack; failures as messages.
 #include <gtest/gtest.h>
 
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
 #include <filesystem>
 
 #include "ui/WindowFixture.h"
@@ -291,6 +294,50 @@ TEST_F(UnsavedEdits, NewOpenAndCloseAskAndCancelKeepsTheWork) {
   // Discard: closing goes ahead.
   Dialogs.SaveAnswers = {Choice::Discard};
   EXPECT_TRUE(f.close());
+}
+
+}  // namespace
+}  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+TEST(RecentFiles, TheModelMenuListsTheFilesOpenedOrSavedLastAndOpensThemThroughTheGuard) {
+  testing::WindowFixture w;
+  testing::App();
+  QSettings("vesmer", "vesmer").remove("recentFiles");
+  TForm1& f = w.Start();
+  EXPECT_FALSE(f.RecentMenu->isEnabled());
+  w.Write("a.txt", "[Model]\r\nname=A\r\n");
+  w.Write("b.txt", "[Model]\r\nname=B\r\n");
+  w.Open("a.txt");
+  w.Dialogs.Files.push_back(w.QPath("b.txt"));
+  f.sbMSaveClick();  // saved over b.txt: b is the newest
+  ASSERT_EQ(f.RecentMenu->actions().size(), 2);
+  EXPECT_EQ(f.RecentMenu->actions()[0]->text(), w.QPath("b.txt"));
+  EXPECT_EQ(f.RecentMenu->actions()[1]->text(), w.QPath("a.txt"));
+  f.Model.Name = "changed";
+  w.Dialogs.SaveAnswers = {ui::IDialogs::SaveChoice::Cancel};
+  f.RecentMenu->actions()[1]->trigger();
+  EXPECT_EQ(w.Dialogs.SaveQuestions, 1);
+  EXPECT_EQ(f.Model.Name, "changed");
+  f.RecentMenu->actions()[1]->trigger();  // discarded this time
+  EXPECT_EQ(f.Model.Name, "A");
+  QSettings("vesmer", "vesmer").remove("recentFiles");
+}
+
+TEST(DropFile, ADescriptionFileDroppedOnTheWindowOpens) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  w.Write("dropped.txt", "[Model]\r\nname=Dropped\r\n");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(w.QPath("dropped.txt"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &drop);
+  EXPECT_EQ(f.Model.Name, "Dropped");
 }
 
 }  // namespace

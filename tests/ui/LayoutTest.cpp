@@ -175,6 +175,7 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
                         {f.N4, "Открыть", QKeySequence("Ctrl+O")},
                         {f.N2, "Сохранить", QKeySequence("Ctrl+S")},
                         {f.N5, "Сохранить и запаковать", QKeySequence("Shift+Ctrl+S")},
+                        {f.RecentMenu->menuAction(), "Последние файлы", QKeySequence()},
                         {f.N6, "-", QKeySequence()},
                         {f.N7, "Выход", QKeySequence("Alt+X")}};
   const Item panels[] = {{f.N9, "Модель", QKeySequence("Ctrl+1")},

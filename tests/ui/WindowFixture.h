@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -29,6 +30,8 @@ inline QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window's settings (recent files) go to a test folder, never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     return new QApplication(argc, argv);
   }();
   return *app;
