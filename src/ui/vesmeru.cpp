@@ -256,6 +256,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ReadCatalogueIntoWindow() {
+  catalogueFound_ = FileExists(cataloguePath_);
   ReadCatalogue(cataloguePath_, Catalogue, Stores, *progress_, random_);
   shaBg->SetBrushColour(Catalogue.BackgroundColour);
   shaPlayer->SetBrushColour(Catalogue.PlayerColour);

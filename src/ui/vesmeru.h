@@ -217,6 +217,8 @@ class TForm1 : public QMainWindow {
 
   // The dialog seam in use.
   vesmer::ui::IDialogs& Dialogs() { return *dialogs_; }
+  const std::string& CataloguePath() const { return cataloguePath_; }
+  bool CatalogueFound() const { return catalogueFound_; }
 
   // Text at the window's edge: model and core strings are UTF-8.
   static QString ToQt(const std::string& utf8);
@@ -288,6 +290,7 @@ class TForm1 : public QMainWindow {
   vesmer::IProgress* progress_ = nullptr;
   vesmer::NullProgress noProgress_;
   bool initialised_ = false;
+  bool catalogueFound_ = true;  // false: no vesmer.ini was found at start (the about box says so)
   // The model as it was last opened, created or saved, and the description file it came from or
   // went to ("" for a new model): the caption and the guard against losing edits compare with it.
   vesmer::TModel savedModel_;

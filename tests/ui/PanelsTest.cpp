@@ -76,5 +76,14 @@ TEST_F(WindowPanels, AboutBoxShowsItsFourLines) {
   EXPECT_TRUE(lines[3].startsWith("Vesmer 0.")) << lines[3].toStdString();  // credits with the version
 }
 
+TEST(AboutBox, SaysWhenNoCatalogueWasFound) {
+  testing::WindowFixture w;
+  w.Start(nullptr);  // no catalogue file at all
+  w.Form->N15->trigger();
+  ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(w.Dialogs.Messages[0].contains(QString::fromUtf8("каталог не найден"))) << w.Dialogs.Messages[0].toStdString();
+  EXPECT_TRUE(w.Dialogs.Messages[0].contains("vesmer.ini"));
+}
+
 }  // namespace
 }  // namespace vesmer
