@@ -31,16 +31,17 @@ ANIMATIONS = [
     ('Cheer', 'Ликование', 'Cheering', 0, 0),
 ]
 
-# ID, Russian name, English name, grip x, grip y (the handle's pixel in the sprite)
+# ID, Russian name, English name, grip x, grip y (the handle's pixel in the sprite). The rows above
+# the grip leave room for the "_up" sprite, which would otherwise have to be drawn smaller.
 WEAPONS = [
-    ('pistol', 'Пистолет', 'Pistol', 4, 5),
-    ('shotgun', 'Дробовик', 'Shotgun', 8, 5),
-    ('rifle', 'Винтовка', 'Rifle', 10, 5),
-    ('rocket', 'Ракетница', 'Rocket tube', 14, 7),
-    ('crossbow', 'Арбалет', 'Crossbow', 9, 9),
-    ('flamer', 'Огнемёт', 'Flamer', 8, 6),
-    ('coilgun', 'Катушечник', 'Coil gun', 6, 6),
-    ('hammer', 'Молот', 'Hammer', 3, 9),
+    ('pistol', 'Пистолет', 'Pistol', 6, 8),
+    ('shotgun', 'Дробовик', 'Shotgun', 8, 14),
+    ('rifle', 'Винтовка', 'Rifle', 10, 16),
+    ('rocket', 'Ракетница', 'Rocket tube', 14, 15),
+    ('crossbow', 'Арбалет', 'Crossbow', 10, 14),
+    ('flamer', 'Огнемёт', 'Flamer', 8, 14),
+    ('coilgun', 'Катушечник', 'Coil gun', 7, 15),
+    ('hammer', 'Молот', 'Hammer', 4, 16),
 ]
 
 PAIN = [('Царапина', 'Scratch'), ('Ушиб', 'Bruise'), ('Рана', 'Wound'), ('Тяжёлая рана', 'Grave wound')]
