@@ -6,7 +6,8 @@ three short WAV sounds.
 Frames are 64 x 64, side by side. The mask covers the shirt (white, so it shows the player colour
 itself) and the trousers (grey, a darker shade of it). Every frame's weapon grip point is the
 figure's hand: the script that draws the arm to a point writes that point. There is a section
-for every animation kind of data/vesmer.ini, grip points for every weapon kind where it shows one. Python 3 standard library only.
+for every animation kind of data/vesmer.ini (run make_catalogue.py first), with grip points for
+every weapon kind where the kind shows one. Python 3 standard library only.
 """
 import math
 import os
@@ -101,14 +102,10 @@ def sheet(name, poses):
     write_tga(os.path.join(OUT, name + '_mask.tga'), mask)
 
 
-def hand_at(x, y):
-    return (round(x), round(y))
-
-
 def poses():
     """Every animation of the catalogue: ID -> (sheet, delay, back-and-forth, frames), each frame a
-    (figure keywords, hand) pair. The hand is where the arm is drawn to, so it is the grip point;
-    None for an animation that shows no weapon. Turned frames (the fall of Die) give a function."""
+    (figure keywords, hand) pair. The hand is where the arm is drawn to, so it is the grip point.
+    Die, whose frames are turned about the feet, is drawn apart in main()."""
     walk = [(1, -1.0), (0, 0.0), (1, 1.0), (0, 0.0)]
     run = [(2, -1.3), (0, 0.0), (2, 1.3), (0, 0.0)]
     table = {
@@ -142,7 +139,7 @@ def poses():
     for anim_id, (sheet_name, delay, back, frames) in table.items():
         listed = []
         for i, kwargs in enumerate(frames):
-            listed.append((kwargs, hand_at(*hands[anim_id](i, kwargs))))
+            listed.append((kwargs, hands[anim_id](i, kwargs)))
         out[anim_id] = (sheet_name, delay, back, listed)
     return out
 
