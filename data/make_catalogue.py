@@ -90,7 +90,7 @@ def catalogue(english):
         lines = ['; Vesmer catalogue with an English interface: the same kinds as vesmer.ini, English',
                  '; names, and every caption, hint and menu item of the window in [Interface].',
                  '; It is a drop-in: copy it over vesmer.ini beside the program (the weapon sprites',
-                 '; in Weapons\\ stay as they are), or run `vesmer-cli --catalogue vesmer-en.ini`.']
+                 '; in Weapons\\ stay as they are); vesmer-cli takes it as `--catalogue vesmer-en.ini`.']
     else:
         lines = ['; Vesmer catalogue: the animation and weapon kinds the editor knows, the level names',
                  '; of the pain and death sounds and the preview colours. vesmer-en.ini beside it is',
