@@ -4,9 +4,10 @@
 For every weapon kind and sprite suffix in data/vesmer.ini: a small silhouette of our own drawing,
 32-bit TGA with descriptor 8 (bottom row first), soft-edged through its alpha. The sprite pixel at
 the weapon's grip offset (W<n>X, W<n>Y) is the hand on the handle. The "_up" variant is the same
-weapon turned 30 degrees about the hand, barrel rising. The catalogue has one grip offset per
-weapon, so everything above the hand has to fit in the GripY rows above it: the turned weapon is
-drawn as much smaller as that needs (at least 40%), as if aimed up and away from the viewer.
+weapon turned 30 degrees about the hand, barrel rising, "_down" 30 degrees the other way. The
+catalogue has one grip offset per weapon, so everything above and left of the hand has to fit in
+the GripY rows and GripX columns before it: a turned weapon is drawn as much smaller as that needs
+(at least 40%), as if aimed away from the viewer.
 
 Also the small drawing kit make_demo.py uses. Python 3 standard library only.
 """
@@ -150,7 +151,42 @@ def rocket():
             (rect(-6, -0.5, -3, 3), DARK)]                         # rear grip
 
 
-DRAWINGS = {'pistol': pistol, 'shotgun': shotgun, 'rifle': rifle, 'rocket': rocket}
+def crossbow():
+    return [(polygon([(-9, -2.5), (-2, -3), (-2, 0.5), (-9, 2)]), WOOD),   # stock
+            (rect(-2, -3, 20, -0.5), WOOD),                        # tiller
+            (rect(-1, -0.5, 2, 4.5), DARK),                        # hand grip
+            (capsule(18, -1.8, 14, -8.5, 1.2), METAL), (capsule(18, -1.8, 14, 6, 1.2), METAL),  # limbs
+            (capsule(14, -8.5, 3, -1.8, 0.35), (220, 220, 200)),   # string
+            (capsule(14, 6, 3, -1.8, 0.35), (220, 220, 200)),
+            (rect(3, -4, 22, -3.2), BRASS)]                        # bolt
+
+
+def flamer():
+    return [(ellipse(-2, 3.5, 5.5, 2.6), (170, 60, 30)),           # fuel tank under the hand
+            (rect(-8, -4, 14, -0.5), METAL),                       # body
+            (rect(-1.2, -0.5, 1.8, 4.5), DARK),                    # hand grip
+            (polygon([(14, -4.5), (24, -5.5), (24, 1), (14, 0)]), DARK),  # nozzle
+            (rect(24, -4, 26, -0.5), (240, 150, 40)),              # pilot flame
+            (rect(-8, -4, 14, -3.3), (150, 154, 160))]
+
+
+def coilgun():
+    layers = [(rect(-6, -4, 28, 0), (70, 90, 110)),                # barrel
+              (rect(-1.5, 0, 1.5, 5), DARK)]                       # hand grip
+    layers += [(rect(6 + 5 * i, -5.5, 8.5 + 5 * i, 1.5), BRASS) for i in range(4)]  # coils
+    layers += [(rect(27, -3, 29, -1), (90, 200, 255))]             # muzzle glow
+    return layers
+
+
+def hammer():
+    return [(capsule(-2, 0, 16, 0, 1.4), WOOD),                    # handle, held near its end
+            (rect(14, -8, 22, 6), DARK),                           # head
+            (rect(14, -8, 22, -6.5), (150, 154, 160))]
+
+
+DRAWINGS = {'pistol': pistol, 'shotgun': shotgun, 'rifle': rifle, 'rocket': rocket, 'crossbow': crossbow,
+            'flamer': flamer, 'coilgun': coilgun, 'hammer': hammer}
+TURN = {'': 0, '_up': 30, '_down': -30}  # degrees the barrel rises for each sprite suffix
 
 
 WEAPON_BOX = (-16, -10, 32, 10)  # weapon space that holds every drawing
@@ -192,8 +228,8 @@ def fitting_scale(layers, grip_x, grip_y, angle_deg):
 
 # ---- the catalogue ----
 
-def read_catalogue(path):
-    """The [General] suffixes and the [Weapons] entries (ID, grip) of vesmer.ini."""
+def read_sections(path):
+    """The sections of an INI file as {section: {key: value}}, names in lower case."""
     sections, current = {}, None
     with open(path, encoding='cp1251') as f:
         for line in f:
@@ -203,12 +239,26 @@ def read_catalogue(path):
             elif '=' in line and current is not None and not line.startswith(';'):
                 key, value = line.split('=', 1)
                 current[key.strip().lower()] = value.strip()
+    return sections
+
+
+def read_catalogue(path):
+    """The [General] suffixes and the [Weapons] entries (ID, grip) of vesmer.ini."""
+    sections = read_sections(path)
     general, weapons = sections.get('general', {}), sections.get('weapons', {})
     suffixes = [general.get('suffix%d' % i, '') for i in range(int(general.get('suffixn', '1')))]
     kinds = []
     for n in range(1, int(general.get('weapons', '0')) + 1):
         kinds.append((weapons['w%did' % n], int(weapons.get('w%dx' % n, '0')), int(weapons.get('w%dy' % n, '0'))))
     return suffixes, kinds
+
+
+def read_animation_kinds(path):
+    """The [Animations] entries of vesmer.ini: (ID, whether it shows the weapon)."""
+    sections = read_sections(path)
+    anims = sections.get('animations', {})
+    count = int(sections.get('general', {}).get('animations', '0'))
+    return [(anims['a%did' % n], anims.get('a%dshowweapon' % n, '0') == '1') for n in range(1, count + 1)]
 
 
 def main():
@@ -218,7 +268,7 @@ def main():
             sys.exit('no drawing for weapon %s' % weapon_id)
         layers = DRAWINGS[weapon_id]()
         for suffix in suffixes:
-            angle = 30 if suffix == '_up' else 0
+            angle = TURN.get(suffix, 0)
             scale = fitting_scale(layers, grip_x, grip_y, angle) if angle else 1.0
             pic, _ = weapon_sprite(layers, grip_x, grip_y, angle, scale)
             path = os.path.join(HERE, 'Weapons', weapon_id + suffix + '.tga')
