@@ -77,7 +77,7 @@ HINTS = [
 ]
 MENU = [
     ('N1', 'Model'), ('N3', 'New'), ('N4', 'Open'), ('N2', 'Save'), ('N5', 'Save and pack'),
-    ('N7', 'Exit'),
+    ('RecentMenu', 'Recent files'), ('N7', 'Exit'),
     ('N8', 'Panels'), ('N9', 'Model'), ('N10', 'Animation'), ('N11', 'Rendering'),
     ('N12', 'Weapon placement'), ('N14', 'Sounds'), ('N13', 'Gibs'),
     ('N15', '?'),
@@ -116,7 +116,8 @@ def catalogue(english):
     lines += ['', '[Die]'] + ['D%d=%s' % (n, pick(*names)) for n, names in enumerate(DIE, 1)]
     lines += ['', '[Interface]']
     if english:
-        lines += ['; captions']
+        lines += ['; the language of the buttons of Qt\'s own dialogs; Russian when not given',
+                  'Language=en', '; captions']
         lines += ['%s=%s' % item for item in CAPTIONS]
         lines += ['; hints']
         lines += ['%s/hint=%s' % item for item in HINTS]

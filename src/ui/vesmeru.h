@@ -246,6 +246,8 @@ class TForm1 : public QMainWindow {
   void ShowCurrentPoint();
   // Shows the selected animation's properties in [2] (no playback stop, no frame reset).
   void ShowAnimationProperties();
+  // The delay label: waitCount ticks in milliseconds, in the unit the label's caption has.
+  void ShowDelay(std::int64_t waitCount);
   // One of the keys that walk through frames, weapons and animations.
   void WalkTo(int key);
   // A random colour for a swatch: blue, green, red drawn in that order.

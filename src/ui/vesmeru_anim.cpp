@@ -32,8 +32,7 @@ void TForm1::ShowAnimationProperties() {
   edAnimMask->SetText(ToQt(a->Mask));
   edAnimFrames->SetText(QString::number(a->Frames));
   seAnimDelay->SetValue(a->WaitCount);
-  lbAnimDelay->SetCaption(QString::fromUtf8("= %1 мс.").arg(DelayMilliseconds(a->WaitCount)));
-  lbAnimDelay->resize(std::max(57, lbAnimDelay->sizeHint().width()), lbAnimDelay->height());
+  ShowDelay(a->WaitCount);
   // Raises cbBackAnimClick when the state changes, which stores 1 or 0 despite the guard.
   cbBackAnim->SetChecked(a->BackAnim == 1);
 }
@@ -113,9 +112,14 @@ void TForm1::seAnimDelayChange() {
   if (TModelAnimation* a = CurrentAnimation(Model, Preview))
     a->WaitCount = static_cast<std::uint16_t>(std::clamp<std::int64_t>(value, 0, UINT16_MAX));
   GuardScope guard(Preview.UpdatingControls);
-  // The unit is taken from the label itself, so a replaced caption keeps its own unit.
+  ShowDelay(value);
+}
+
+void TForm1::ShowDelay(std::int64_t waitCount) {
+  // The unit is taken from the label itself (the two characters before its last), so a caption
+  // replaced by the interface texts ("= 0 ms.") keeps its own unit.
   const QString caption = lbAnimDelay->Caption();
   const QString unit = caption.size() >= 3 ? caption.mid(caption.size() - 3, 2) : caption.left(2);
-  lbAnimDelay->SetCaption(QString("= %1 %2.").arg(value * 1000 / 60).arg(unit));
+  lbAnimDelay->SetCaption(QString("= %1 %2.").arg(waitCount * 1000 / 60).arg(unit));
   lbAnimDelay->resize(std::max(57, lbAnimDelay->sizeHint().width()), lbAnimDelay->height());
 }

@@ -253,8 +253,8 @@ TEST(Catalogue, TheBundledCatalogueIsReadWhole) {
   Read r;
   std::mt19937 random(1);
   EXPECT_TRUE(ReadCatalogue(VESMER_SOURCE_DIR "/data/vesmer.ini", r.cat, r.stores, r.progress, random));
-  EXPECT_EQ(r.cat.AnimationKinds.size(), 8u);
-  EXPECT_EQ(r.cat.WeaponKinds.size(), 4u);
-  EXPECT_EQ(r.cat.Suffixes.size(), 2u);
+  EXPECT_EQ(r.cat.AnimationKinds.size(), 12u);
+  EXPECT_EQ(r.cat.WeaponKinds.size(), 8u);
+  EXPECT_EQ(r.cat.Suffixes.size(), 3u);
   EXPECT_TRUE(said.messages.empty());
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/IniFile.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
 
@@ -81,10 +82,27 @@ class HostileModel : public ::testing::Test {
   TempDir dir;
   const std::string catalogue = VESMER_SOURCE_DIR "/data/vesmer.ini";
 
+  // The bundled catalogue's animation kinds, as the model names them.
+  static std::vector<std::string> Kinds() {
+    std::vector<std::string> ids;
+    const vesmer::IniFile ini = vesmer::IniFile::Load(VESMER_SOURCE_DIR "/data/vesmer.ini");
+    for (int n = 1;; ++n) {
+      const std::string id = ini.ReadString("Animations", "A" + std::to_string(n) + "ID", "");
+      if (id.empty()) return ids;
+      ids.push_back(id);
+    }
+  }
+  // Every picture of the model (gibs, then a sheet and a mask per kind) with the same bytes.
+  void WritePictures(const std::string& bytes) {
+    std::vector<std::string> names = {"gibs", "gibsm"};
+    for (const std::string& id : Kinds()) names.insert(names.end(), {id, id + "m"});
+    for (const std::string& n : names) WriteFile(dir.file(n + ".tga"), bytes);
+  }
+
   void WriteModel(const std::string& name, const std::string& animationKeys) {
     std::string text = "[Model]\nname=Hostile\n[Gibs]\nResource=gibs\nMask=gibsm\n";
-    for (const char* id : {"Stand", "Walk", "Run", "Jump", "Attack", "AimUp", "Pain", "Die"})
-      text += std::string("[") + id + "Anim]\nresource=" + id + "\nmask=" + id + "m\nframes=3\n" + animationKeys;
+    for (const std::string& id : Kinds())
+      text += "[" + id + "Anim]\nresource=" + id + "\nmask=" + id + "m\nframes=3\n" + animationKeys;
     WriteFile(dir.file(name), text);
   }
 
@@ -103,9 +121,7 @@ class HostileModel : public ::testing::Test {
 
 TEST_F(HostileModel, HeadersClaimingHugePicturesCostNothingTheFileDoesNotHold) {
   WriteModel("m.txt", "pistol_points=10:10,10:10,10:10\n");
-  for (const char* id : {"gibs", "gibsm", "Stand", "Standm", "Walk", "Walkm", "Run", "Runm", "Jump", "Jumpm",
-                         "Attack", "Attackm", "AimUp", "AimUpm", "Pain", "Painm", "Die", "Diem"})
-    WriteFile(dir.file(std::string(id) + ".tga"), TgaHeader32(8192, 8192));
+  WritePictures(TgaHeader32(8192, 8192));
   ASSERT_LT(FolderBytes(dir.path()), 1 << 20);
   Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--animation", "Walk", "--out", "w.png"}, 0,
          kFewBytesResidentKiB);
@@ -118,9 +134,7 @@ TEST_F(HostileModel, HeadersClaimingHugePicturesCostNothingTheFileDoesNotHold) {
 
 TEST_F(HostileModel, AFarWeaponPointUnclippedGrowsTheFrameOnlySoFar) {
   WriteModel("m.txt", "pistol_points=16000:16000,2000000000:-5,-2000000000:2000000000\n");
-  for (const char* id : {"gibs", "gibsm", "Stand", "Standm", "Walk", "Walkm", "Run", "Runm", "Jump", "Jumpm",
-                         "Attack", "Attackm", "AimUp", "AimUpm", "Pain", "Painm", "Die", "Diem"})
-    WriteFile(dir.file(std::string(id) + ".tga"), Tga32(192, 64, '\x40'));
+  WritePictures(Tga32(192, 32, '\x40'));  // three frames, half height: the model stays under 1 MB
   ASSERT_LT(FolderBytes(dir.path()), 1 << 20);
   for (const char* frame : {"0", "1", "2"}) {
     Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--frame", frame, "--out", "f.png"}, 0);

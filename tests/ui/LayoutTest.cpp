@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "ui/QtLanguage.h"
+#include "ui/widgets/Texts.h"
 #include "ui/WindowFixture.h"
 
 namespace vesmer {
@@ -231,13 +232,45 @@ TEST(QtLanguage, DialogButtonsSpeakTheInterfacesLanguage) {
 TEST(QtLanguage, ACatalogueWithEnglishTextsMakesQtsButtonsEnglish) {
   testing::WindowFixture w;
   std::string catalogue = testing::kCatalogue;
-  catalogue += "[Interface]\r\nLanguage=en\r\nLabel9=[1] Model\r\n";
+  catalogue += "[Interface]\r\nLanguage=en\r\nLabel9=[1] Model\r\nlbAnimDelay== 0 ms.\r\n";
   w.Start(catalogue.c_str());
   EXPECT_EQ(w.Form->Label9->Caption(), "[1] Model");
+  EXPECT_TRUE(w.Form->lbAnimDelay->Caption().endsWith(" ms.")) << w.Form->lbAnimDelay->Caption().toStdString();
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
   testing::WindowFixture russian;
   russian.Start();
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
 }
+}  // namespace
+}  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+bool HasCyrillic(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) return true;
+  return false;
+}
+
+TEST(EnglishInterface, TheEnglishCatalogueLeavesNoRussianTextInTheWindow) {
+  testing::WindowFixture w;
+  const std::string english = testing::ReadFile(VESMER_SOURCE_DIR "/data/vesmer-en.ini");
+  ASSERT_FALSE(english.empty());
+  TForm1& f = w.Start(english.c_str());
+  for (QWidget* control : f.findChildren<QWidget*>()) {
+    if (HasCaption(control)) EXPECT_FALSE(HasCyrillic(Caption(control))) << control->objectName().toStdString();
+    EXPECT_FALSE(HasCyrillic(Hint(control))) << control->objectName().toStdString() << " hint";
+  }
+  for (QAction* top : f.menuBar()->actions()) {
+    EXPECT_FALSE(HasCyrillic(top->text())) << top->objectName().toStdString();
+    if (QMenu* sub = top->menu())
+      for (QAction* a : sub->actions()) EXPECT_FALSE(HasCyrillic(a->text())) << a->objectName().toStdString();
+  }
+  for (TComboBox* list : {f.cbAnimations, f.cbWeapons, f.cbPainLevel, f.cbDieLevel})
+    for (int i = 0; i < list->Count(); ++i) EXPECT_FALSE(HasCyrillic(list->Item(i))) << list->objectName().toStdString();
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
 }  // namespace
 }  // namespace vesmer
