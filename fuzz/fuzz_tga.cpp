@@ -1,26 +1,15 @@
 // Any bytes as a TGA file: the reader must neither crash nor allocate past its bound, and whatever
 // it loads must draw within the canvas bound.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "image/Canvas.h"
 #include "image/TGA.h"
-#include "platform/Messages.h"
 
 namespace {
-const std::string& TempPath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("vesmer-fuzz-" + std::to_string(::getpid()) + ".tga")).string();
-  return path;
-}
-
 std::int32_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {
   std::uint32_t v = 0;
   for (std::size_t i = 0; i < 4; ++i) v = v << 8 | (at + i < size ? data[at + i] : 0);
@@ -29,13 +18,10 @@ std::int32_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static vesmer::ScopedMessageSink quiet([](const std::string&) {});
-  {
-    std::ofstream out(TempPath(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  vesmer::fuzz::Quiet();
+  const std::string path = vesmer::fuzz::WriteTemp("picture.tga", {reinterpret_cast<const char*>(data), size});
   vesmer::TTGAFile t;
-  const bool loaded = t.LoadFromFile(TempPath());
+  const bool loaded = t.LoadFromFile(path);
   if (loaded != t.Loaded) std::abort();
   if (!loaded) return 0;
   if (std::size_t(t.Width) * t.Height > vesmer::TTGAFile::kMaxPixels) std::abort();

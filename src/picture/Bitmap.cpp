@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <cstdlib>
 #include <new>
 
 #include "picture/Decoders.h"
@@ -23,10 +24,14 @@ std::optional<std::string> LoadBmp(const std::uint8_t* data, std::size_t size, C
   reader.setAutoDetectImageFormat(false);  // read as a bitmap whatever the bytes look like
   // The size comes from the header alone: a picture above the bound is refused before Qt
   // allocates anything for it.
-  const QSize header = reader.size();
-  if (!header.isValid() || header.isEmpty()) return kInvalid;
-  if (!Fits(std::uint64_t(header.width()), std::uint64_t(header.height())))
-    return TooLargeMessage(std::uint64_t(header.width()), std::uint64_t(header.height()));
+  // A top-down bitmap (top row stored first) holds its height negative, and Qt's reader reports it
+  // so; the picture is as tall either way.
+  const QSize claimed = reader.size();
+  const std::int64_t width = claimed.width(), height = std::abs(std::int64_t(claimed.height()));
+  if (width <= 0 || height <= 0) return kInvalid;
+  if (!Fits(std::uint64_t(width), std::uint64_t(height)))
+    return TooLargeMessage(std::uint64_t(width), std::uint64_t(height));
+  const QSize header{int(width), int(height)};
   // Qt's own bound (256 MiB by default) would refuse some pictures within ours.
   reader.setAllocationLimit(int((TTGAFile::kMaxPixels * 4 >> 20) + 1));
   QImage image = reader.read();

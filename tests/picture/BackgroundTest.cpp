@@ -244,14 +244,15 @@ TEST_F(BackgroundPicture, ScanFloodsAreCutShort) {
 // The window's reader of bitmaps, as the window registers it.
 const bool kQtBitmaps = (UseQtBitmapReader(), true);
 
-std::string Bmp32(int width, int height, const std::vector<std::uint32_t>& argbTopDown) {
+// topDown: the rows stored top row first, which the file says with a negative height.
+std::string Bmp32(int width, int height, const std::vector<std::uint32_t>& argbTopDown, bool topDown = false) {
   auto le = [](std::string& s, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
   };
   std::string info;
   le(info, 108, 4);
   le(info, std::uint32_t(width), 4);
-  le(info, std::uint32_t(height), 4);
+  le(info, std::uint32_t(topDown ? -height : height), 4);
   le(info, 1, 2);
   le(info, 32, 2);
   le(info, 3, 4);  // BI_BITFIELDS
@@ -265,8 +266,10 @@ std::string Bmp32(int width, int height, const std::vector<std::uint32_t>& argbT
   le(f, 0, 4);
   le(f, std::uint32_t(14 + info.size()), 4);
   f += info;
-  for (int y = height - 1; y >= 0; --y)
+  for (int n = 0; n < height; ++n) {
+    const int y = topDown ? n : height - 1 - n;
     for (int x = 0; x < width; ++x) le(f, argbTopDown[std::size_t(y) * width + x], 4);
+  }
   return f;
 }
 
@@ -285,14 +288,19 @@ TEST_F(BackgroundPicture, BitmapsOf24And32Bits) {
   // The alpha channel is dropped, colour kept, even where the pixel is clear.
   canvas = Sentinel();
   const std::vector<std::uint32_t> pixels = {0xFF102030, 0x00405060, 0x80708090, 0xFFA0B0C0, 0x01D0E0F0, 0xFF000000};
-  ASSERT_EQ(Load(Put("alpha.BMP", Bmp32(3, 2, pixels))), "");
-  ASSERT_EQ(canvas.Width(), 3);
-  ASSERT_EQ(canvas.Height(), 2);
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(testing::At(canvas, i % 3, i / 3), testing::Of(RGBColour(std::uint8_t(pixels[i] >> 16),
-                                                                       std::uint8_t(pixels[i] >> 8),
-                                                                       std::uint8_t(pixels[i]))))
-        << i;
+  // Stored bottom row first, and top row first (a negative height): the same picture.
+  for (const bool topDown : {false, true}) {
+    SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+    canvas = Sentinel();
+    ASSERT_EQ(Load(Put("alpha.BMP", Bmp32(3, 2, pixels, topDown))), "");
+    ASSERT_EQ(canvas.Width(), 3);
+    ASSERT_EQ(canvas.Height(), 2);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(testing::At(canvas, i % 3, i / 3), testing::Of(RGBColour(std::uint8_t(pixels[i] >> 16),
+                                                                         std::uint8_t(pixels[i] >> 8),
+                                                                         std::uint8_t(pixels[i]))))
+          << i;
+  }
 }
 
 TEST_F(BackgroundPicture, BadBitmapsAreRefused) {

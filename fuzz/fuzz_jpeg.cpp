@@ -1,5 +1,6 @@
-// Any bytes as a JPEG background: the decoder must neither crash, nor exit, nor allocate past its
-// bound; a refusal leaves the canvas as it was, and a picture it accepts fits the bound.
+// Any bytes as a JPEG background, through the in-memory decoder: it must neither crash, nor exit,
+// nor allocate past its bound; a refusal leaves the canvas as it was, and a picture it accepts fits
+// the bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
