@@ -1,5 +1,6 @@
-// Any bytes as the editor catalogue (vesmer.ini): the reader never fails, every count lands in
-// 0..65535, and the kinds, suffixes and sprite stores have the shape the counts give. The catalogue
+// Any bytes as the editor catalogue (vesmer.ini): the reader never fails; a catalogue within the
+// bounds gives kinds, suffixes and sprite stores of the shape its counts give, one beyond them is
+// refused whole and reads as no file. The catalogue
 // lies in the target's own folder with one sprite beside it, which the relative sprite names
 // ("Weapons\<ID><suffix>.tga") find through the catalogue-folder fallback; the scripts run the
 // targets in a scratch folder of the build, so the first lookup, against the current folder, finds
@@ -28,8 +29,9 @@ bool Setup() {
   return true;
 }
 
+// A count as the reader takes it: negative reads as 0; beyond its bound the catalogue is refused.
 int Count(const vesmer::IniFile& ini, const char* key, int fallback) {
-  return std::clamp(ini.ReadInteger("General", key, fallback), 0, 65535);
+  return std::max(ini.ReadInteger("General", key, fallback), 0);
 }
 }  // namespace
 
@@ -40,17 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   const vesmer::IniFile ini = vesmer::IniFile::Parse(text);
   const int A = Count(ini, "Animations", 0), W = Count(ini, "Weapons", 0), S = Count(ini, "SuffixN", 1);
-  // Known fault, reported to the catalogue's owners: the counts are capped one by one, so weapons x
-  // suffixes sprite stores (up to 65535 x 65535, about 140 GB) are made, and as many files looked
-  // up, for a file of a few bytes. Skipped here until the reader bounds the product.
-  if (std::int64_t(W) * S > 4096) return 0;
+  const bool withinBounds = A <= vesmer::kMaxAnimationKinds && W <= vesmer::kMaxWeaponKinds &&
+                            S <= vesmer::kMaxSuffixes && std::int64_t(A) * W <= vesmer::kMaxPointLists;
+  // Within the bounds a catalogue may still name up to 65536 sprites, each looked up on disk: slow
+  // per input, not a fault. Such inputs are left to the unit tests.
+  if (withinBounds && std::int64_t(W) * S > 4096) return 0;
 
   vesmer::EditorCatalogue cat;
   vesmer::AnimationStores stores;
   vesmer::NullProgress progress;
   std::mt19937 random(1);
-  vesmer::ReadCatalogue(vesmer::fuzz::WriteTemp("vesmer.ini", text), cat, stores, progress, random);
+  const bool read = vesmer::ReadCatalogue(vesmer::fuzz::WriteTemp("vesmer.ini", text), cat, stores, progress, random);
 
+  // A catalogue beyond the bounds is refused whole and reads as no file: no kinds, no stores.
+  if (read != withinBounds) std::abort();
+  if (!read) {
+    if (!cat.AnimationKinds.empty() || !cat.WeaponKinds.empty() || !stores.AnimationSheets.empty()) std::abort();
+    return 0;
+  }
   if (cat.AnimationKinds.size() != std::size_t(A) || cat.WeaponKinds.size() != std::size_t(W) ||
       cat.Suffixes.size() != std::size_t(S) || stores.AnimationSheets.size() != std::size_t(A) ||
       stores.AnimationMasks.size() != std::size_t(A))
