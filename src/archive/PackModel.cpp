@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -98,48 +101,66 @@ struct Job {
 };
 
 // Compresses every job, the earliest first; jobs after the first failure are skipped, since packing
-// stops there anyway.
-void CompressAll(std::vector<Job>& jobs, unsigned threads) {
+// stops there anyway. With progress, the caller's thread only waits and reports each finished job
+// (a step that also keeps the windows painted), while `threads` threads compress.
+void CompressAll(std::vector<Job>& jobs, unsigned threads, IProgress* progress) {
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> firstFailure{jobs.size()};
+  std::mutex m;
+  std::condition_variable oneMore;
+  std::size_t finished = 0;  // jobs done or skipped, under m
   auto fail = [&](std::size_t i) {
     std::size_t seen = firstFailure.load();
     while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
     }
   };
+  auto compress = [&](Job& job, std::size_t i) {
+    if (!job.Found) {
+      job.Result.Error = kQvpakCantOpen;
+      fail(i);
+      return;
+    }
+    try {
+      job.Result = CompressResourceFile(job.Path);
+      if (job.Result.Error != kQvpakOk) fail(i);
+    } catch (...) {
+      job.Failure = std::current_exception();
+      fail(i);
+    }
+  };
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      if (i > firstFailure.load()) continue;
-      Job& job = jobs[i];
-      if (!job.Found) {
-        job.Result.Error = kQvpakCantOpen;
-        fail(i);
-        continue;
+      if (i <= firstFailure.load()) compress(jobs[i], i);
+      {
+        std::lock_guard<std::mutex> lock(m);
+        ++finished;
       }
-      try {
-        job.Result = CompressResourceFile(job.Path);
-        if (job.Result.Error != kQvpakOk) fail(i);
-      } catch (...) {
-        job.Failure = std::current_exception();
-        fail(i);
-      }
+      oneMore.notify_one();
     }
   };
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) {
+  for (unsigned t = progress ? 0 : 1; t < threads; ++t) {
     try {
       pool.emplace_back(work);
     } catch (const std::system_error&) {
       break;  // fewer threads then; this one works too
     }
   }
-  work();
+  if (!progress || pool.empty()) work();
+  std::size_t reported = 0;
+  while (progress && reported < jobs.size()) {
+    std::unique_lock<std::mutex> lock(m);
+    oneMore.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished > reported; });
+    const std::size_t now = finished;
+    lock.unlock();
+    for (; reported < now; ++reported) progress->StepProgress();
+  }
   for (std::thread& t : pool) t.join();
 }
 }  // namespace
 
 bool PackModel(const std::string& descriptionPath, const std::string& modelFolder, const EditorCatalogue& catalogue,
-               const TModel& model, const std::string& archivePath, unsigned threads) {
+               const TModel& model, const std::string& archivePath, unsigned threads, IProgress* progress) {
   if (descriptionPath.empty()) {
     ShowMessage(kNoDescriptionFileMessage);
     return false;
@@ -159,7 +180,16 @@ bool PackModel(const std::string& descriptionPath, const std::string& modelFolde
   }
 
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  CompressAll(jobs, static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(jobs.size(), 1))));
+  // One step per file, then one for writing the archive (the last step closes the progress).
+  if (progress) progress->StartProgress(static_cast<int>(jobs.size()) + 1);
+  struct Finish {  // the last step, however packing ends
+    IProgress* p;
+    ~Finish() {
+      if (p) p->StepProgress();
+    }
+  } finish{progress};
+  CompressAll(jobs, static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(jobs.size(), 1))),
+              progress);
 
   TWADEditor_1 builder;
   for (std::size_t i = 0; i < items.size(); ++i) {

@@ -14,6 +14,7 @@
 
 #include "app/catalogue/EditorCatalogue.h"
 #include "model/Model.h"
+#include "platform/Progress.h"
 
 namespace vesmer {
 
@@ -59,7 +60,10 @@ inline constexpr const char* kNoDescriptionFileMessage =
 // returns false. Returns true once the archive is written.
 // Throws what the builder throws: EArchiveError, std::bad_alloc, EWriteError (the archive could not
 // be written; an existing file of that name is then left as it was).
+// With progress: StartProgress(files + 1), a step as each file is compressed (on the caller's thread,
+// which then only waits), and the last step when packing ends, written or not.
 bool PackModel(const std::string& descriptionPath, const std::string& modelFolder, const EditorCatalogue& catalogue,
-               const TModel& model, const std::string& archivePath, unsigned threads = 0);
+               const TModel& model, const std::string& archivePath, unsigned threads = 0,
+               IProgress* progress = nullptr);
 
 }  // namespace vesmer

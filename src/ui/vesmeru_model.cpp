@@ -108,7 +108,8 @@ void TForm1::sbSaveQVPAKClick() {
   if (!archive) return;
   // The description file packed is the one the save dialog holds: the last one saved, if any.
   const std::string description = sdTXT.FileName.toStdString();
-  PackModel(description, ModelFolder, Catalogue, Model, *archive);
+  // The progress window counts the files as they are compressed and keeps the windows painted.
+  PackModel(description, ModelFolder, Catalogue, Model, *archive, 0, progress_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -57,9 +57,9 @@ struct Pack : ::testing::Test {
     model.Animations[1].Mask = dir.file("elsewhere/Walk_Mask.tga");
   }
 
-  bool Run(const std::string& desc, unsigned threads = 0) {
+  bool Run(const std::string& desc, unsigned threads = 0, IProgress* progress = nullptr) {
     ScopedMessageSink sink([this](const std::string& m) { messages.push_back(m); });
-    return PackModel(desc, folder, cat, model, archive, threads);
+    return PackModel(desc, folder, cat, model, archive, threads, progress);
   }
 };
 }  // namespace
@@ -112,6 +112,39 @@ TEST_F(Pack, TheArchiveIsTheSameOnOneThreadOrMany) {
     ASSERT_TRUE(Run(description, threads));
     EXPECT_EQ(ReadFile(archive), one) << threads;
   }
+}
+
+// Counts the progress it is given: one start, then steps.
+struct CountedProgress final : IProgress {
+  std::vector<int> starts;
+  int steps = 0;
+  void StartProgress(int total) override { starts.push_back(total); }
+  void StepProgress() override { ++steps; }
+  void StartSubProgress(int) override {}
+  void StepSubProgress() override {}
+};
+
+TEST_F(Pack, ProgressCountsEveryFileAndTheWriteAndChangesNothingOfTheArchive) {
+  ASSERT_TRUE(Run(description, 4));
+  const std::string without = ReadFile(archive);
+  // MODEL, 2 pain, 1 death, gibs and its mask, 2 sheets and 2 masks: 10 files, then the write.
+  for (unsigned threads : {1u, 4u}) {
+    CountedProgress progress;
+    ASSERT_TRUE(Run(description, threads, &progress));
+    EXPECT_EQ(progress.starts, std::vector<int>{11}) << threads;
+    EXPECT_EQ(progress.steps, 11) << threads;
+    EXPECT_EQ(ReadFile(archive), without) << threads;
+  }
+  // A failed pack still ends its progress (the last step closes the window) and says the same.
+  model.Animations[1].Resource = "gone";
+  messages.clear();
+  CountedProgress failed;
+  EXPECT_FALSE(Run(description, 4, &failed));
+  EXPECT_EQ(failed.steps, 11);
+  const std::vector<std::string> said = messages;
+  messages.clear();
+  EXPECT_FALSE(Run(description, 4));
+  EXPECT_EQ(messages, said);
 }
 
 TEST_F(Pack, ASoundListShorterThanItsCountEndsAtTheList) {
