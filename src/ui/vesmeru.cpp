@@ -182,6 +182,7 @@ void TForm1::BindEvents() {
   Image->OnClick = [this] { ScrollBox2Click(); };
   Image->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { ImageMouseDown(b, m, x, y); };
   Image->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { ImageMouseUp(b, m, x, y); };
+  Image->OnWheel = [this](int steps, Qt::KeyboardModifiers) { ImageWheel(steps); };
 
   edGibsFile->OnExit = [this] { edGibsFileExit(); };
   sbGibsFileOpen->OnClick = [this] { sbGibsFileOpenClick(); };
@@ -323,7 +324,44 @@ void TForm1::dropEvent(QDropEvent* event) {
   if (urls.size() != 1 || !urls[0].isLocalFile()) return;
   event->acceptProposedAction();
   const std::string path = urls[0].toLocalFile().toStdString();
-  RunEvent([this, path] { OpenModelFile(path); });
+  const QPoint at = event->position().toPoint();
+  RunEvent([this, path, at] {
+    if (QString::fromStdString(path).endsWith(".tga", Qt::CaseInsensitive)) {
+      if (!DropPicture(path, at))
+        Dialogs().ShowMessage(QString::fromUtf8("Картинку «%1» можно бросить на панель свойств анимации "
+                                                "(лист или маска) или на панель кусков.")
+                                  .arg(ToQt(FileNamePart(path))));
+      return;
+    }
+    OpenModelFile(path);
+  });
+}
+
+bool TForm1::DropPicture(const std::string& path, QPoint pos) {
+  QWidget* under = childAt(pos);
+  auto within = [&](const QWidget* panel) {
+    for (const QWidget* w = under; w; w = w->parentWidget())
+      if (w == panel) return !panel->isHidden();
+    return false;
+  };
+  // The mask's edit or button takes the mask; anywhere else on the panel, the picture.
+  const bool mask = under == edAnimMask || under == sbAnimMaskOpen || under == Label23 || under == edGibsMask ||
+                    under == sbGibsMaskOpen || under == Label20;
+  if (within(pAnim)) {
+    if (mask)
+      PutIntoEdit(edAnimMask, path, [this] { edAnimMaskExit(); });
+    else
+      PutIntoEdit(edAnimFile, path, [this] { edAnimFileExit(); });
+    return true;
+  }
+  if (within(pGibs)) {
+    if (mask)
+      PutIntoEdit(edGibsMask, path, [this] { edGibsMaskExit(); });
+    else
+      PutIntoEdit(edGibsFile, path, [this] { edGibsFileExit(); });
+    return true;
+  }
+  return false;
 }
 
 void TForm1::UpdateCaption() {

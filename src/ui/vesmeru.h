@@ -160,6 +160,7 @@ class TForm1 : public QMainWindow {
 
   void ScrollBox2Click();
   void ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+  void ImageWheel(int steps);
   // Bound only while a drag lasts: attached at mouse-down, detached at mouse-up.
   void ImageMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
   void ImageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
@@ -258,6 +259,10 @@ class TForm1 : public QMainWindow {
   void SheetEdited(bool mask);
   void GibsPictureEdited(vesmer::TEdit* edit, std::string& field, vesmer::TTGAFile& store);
   void OpenIntoEdit(vesmer::TEdit* edit, const std::function<void()>& exit);
+  // A picture's path into its edit, taken as if chosen in the edit's open dialog.
+  void PutIntoEdit(vesmer::TEdit* edit, const std::string& path, const std::function<void()>& exit);
+  // A TGA dropped at pos (window coordinates) on the animation or gibs panel; false elsewhere.
+  bool DropPicture(const std::string& path, QPoint pos);
   void RestackPanels();
 
   // The two halves of the sounds panel run the same code over their own controls and list.

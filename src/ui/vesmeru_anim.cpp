@@ -85,8 +85,12 @@ void TForm1::SheetEdited(bool mask) {
 void TForm1::OpenIntoEdit(TEdit* edit, const std::function<void()>& exit) {
   const std::optional<std::string> path = ChooseFile(odTGA, false);
   if (!path) return;
+  PutIntoEdit(edit, *path, exit);
+}
+
+void TForm1::PutIntoEdit(TEdit* edit, const std::string& path, const std::function<void()>& exit) {
   GuardScope guard(Preview.UpdatingControls);
-  edit->SetText(ToQt(*path));
+  edit->SetText(ToQt(path));
   exit();
 }
 

@@ -102,6 +102,16 @@ void TForm1::cbClipClick() { RedrawPreview(); }
 void TForm1::cbClipExit() { RedrawPreview(); }
 void TForm1::cbClipKeyDown(int, Qt::KeyboardModifiers) { RedrawPreview(); }
 
+// Ctrl+wheel over the preview steps the zoom factor and switches the zoom on, so the user never
+// leaves the preview while placing points.
+void TForm1::ImageWheel(int steps) {
+  seZoom->SetValue(seZoom->Clamp(std::int64_t(seZoom->Value()) + steps));  // raises seZoomChange
+  if (!sbZoom->Down()) {
+    sbZoom->SetDown(true);
+    sbZoomClick();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Colours
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QMimeData>
+#include <QWheelEvent>
 #include <QSettings>
 #include <QUrl>
 #include <filesystem>
@@ -338,6 +339,64 @@ TEST(DropFile, ADescriptionFileDroppedOnTheWindowOpens) {
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&f, &drop);
   EXPECT_EQ(f.Model.Name, "Dropped");
+}
+
+}  // namespace
+}  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+void Drop(TForm1& f, const QString& path, QWidget* on) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  const QPointF at = on->mapTo(&f, on->rect().center());
+  // As the window system delivers a drop: entering first, then the drop.
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &drop);
+}
+
+TEST(DropFile, ATgaDroppedOnAPanelSetsThatPictureAsItsDialogWould) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  w.Write("sheet.tga", testing::SolidTGA(128, 64, 200, 0, 0));
+  w.Write("mask.tga", testing::SolidTGA(128, 64, 255, 255, 255, 0));
+  w.Write("gibs.tga", testing::SolidTGA(40, 20, 0, 0, 255));
+  Drop(f, w.QPath("sheet.tga"), f.edAnimFile);
+  EXPECT_EQ(f.Model.Animations[0].Resource, w.Path("sheet.tga"));
+  EXPECT_EQ(f.Model.Animations[0].Frames, 2);
+  Drop(f, w.QPath("mask.tga"), f.edAnimMask);
+  EXPECT_EQ(f.Model.Animations[0].Mask, w.Path("mask.tga"));
+  Drop(f, w.QPath("gibs.tga"), f.pGibs);
+  EXPECT_EQ(f.Model.GibsResource, w.Path("gibs.tga"));
+  EXPECT_EQ(f.GibsCanvas.Width(), 40);
+  // Elsewhere a picture is not taken for a model: the window says where it can go.
+  Drop(f, w.QPath("gibs.tga"), f.pSounds);
+  ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(f.Model.Name, "Untitled");
+}
+
+TEST(Zoom, CtrlWheelOverThePreviewStepsTheZoomAndSwitchesItOn) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  auto wheel = [&](int notches, Qt::KeyboardModifiers m) {
+    QWheelEvent e(QPointF(5, 5), f.Image->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                  m, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.Image, &e);
+  };
+  wheel(1, Qt::NoModifier);  // without Ctrl the wheel scrolls, as in any box
+  EXPECT_FALSE(f.sbZoom->Down());
+  wheel(1, Qt::ControlModifier);
+  EXPECT_TRUE(f.sbZoom->Down());
+  EXPECT_EQ(f.seZoom->Value(), 3);
+  EXPECT_EQ(f.Preview.ZoomFactor, 3);
+  EXPECT_EQ(f.Image->width(), 192);
+  wheel(10, Qt::ControlModifier);
+  EXPECT_EQ(f.Preview.ZoomFactor, 8);  // the zoom edit's range holds
+  wheel(-20, Qt::ControlModifier);
+  EXPECT_EQ(f.Preview.ZoomFactor, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/widgets/PreviewImage.h"
 
+#include <QWheelEvent>
+
 #include <algorithm>
 
 #include <QImage>
@@ -95,6 +97,21 @@ void TPreviewImage::mouseReleaseEvent(QMouseEvent* event) {
     if (click) Raise(OnClick);
   }
   Raise(OnMouseUp, event->button(), event->modifiers(), x, y);
+}
+
+}  // namespace vesmer
+
+namespace vesmer {
+
+void TPreviewImage::wheelEvent(QWheelEvent* event) {
+  // Whole notches only (120 units each); a touchpad's small deltas add up in Qt's own scrolling.
+  const int steps = event->angleDelta().y() / 120;
+  if (!OnWheel || steps == 0 || !(event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();  // the scroll box scrolls
+    return;
+  }
+  event->accept();
+  Raise(OnWheel, steps, event->modifiers());
 }
 
 }  // namespace vesmer

@@ -24,6 +24,9 @@ class TPreviewImage : public QWidget {
   Notify OnClick;
   MouseHandler OnMouseDown;
   MouseMoveHandler OnMouseMove;
+  // The wheel turned over the picture: steps up (+1 a notch) or down (-1), with the modifiers. A
+  // bound handler takes the wheel; unbound, it goes to the scroll box around the picture.
+  std::function<void(int steps, Qt::KeyboardModifiers modifiers)> OnWheel;
   MouseHandler OnMouseUp;
 
   const Canvas* GetCanvas() const { return canvas_; }
@@ -45,6 +48,7 @@ class TPreviewImage : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   const Canvas* canvas_ = nullptr;
