@@ -33,8 +33,10 @@ class Checker {
  public:
   Checker(const std::string& modelFolder, std::vector<TModelProblem>& out) : folder_(modelFolder), out_(out) {}
 
-  void Error(std::string text) { out_.push_back({TModelProblem::Error, std::move(text)}); }
-  void Warning(std::string text) { out_.push_back({TModelProblem::Warning, std::move(text)}); }
+  void Error(std::string text) { out_.push_back({TModelProblem::Error, std::move(text), where_.Animation, where_.Weapon, where_.Frame}); }
+  void Warning(std::string text) { out_.push_back({TModelProblem::Warning, std::move(text), where_.Animation, where_.Weapon, where_.Frame}); }
+  // The place the next problems are about (-1: none).
+  void At(int animation, int weapon = -1, int frame = -1) { where_ = {TModelProblem::Error, {}, animation, weapon, frame}; }
 
   // Finds and opens the file as packing would; the resolved path, or nullopt after an error.
   std::optional<std::filesystem::path> Find(const TPackItem& item, std::string& path) {
@@ -116,23 +118,28 @@ class Checker {
  private:
   const std::string& folder_;
   std::vector<TModelProblem>& out_;
+  TModelProblem where_;
 };
 
-void GripPoints(const AnimationKind& kind, const TModelAnimation& anim, const EditorCatalogue& catalogue,
+void GripPoints(int index, const AnimationKind& kind, const TModelAnimation& anim, const EditorCatalogue& catalogue,
                 Checker& check) {
   if (!kind.ShowWeapon) return;
   for (std::size_t w = 0; w < catalogue.WeaponKinds.size() && w < anim.Points.size(); ++w) {
     std::string outside;
+    int first = -1;
     const auto& points = anim.Points[w];
     for (std::size_t f = 0; f < anim.Frames && f < points.size(); ++f) {
       const TPoint& p = points[f];
       if (p.X >= 0 && p.X < kFrame && p.Y >= 0 && p.Y < kFrame) continue;
+      if (first < 0) first = static_cast<int>(f);
       outside += (outside.empty() ? "" : ", ") + std::string("frame ") + std::to_string(f + 1) + " (" +
                  std::to_string(p.X) + ":" + std::to_string(p.Y) + ")";
     }
-    if (!outside.empty())
-      check.Warning(kind.ID + ": " + catalogue.WeaponKinds[w].ID + " grip points outside the 64 x 64 frame: " + outside);
+    if (outside.empty()) continue;
+    check.At(index, static_cast<int>(w), first);
+    check.Warning(kind.ID + ": " + catalogue.WeaponKinds[w].ID + " grip points outside the 64 x 64 frame: " + outside);
   }
+  check.At(index);
 }
 
 // A read of the file keeps this many characters of a value; the game sees nothing past them.
@@ -183,13 +190,14 @@ std::vector<TPoint> ReadPoints(std::string_view r, std::size_t frames) {
 
 // Past the characters a read keeps, the game takes the frames of a point list as 0:0, and the frame
 // the cut falls in as what is left of it.
-void PointListLengths(const AnimationKind& kind, const EditorCatalogue& catalogue, const IniFile& file,
+void PointListLengths(int index, const AnimationKind& kind, const EditorCatalogue& catalogue, const IniFile& file,
                       Checker& check) {
   if (!kind.ShowWeapon) return;
   const auto section = Utf8ToCp1251(kind.ID + "Anim");
   if (!section) return;
   const std::size_t frames = static_cast<std::uint8_t>(file.ReadInteger(*section, "frames", 1));
-  for (const WeaponKind& weapon : catalogue.WeaponKinds) {
+  for (std::size_t w = 0; w < catalogue.WeaponKinds.size(); ++w) {
+    const WeaponKind& weapon = catalogue.WeaponKinds[w];
     const auto key = Utf8ToCp1251(weapon.ID + "_points");
     const std::string_view list = key ? file.ReadWholeView(*section, *key, "") : "";
     if (list.size() <= kKept) continue;
@@ -206,8 +214,10 @@ void PointListLengths(const AnimationKind& kind, const EditorCatalogue& catalogu
     else
       text += "other points (" + frame + " as " + std::to_string(is.X) + ":" + std::to_string(is.Y) + ", not " +
               std::to_string(was.X) + ":" + std::to_string(was.Y) + "; the frames after it as 0:0)";
+    check.At(index, static_cast<int>(w), static_cast<int>(differ.first - held.begin()));
     check.Warning(text);
   }
+  check.At(index);
 }
 }  // namespace
 
@@ -221,6 +231,8 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
     std::string path;
     const TModelAnimation* anim =
         item.Animation < model.Animations.size() ? &model.Animations[item.Animation] : nullptr;
+    const bool ofAnimation = item.Role == TPackItem::Sheet || item.Role == TPackItem::Mask;
+    check.At(ofAnimation ? static_cast<int>(item.Animation) : -1);
     switch (item.Role) {
       case TPackItem::Section:
         break;
@@ -248,8 +260,9 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
       case TPackItem::Mask:
         check.Mask(catalogue.AnimationKinds[item.Animation].ID + " mask", picture, check.Load(item));
         if (anim) {
-          GripPoints(catalogue.AnimationKinds[item.Animation], *anim, catalogue, check);
-          PointListLengths(catalogue.AnimationKinds[item.Animation], catalogue, file, check);
+          const int index = static_cast<int>(item.Animation);
+          GripPoints(index, catalogue.AnimationKinds[item.Animation], *anim, catalogue, check);
+          PointListLengths(index, catalogue.AnimationKinds[item.Animation], catalogue, file, check);
         }
         break;
     }

@@ -13,6 +13,11 @@ struct TModelProblem {
   // Errors stop packing or cannot be read; warnings pack but will likely look wrong.
   enum Severity { Error, Warning } Kind = Error;
   std::string Text;  // UTF-8, one line, naming the file or animation concerned
+  // Where the problem is, for a window to go there: animation kind, weapon kind and frame indices
+  // (from 0), -1 where the problem has none.
+  int Animation = -1;
+  int Weapon = -1;
+  int Frame = -1;
 };
 
 // Checks the files the model names, found the way packing finds them (descriptionPath is the

@@ -1,6 +1,12 @@
 #include "ui/Dialogs.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -82,6 +88,36 @@ IDialogs::SaveChoice QtDialogs::AskSaveChanges() {
   if (answer == QMessageBox::Save) return SaveChoice::Save;
   if (answer == QMessageBox::Discard) return SaveChoice::Discard;
   return SaveChoice::Cancel;
+}
+
+}  // namespace vesmer::ui
+
+namespace vesmer::ui {
+
+IDialogs::ProblemsAnswer QtDialogs::ShowProblems(const QStringList& lines) {
+  QDialog box(parent_);
+  box.setObjectName("dlgProblems");
+  box.setWindowTitle(QString::fromUtf8("Проверка перед упаковкой"));
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(new QLabel(QString::fromUtf8("Найдены проблемы (двойной щелчок переходит к месту):"), &box));
+  auto* list = new QListWidget(&box);
+  list->addItems(lines);
+  list->setMinimumWidth(560);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(&box);
+  QPushButton* back = buttons->addButton(QString::fromUtf8("Вернуться"), QDialogButtonBox::RejectRole);
+  buttons->addButton(QString::fromUtf8("Всё равно запаковать"), QDialogButtonBox::AcceptRole);
+  back->setDefault(true);
+  layout->addWidget(buttons);
+  ProblemsAnswer answer;
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &box, [&](QListWidgetItem* item) {
+    answer.Chosen = list->row(item);
+    box.reject();
+  });
+  answer.PackAnyway = box.exec() == QDialog::Accepted;
+  return answer;
 }
 
 }  // namespace vesmer::ui

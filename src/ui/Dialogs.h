@@ -4,6 +4,7 @@
 // on a real dialog.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,16 @@ class IDialogs {
   // "Сохранить изменения?" with save, discard and cancel, asked before unsaved edits would be lost.
   enum class SaveChoice { Save, Discard, Cancel };
   virtual SaveChoice AskSaveChanges() { return SaveChoice::Discard; }
+  // What the check found before packing, one line each: pack anyway, or go back (with the index of
+  // the line double-clicked to go to its place, -1 for none).
+  struct ProblemsAnswer {
+    bool PackAnyway = true;
+    int Chosen = -1;
+  };
+  virtual ProblemsAnswer ShowProblems(const QStringList& lines) {
+    (void)lines;
+    return {};
+  }
 };
 
 // "TXT|*.txt" (description|patterns, patterns separated by ";") -> Qt's "TXT (*.txt)" list joined by
@@ -52,6 +63,7 @@ class QtDialogs final : public IDialogs {
   std::optional<QColor> PickColour(const QColor& initial) override;
   void ShowMessage(const QString& text) override;
   SaveChoice AskSaveChanges() override;
+  ProblemsAnswer ShowProblems(const QStringList& lines) override;
 
  private:
   std::optional<QString> Run(const FileDialogSpec& dialog, bool save);

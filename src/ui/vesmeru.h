@@ -15,6 +15,7 @@
 #include "image/TGA.h"
 #include "model/Model.h"
 #include "platform/Progress.h"
+#include "preview/Pointing.h"
 #include "preview/PreviewState.h"
 #include "ui/Dialogs.h"
 #include "ui/widgets/Widgets.h"
@@ -249,6 +250,8 @@ class TForm1 : public QMainWindow {
   void ShowAnimationProperties();
   // The delay label: waitCount ticks in milliseconds, in the unit the label's caption has.
   void ShowDelay(std::int64_t waitCount);
+  // Selects an animation, weapon and frame, as a problem found before packing names them.
+  void GoTo(vesmer::Selection to);
   // One of the keys that walk through frames, weapons and animations.
   void WalkTo(int key);
   // A random colour for a swatch: blue, green, red drawn in that order.

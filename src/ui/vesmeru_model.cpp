@@ -6,6 +6,7 @@
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
+#include "archive/ModelCheck.h"
 #include "archive/PackModel.h"
 #include "model/ModelDescription.h"
 #include "platform/Paths.h"
@@ -104,10 +105,26 @@ void TForm1::sbMSaveClick() {
 
 void TForm1::sbSaveQVPAKClick() {
   sbMSaveClick();  // a failed write ends packing here, through the exception
-  const std::optional<std::string> archive = ChooseFile(sdQVPAK, true);
-  if (!archive) return;
   // The description file packed is the one the save dialog holds: the last one saved, if any.
   const std::string description = sdTXT.FileName.toStdString();
+  // What vesmer-cli check finds, all at once, before the archive is asked for.
+  const std::vector<TModelProblem> problems = CheckModel(description, ModelFolder, Catalogue, Model);
+  if (!problems.empty()) {
+    QStringList lines;
+    for (const TModelProblem& p : problems)
+      lines << (p.Kind == TModelProblem::Error ? QString::fromUtf8("ошибка: ") : QString::fromUtf8("предупреждение: ")) +
+                   ToQt(p.Text);
+    const ui::IDialogs::ProblemsAnswer answer = Dialogs().ShowProblems(lines);
+    if (!answer.PackAnyway) {
+      if (answer.Chosen >= 0 && answer.Chosen < static_cast<int>(problems.size())) {
+        const TModelProblem& p = problems[static_cast<std::size_t>(answer.Chosen)];
+        if (p.Animation >= 0) GoTo({p.Animation, std::max(p.Weapon, 0), std::max(p.Frame, 0)});
+      }
+      return;
+    }
+  }
+  const std::optional<std::string> archive = ChooseFile(sdQVPAK, true);
+  if (!archive) return;
   // The progress window counts the files as they are compressed and keeps the windows painted.
   PackModel(description, ModelFolder, Catalogue, Model, *archive, 0, progress_);
 }

@@ -248,3 +248,22 @@ void TForm1::WalkTo(int key) {
   }
   seFrameChange();
 }
+
+void TForm1::GoTo(Selection to) {
+  const int animations = static_cast<int>(Model.Animations.size());
+  const int weapons = static_cast<int>(Catalogue.WeaponKinds.size());
+  if (to.Animation < 0 || to.Animation >= animations) return;
+  if (cbAnimations->ItemIndex() != to.Animation) {
+    cbAnimations->SetItemIndex(to.Animation);
+    cbAnimationsChange();  // shows the animation's properties and stops playback
+  }
+  if (to.Weapon >= 0 && to.Weapon < weapons) cbWeapons->SetItemIndex(to.Weapon);
+  Preview.CurrentWeapon = cbWeapons->ItemIndex();
+  const TModelAnimation& a = Model.Animations[static_cast<std::size_t>(to.Animation)];
+  {
+    GuardScope guard(Preview.UpdatingControls);
+    seFrame->SetMaxValue(EffectiveFrames(a) - 1);
+    seFrame->SetValue(to.Frame);
+  }
+  seFrameChange();
+}

@@ -152,3 +152,19 @@ TEST_F(Check, APointListPastWhatTheGameReadsNamesTheFirstFrameItReadsOtherwise) 
   EXPECT_EQ(points[227], (TPoint{0, -100}));
   EXPECT_EQ(points[228], (TPoint{0, 0}));
 }
+
+TEST_F(Check, EachProblemSaysWhereItIs) {
+  model.PainCount = 2;
+  model.PainSounds = {{"pain", 1}, {"scream", 1}, {"N/A", 1}};
+  model.Animations[0].Points[0] = {{0, 0}, {70, 5}, {-1, 3}};  // the second frame is the first outside
+  model.Animations[1].Resource = "gone";
+  const std::vector<TModelProblem> problems = CheckModel(description, folder, cat, model);
+  ASSERT_EQ(problems.size(), 3u);
+  // A sound is nowhere in particular; a grip point is in its animation, weapon and frame; a sheet in its animation.
+  EXPECT_EQ(std::vector<int>({problems[0].Animation, problems[0].Weapon, problems[0].Frame}),
+            (std::vector<int>{-1, -1, -1}));
+  EXPECT_EQ(std::vector<int>({problems[1].Animation, problems[1].Weapon, problems[1].Frame}),
+            (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(std::vector<int>({problems[2].Animation, problems[2].Weapon, problems[2].Frame}),
+            (std::vector<int>{1, -1, -1}));
+}

@@ -401,3 +401,44 @@ TEST(Zoom, CtrlWheelOverThePreviewStepsTheZoomAndSwitchesItOn) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+TEST(PackCheck, ProblemsAreShownAtOnceBeforePackingAndADoubleClickGoesToThePlace) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  w.Write("m/model.txt", "[Model]\r\nname=M\r\n[WalkAnim]\r\nframes=3\r\npistol_points=1:1,2:2,90:2\r\n");
+  w.Write("m/walk.tga", testing::SolidTGA(192, 64, 1, 2, 3));
+  w.Open("m/model.txt");
+  f.Model.Animations[1].Resource = "walk";
+  f.Model.Animations[1].Mask = "walk";
+  // Go back, choosing the grip point outside the frame: Walk, pistol, frame 2 are selected.
+  w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
+  w.Dialogs.ProblemAnswers.push_back({false, -1});
+  f.sbSaveQVPAKClick();
+  ASSERT_EQ(w.Dialogs.Problems.size(), 1u);
+  const QStringList lines = w.Dialogs.Problems[0];
+  int grip = -1;
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i].contains("grip points outside")) grip = i;
+  ASSERT_GE(grip, 0) << lines.join("\n").toStdString();
+  EXPECT_EQ(w.Dialogs.Asked.back(), "sdTXT");  // gone back: no archive asked for
+  w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
+  w.Dialogs.ProblemAnswers.push_back({false, grip});
+  f.sbSaveQVPAKClick();
+  EXPECT_EQ(f.Preview.CurrentAnimation, 1);
+  EXPECT_EQ(f.Preview.CurrentWeapon, 0);
+  EXPECT_EQ(f.Preview.CurrentFrame, 2);
+  EXPECT_EQ(f.seWeapX->Value(), 63);  // 90, shown within the edit's range
+  // Packing anyway behaves as before: the first missing file stops it with its message.
+  w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
+  w.Dialogs.Files.push_back(w.QPath("m/model.wad"));
+  f.sbSaveQVPAKClick();
+  EXPECT_EQ(w.Dialogs.Asked.back(), "sdQVPAK");
+  ASSERT_FALSE(w.Dialogs.Messages.empty());
+  EXPECT_TRUE(w.Dialogs.Messages.back().contains("QVPAK Error")) << w.Dialogs.Messages.back().toStdString();
+}
+
+}  // namespace
+}  // namespace vesmer

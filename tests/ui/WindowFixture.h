@@ -61,6 +61,16 @@ class ScriptedDialogs final : public ui::IDialogs {
     return c;
   }
   void ShowMessage(const QString& text) override { Messages.push_back(text); }
+  // The lists of problems shown before packing, and the answers in order (none left: pack anyway).
+  std::vector<QStringList> Problems;
+  std::deque<ProblemsAnswer> ProblemAnswers;
+  ProblemsAnswer ShowProblems(const QStringList& lines) override {
+    Problems.push_back(lines);
+    if (ProblemAnswers.empty()) return {};
+    const ProblemsAnswer a = ProblemAnswers.front();
+    ProblemAnswers.pop_front();
+    return a;
+  }
   // Answers to "Сохранить изменения?" in order; none left is a discard.
   std::deque<SaveChoice> SaveAnswers;
   int SaveQuestions = 0;
