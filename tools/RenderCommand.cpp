@@ -65,6 +65,7 @@ int Render(const QStringList& args) {
       {"background", "A background picture drawn behind the model: TGA (.tga), BMP or JPEG.", "FILE"},
       {"no-weapon", "Do not draw the weapon."},
       {"no-clip", "Keep the canvas at its grown size instead of 64 x 64."},
+      {"onion", "Onion skin: the previous frame faintly under this one, and the grip point's path."},
       {"gibs", "Write the gibs preview instead of the frame."},
       {"zoom", "Screen pixels per canvas pixel (default 1).", "N"},
   });
@@ -152,6 +153,7 @@ int Render(const QStringList& args) {
   settings.PlayerColour = playerColour.value_or(catalogue.PlayerColour);
   settings.ShowWeapon = !parser.isSet("no-weapon");
   settings.Clip = !parser.isSet("no-clip");
+  settings.OnionSkin = parser.isSet("onion");
   settings.SelectedAnimation = *animation;
   settings.SelectedWeapon = *weapon;
   PreviewState state;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace vesmer {
@@ -24,6 +25,53 @@ template <class T>
 const T* At(const std::vector<T>& list, std::int64_t index) {
   return index >= 0 && index < static_cast<std::int64_t>(list.size()) ? &list[static_cast<std::size_t>(index)]
                                                                         : nullptr;
+}
+
+// What of the previous frame shows through in the onion skin, out of 256.
+constexpr int kOnionShare = 90;
+
+// Mixes picture back towards under, keeping share/256 of the picture: where the two are the same
+// (the background) nothing changes. under may be smaller: beyond it the brush colour counts.
+void FadeTowards(Canvas& picture, Canvas& under, int share) {
+  if (under.Width() != picture.Width() || under.Height() != picture.Height()) {
+    under.BrushColour = picture.BrushColour;
+    under.SetSize(picture.Width(), picture.Height());
+  }
+  for (int y = 0; y < picture.Height(); ++y) {
+    std::uint8_t* p = picture.ScanLine(y);
+    const std::uint8_t* u = under.ScanLine(y);
+    for (int i = 0; i < picture.Width() * 3; ++i) p[i] = static_cast<std::uint8_t>(u[i] + (p[i] - u[i]) * share / 256);
+  }
+}
+
+// The grip point's path across the animation's frames: a one-pixel line from frame to frame in
+// yellow, each frame's point a dot, the current frame's in white. Only what lies on the canvas.
+void DrawGripPath(Canvas& canvas, const std::vector<TPoint>& points, int frames, int current) {
+  auto plot = [&](std::int64_t x, std::int64_t y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    if (x < 0 || y < 0 || x >= canvas.Width() || y >= canvas.Height()) return;
+    std::uint8_t* p = canvas.ScanLine(static_cast<int>(y)) + x * 3;
+    p[0] = b, p[1] = g, p[2] = r;
+  };
+  const int n = std::min<int>(std::max(frames, 1), static_cast<int>(points.size()));
+  for (int f = 1; f < n; ++f) {
+    // A segment too long to walk pixel by pixel (a point far off the canvas) is left out.
+    std::int64_t x0 = points[f - 1].X, y0 = points[f - 1].Y;
+    const std::int64_t x1 = points[f].X, y1 = points[f].Y;
+    const std::int64_t dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+    if (std::max(dx, -dy) > 4 * (canvas.Width() + canvas.Height())) continue;
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    for (std::int64_t err = dx + dy;;) {
+      plot(x0, y0, 255, 220, 0);
+      if (x0 == x1 && y0 == y1) break;
+      const std::int64_t e2 = 2 * err;
+      if (e2 >= dy) err += dy, x0 += sx;
+      if (e2 <= dx) err += dx, y0 += sy;
+    }
+  }
+  for (int f = 0; f < n; ++f) {
+    const bool now = f == current;
+    plot(points[f].X, points[f].Y, 255, now ? 255 : 160, now ? 255 : 0);
+  }
 }
 
 }  // namespace
@@ -78,24 +126,33 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
   // The weapon goes under the body, so the body covers it where both have opacity. A point the
   // model does not hold (a frame beyond its list) shows no weapon.
   const WeaponKind* weapon = At(catalogue.WeaponKinds, state.CurrentWeapon);
-  if (kind->ShowWeapon && weapon && settings.ShowWeapon && animation) {
-    const std::vector<TPoint>* points = At(animation->Points, state.CurrentWeapon);
-    const TPoint* p = points ? At(*points, state.CurrentFrame) : nullptr;
-    const TTGAFile* sprite = At(weapon->Sprites, kind->SuffixIndex);
+  const std::vector<TPoint>* points =
+      animation && kind->ShowWeapon && weapon && settings.ShowWeapon ? At(animation->Points, state.CurrentWeapon) : nullptr;
+  auto drawFrame = [&](std::int32_t number) {
+    const TPoint* p = points ? At(*points, number) : nullptr;
+    const TTGAFile* sprite = weapon ? At(weapon->Sprites, kind->SuffixIndex) : nullptr;
     if (p && sprite) {
       // Beyond the 32-bit range a position is far outside any canvas either way.
       const std::int32_t x = ClampToInt32(std::int64_t(p->X) - weapon->GripX);
       const std::int32_t y = ClampToInt32(std::int64_t(p->Y) - weapon->GripY);
       sprite->DrawRectWithin(preview, x, y, sprite->Bounds(), limitWidth, limitHeight);
     }
-  }
+    const std::int64_t left = std::int64_t(number) * kFrameSide;
+    const TTGAFile::TRect frame{ClampToInt32(left), 0, ClampToInt32(left + kFrameSide - 1), kFrameSide - 1};
+    if (const TTGAFile* sheet = At(pictures.Animations.AnimationSheets, state.CurrentAnimation))
+      sheet->DrawRectWithin(preview, 0, 0, frame, limitWidth, limitHeight);
+    if (const TTGAFile* mask = At(pictures.Animations.AnimationMasks, state.CurrentAnimation))
+      mask->DrawTintedRectWithin(preview, 0, 0, settings.PlayerColour, frame, limitWidth, limitHeight);
+  };
 
-  const std::int64_t left = std::int64_t(state.CurrentFrame) * kFrameSide;
-  const TTGAFile::TRect frame{ClampToInt32(left), 0, ClampToInt32(left + kFrameSide - 1), kFrameSide - 1};
-  if (const TTGAFile* sheet = At(pictures.Animations.AnimationSheets, state.CurrentAnimation))
-    sheet->DrawRectWithin(preview, 0, 0, frame, limitWidth, limitHeight);
-  if (const TTGAFile* mask = At(pictures.Animations.AnimationMasks, state.CurrentAnimation))
-    mask->DrawTintedRectWithin(preview, 0, 0, settings.PlayerColour, frame, limitWidth, limitHeight);
+  // Onion skin: the previous frame (and its weapon) faintly over the background, under this one.
+  if (settings.OnionSkin && state.CurrentFrame > 0) {
+    Canvas under = preview;
+    drawFrame(state.CurrentFrame - 1);
+    FadeTowards(preview, under, kOnionShare);
+  }
+  drawFrame(state.CurrentFrame);
+  if (settings.OnionSkin && points) DrawGripPath(preview, *points, animation->Frames, state.CurrentFrame);
 
   if (settings.Clip) preview.SetSize(kFrameSide, kFrameSide);
   return true;

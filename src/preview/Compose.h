@@ -20,6 +20,9 @@ struct PreviewSettings {
   bool Clip = true;             // cbClip
   int SelectedAnimation = -1;   // item index of cbAnimations
   int SelectedWeapon = -1;      // item index of cbWeapons
+  // The previous frame faintly under this one, and the grip point's path across the frames. Off
+  // unless asked (the window's display option, render --onion).
+  bool OnionSkin = false;
 };
 
 // The picture stores the composition reads; all owned by the window.

@@ -96,6 +96,8 @@ class TForm1 : public QMainWindow {
   // The main menu: N1 "Модель", N8 "Панели", N15 "?" are the bar's items.
   QMenu *N1, *N8;
   QMenu* RecentMenu = nullptr;  // "Последние файлы" in "Модель": the files opened or saved last
+  QMenu* mnView = nullptr;       // "Вид": display options
+  QAction* acOnionSkin = nullptr;  // the previous frame and the grip point's path on the preview
   QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N15;
 
   // --- what the window owns for the whole run ---

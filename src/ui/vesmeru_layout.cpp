@@ -285,6 +285,14 @@ void TForm1::BuildMenu() {
   N14 = panelItem("N14", "Звуки", Qt::Key_5, ui::PanelId::Sounds);
   N13 = panelItem("N13", "Куски", Qt::Key_6, ui::PanelId::Gibs);
 
+  // Display options that change only the screen.
+  mnView = bar->addMenu(QString::fromUtf8("Вид"));
+  mnView->setObjectName("mnView");
+  mnView->menuAction()->setObjectName("mnView");
+  acOnionSkin = item(mnView, "acOnionSkin", "Луковая кожа: предыдущий кадр и путь точки", QKeySequence(Qt::CTRL | Qt::Key_L),
+                     [this] { RedrawPreview(); });
+  acOnionSkin->setCheckable(true);
+
   N15 = bar->addAction("?");
   N15->setObjectName("N15");
   connect(N15, &QAction::triggered, this, [this] { RunEvent([this] { N15Click(); }); });

@@ -36,6 +36,7 @@ void TForm1::RedrawPreview() {
   settings.Clip = cbClip->Checked();
   settings.SelectedAnimation = cbAnimations->ItemIndex();
   settings.SelectedWeapon = cbWeapons->ItemIndex();
+  settings.OnionSkin = acOnionSkin && acOnionSkin->isChecked();
   const PreviewPictures pictures{Stores, GibsImage, GibsMaskImage, BackgroundImage, BackgroundPicture};
   const bool framed = ComposePreview(Catalogue, Model, pictures, settings, Preview, PreviewCanvas, GibsCanvas);
   if (framed) {

@@ -339,3 +339,41 @@ TEST_F(Compose, GibsAndNoSelection) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+TEST_F(Compose, OnionSkinShowsThePreviousFrameFaintlyUnderThisOneAndThePointsPath) {
+  // Frame 0 has the body (columns 0..19); frame 1 is empty. The weapon points move right by 10.
+  model.Animations[0].Points = {{{24, 35}, {34, 35}, {44, 35}}};
+  settings.ShowWeapon = true;
+  state.CurrentFrame = 1;
+  ASSERT_TRUE(Run());
+  const BGR plain = At(preview, 15, 2);
+  EXPECT_EQ(plain, Of(kBackground)) << "frame 1 has no body there";
+
+  settings.OnionSkin = true;
+  ASSERT_TRUE(Run());
+  // Frame 0's body shows faintly over the background: between the two, nearer the background.
+  const BGR ghost = At(preview, 15, 2), background = Of(kBackground);
+  EXPECT_NE(ghost, background);
+  EXPECT_LT(std::abs(ghost.r - background.r), std::abs(int(kBody.Red) - background.r) / 2);
+  EXPECT_GT(std::abs(ghost.r - background.r), 0);
+  // The path from frame 0's point to frame 1's and on to frame 2's, the current point in white.
+  EXPECT_EQ(At(preview, 34, 35), (BGR{255, 255, 255}));
+  EXPECT_EQ(At(preview, 29, 35), (BGR{0, 220, 255})) << "on the line between the first two points";
+  EXPECT_EQ(At(preview, 24, 35), (BGR{0, 160, 255})) << "another frame's point";
+  // Frame 0 has no previous frame: no ghost, the path still shows.
+  state.CurrentFrame = 0;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(At(preview, 24, 35), (BGR{255, 255, 255}));
+  // Off again, nothing of it remains.
+  settings.OnionSkin = false;
+  state.CurrentFrame = 1;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(At(preview, 15, 2), plain);
+  EXPECT_NE(At(preview, 29, 35), (BGR{0, 220, 255}));
+}
+
+}  // namespace
+}  // namespace vesmer

@@ -209,8 +209,17 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
     tags.push_back(i.action->data().toInt());
   }
   EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 6, 5}));
-  EXPECT_EQ(f.menuBar()->actions().size(), 3);
+  // "Модель", "Панели", then "Вид" with the display options, then "?".
+  const QList<QAction*> bar = f.menuBar()->actions();
+  ASSERT_EQ(bar.size(), 4);
+  EXPECT_EQ(bar[0], f.N1->menuAction());
+  EXPECT_EQ(bar[1], f.N8->menuAction());
+  EXPECT_EQ(bar[2], f.mnView->menuAction());
+  EXPECT_EQ(bar[3], f.N15);
   EXPECT_EQ(f.N15->text(), "?");
+  EXPECT_EQ(f.acOnionSkin->shortcut(), QKeySequence("Ctrl+L"));
+  EXPECT_TRUE(f.acOnionSkin->isCheckable());
+  EXPECT_FALSE(f.acOnionSkin->isChecked());  // off by default
 }
 
 }  // namespace

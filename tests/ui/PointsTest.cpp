@@ -200,3 +200,24 @@ TEST_F(WindowPoints, StartingPlaybackGivesTheFocusToNoOtherControl) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+TEST_F(WindowPoints, CtrlLShowsTheOnionSkinOnTheScreenOnly) {
+  TForm1& f = *Form;
+  Key(Qt::Key_PageDown);  // frame 1 of Stand: the path runs through frame 0's point (12, 20)
+  auto pixel = [&](int x, int y) {
+    const std::uint8_t* p = f.PreviewCanvas.ScanLine(y) + x * 3;
+    return std::array<int, 3>{p[2], p[1], p[0]};
+  };
+  const auto before = pixel(12, 20);
+  Shortcut(Qt::Key_L, Qt::ControlModifier);
+  EXPECT_TRUE(f.acOnionSkin->isChecked());
+  EXPECT_EQ(pixel(12, 20), (std::array<int, 3>{255, 160, 0}));
+  Shortcut(Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(pixel(12, 20), before);
+}
+
+}  // namespace
+}  // namespace vesmer
