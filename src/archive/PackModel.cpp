@@ -90,6 +90,24 @@ bool ResolveResourceFile(std::string& path, std::string_view extension, std::str
   return attempt();
 }
 
+std::vector<TCarriedResource> ResourcesNotBeside(const EditorCatalogue& catalogue, const TModel& model,
+                                                 const std::string& modelFolder, const std::string& newFolder) {
+  std::vector<TCarriedResource> carried;
+  for (const TPackItem& item : ModelPackList("", catalogue, model)) {
+    if (item.IsSection || item.Role == TPackItem::Description || item.StoredName == kNoFile) continue;
+    // Saved there, the file names it by its bare name, found beside it with or without the extension.
+    const std::string bare = ResourceName(item.StoredName);
+    if (FileExists(newFolder + bare) || FileExists(newFolder + bare + item.Extension)) continue;
+    std::string source = item.StoredName;
+    if (!ResolveResourceFile(source, item.Extension, modelFolder)) continue;
+    // The name as it is on disk: the lookup found it in another letter case, perhaps.
+    if (const auto real = ResolveFile(source))
+      if (const auto name = FromNativePath(*real)) source = *name;
+    carried.push_back({item.Label, source});
+  }
+  return carried;
+}
+
 std::string FileNotFoundMessage(std::string_view path) { return "File not found: \n\r" + std::string(path); }
 
 namespace {

@@ -45,6 +45,15 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
 bool ResolveResourceFile(std::string& path, std::string_view extension, std::string_view modelFolder,
                          std::vector<std::string>* tried = nullptr);
 
+// A file the model names that is found now (from modelFolder) but would not be from newFolder, where
+// a description file saved there with bare resource names would be read and packed.
+struct TCarriedResource {
+  std::string Label;   // "Walk sheet", "pain sound 1", ...
+  std::string Source;  // where it is found now
+};
+std::vector<TCarriedResource> ResourcesNotBeside(const EditorCatalogue& catalogue, const TModel& model,
+                                                 const std::string& modelFolder, const std::string& newFolder);
+
 // "File not found: \n\r" followed by the path.
 std::string FileNotFoundMessage(std::string_view path);
 

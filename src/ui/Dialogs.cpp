@@ -121,3 +121,23 @@ IDialogs::ProblemsAnswer QtDialogs::ShowProblems(const QStringList& lines) {
 }
 
 }  // namespace vesmer::ui
+
+namespace vesmer::ui {
+
+IDialogs::CarryChoice QtDialogs::AskCarryResources(const QStringList& lines) {
+  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                  QString::fromUtf8("Файл описания хранит только имена файлов, поэтому картинки и звуки должны "
+                                    "лежать рядом с ним. Из новой папки не найдутся:\n\n") +
+                      lines.join("\n") + QString::fromUtf8("\n\nСкопировать их туда?"),
+                  QMessageBox::NoButton, parent_);
+  QPushButton* copy = box.addButton(QString::fromUtf8("Скопировать"), QMessageBox::AcceptRole);
+  QPushButton* anyway = box.addButton(QString::fromUtf8("Сохранить так"), QMessageBox::DestructiveRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(copy);
+  box.exec();
+  if (box.clickedButton() == copy) return CarryChoice::Copy;
+  if (box.clickedButton() == anyway) return CarryChoice::SaveAnyway;
+  return CarryChoice::Cancel;
+}
+
+}  // namespace vesmer::ui

@@ -44,6 +44,12 @@ class IDialogs {
     (void)lines;
     return {};
   }
+  // Saving into another folder: these pictures and sounds would not be found beside the saved file.
+  enum class CarryChoice { Copy, SaveAnyway, Cancel };
+  virtual CarryChoice AskCarryResources(const QStringList& lines) {
+    (void)lines;
+    return CarryChoice::SaveAnyway;
+  }
 };
 
 // "TXT|*.txt" (description|patterns, patterns separated by ";") -> Qt's "TXT (*.txt)" list joined by
@@ -64,6 +70,7 @@ class QtDialogs final : public IDialogs {
   void ShowMessage(const QString& text) override;
   SaveChoice AskSaveChanges() override;
   ProblemsAnswer ShowProblems(const QStringList& lines) override;
+  CarryChoice AskCarryResources(const QStringList& lines) override;
 
  private:
   std::optional<QString> Run(const FileDialogSpec& dialog, bool save);

@@ -245,6 +245,9 @@ class TForm1 : public QMainWindow {
   void BindEvents();
   void ReadCatalogueIntoWindow();
   void LoadModelImage(vesmer::TTGAFile& store, const std::string& name);
+  // Before saving into folder: offers to copy there what would not be found beside the saved file;
+  // false when the user cancels the save.
+  bool CarryResources(const std::string& folder);
   // Reads a description file into the model and shows it.
   void ReadModelFile(const std::string& path);
   void ShowCurrentPoint();

@@ -9,6 +9,7 @@
 #include "archive/ModelCheck.h"
 #include "archive/PackModel.h"
 #include "model/ModelDescription.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Paths.h"
 
 using namespace vesmer;
@@ -99,8 +100,34 @@ void TForm1::ReadModelFile(const std::string& path) {
 void TForm1::sbMSaveClick() {
   const std::optional<std::string> path = ChooseFile(sdTXT, true);
   if (!path) return;
+  if (!CarryResources(FolderPart(*path))) return;
   WriteModelDescription(*path, Catalogue, Model);
   ModelIsSaved(*path);
+}
+
+bool TForm1::CarryResources(const std::string& folder) {
+  if (ModelFolder.empty() || folder == ModelFolder) return true;
+  const std::vector<TCarriedResource> carried = ResourcesNotBeside(Catalogue, Model, ModelFolder, folder);
+  if (carried.empty()) return true;
+  QStringList lines;
+  for (const TCarriedResource& c : carried) lines << ToQt(c.Label) + ": " + ToQt(c.Source);
+  switch (Dialogs().AskCarryResources(lines)) {
+    case ui::IDialogs::CarryChoice::Cancel:
+      return false;
+    case ui::IDialogs::CarryChoice::SaveAnyway:
+      return true;
+    case ui::IDialogs::CarryChoice::Copy:
+      break;
+  }
+  for (const TCarriedResource& c : carried) {
+    const std::filesystem::path target = NativePath(folder + FileNamePart(c.Source));
+    std::error_code ec;
+    // A file of that name already there is left as it is.
+    if (!std::filesystem::exists(target, ec) &&
+        !std::filesystem::copy_file(NativePath(c.Source), target, std::filesystem::copy_options::skip_existing, ec))
+      throw EWriteError(UnableToWrite(folder + FileNamePart(c.Source)) + ": " + ec.message());
+  }
+  return true;
 }
 
 void TForm1::sbSaveQVPAKClick() {

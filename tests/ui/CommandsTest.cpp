@@ -442,3 +442,45 @@ TEST(PackCheck, ProblemsAreShownAtOnceBeforePackingAndADoubleClickGoesToThePlace
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+TEST(SaveElsewhere, PicturesThatWouldNotBeFoundBesideTheNewFileAreOfferedForCopying) {
+  using Carry = ui::IDialogs::CarryChoice;
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  w.Write("m/hero.txt", "[Model]\r\nname=Hero\r\n[StandAnim]\r\nresource=stand\r\n");
+  w.Write("m/stand.tga", testing::SolidTGA(64, 64, 1, 2, 3));
+  w.Open("m/hero.txt");
+  std::filesystem::create_directories(w.Dir.path() / "other");
+  // Cancel: nothing is saved.
+  w.Dialogs.Files.push_back(w.QPath("other/hero.txt"));
+  w.Dialogs.CarryAnswers = {Carry::Cancel};
+  f.sbMSaveClick();
+  ASSERT_EQ(w.Dialogs.Carried.size(), 1u);
+  ASSERT_EQ(w.Dialogs.Carried[0].size(), 1);
+  EXPECT_TRUE(w.Dialogs.Carried[0][0].contains("stand.tga")) << w.Dialogs.Carried[0][0].toStdString();
+  EXPECT_FALSE(std::filesystem::exists(w.Path("other/hero.txt")));
+  // Save anyway: saved, nothing copied.
+  w.Dialogs.Files.push_back(w.QPath("other/hero.txt"));
+  w.Dialogs.CarryAnswers = {Carry::SaveAnyway};
+  f.sbMSaveClick();
+  EXPECT_TRUE(std::filesystem::exists(w.Path("other/hero.txt")));
+  EXPECT_FALSE(std::filesystem::exists(w.Path("other/stand.tga")));
+  // Copy: the sheet goes beside the saved file, byte for byte, and is not offered again.
+  w.Dialogs.Files.push_back(w.QPath("other/hero.txt"));
+  w.Dialogs.CarryAnswers = {Carry::Copy};
+  f.sbMSaveClick();
+  EXPECT_EQ(testing::ReadFile(w.Path("other/stand.tga")), testing::ReadFile(w.Path("m/stand.tga")));
+  w.Dialogs.Files.push_back(w.QPath("other/hero.txt"));
+  f.sbMSaveClick();
+  EXPECT_EQ(w.Dialogs.Carried.size(), 3u);
+  // Saving into the model's own folder asks nothing.
+  w.Dialogs.Files.push_back(w.QPath("m/hero.txt"));
+  f.sbMSaveClick();
+  EXPECT_EQ(w.Dialogs.Carried.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vesmer

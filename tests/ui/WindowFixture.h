@@ -71,6 +71,16 @@ class ScriptedDialogs final : public ui::IDialogs {
     ProblemAnswers.pop_front();
     return a;
   }
+  // Offers to copy pictures and sounds before saving elsewhere, and the answers (none left: save anyway).
+  std::vector<QStringList> Carried;
+  std::deque<CarryChoice> CarryAnswers;
+  CarryChoice AskCarryResources(const QStringList& lines) override {
+    Carried.push_back(lines);
+    if (CarryAnswers.empty()) return CarryChoice::SaveAnyway;
+    const CarryChoice c = CarryAnswers.front();
+    CarryAnswers.pop_front();
+    return c;
+  }
   // Answers to "Сохранить изменения?" in order; none left is a discard.
   std::deque<SaveChoice> SaveAnswers;
   int SaveQuestions = 0;
