@@ -101,3 +101,25 @@ TEST(KeyWalk, AnimationsWithoutFramesStepAsOneFrameAndNothingIsEverOutOfRange) {
 
 }  // namespace
 }  // namespace vesmer
+
+#include "preview/PointTools.h"
+
+namespace vesmer {
+namespace {
+
+TEST(PointTools, CopyShiftAndCarryPointsWithinTheList) {
+  const PointList three = {{1, 2}, {3, 4}, {5, 6}};
+  EXPECT_EQ(CopyToNextFrame(three, 0), (PointList{{1, 2}, {1, 2}, {5, 6}}));
+  EXPECT_EQ(CopyToNextFrame(three, 2), three) << "nothing after the last frame";
+  EXPECT_EQ(CopyToNextFrame(three, 7), three);
+  EXPECT_EQ(CopyToEveryFrame(three, 1), (PointList{{3, 4}, {3, 4}, {3, 4}}));
+  EXPECT_EQ(CopyToEveryFrame(three, -1), three);
+  EXPECT_EQ(ShiftEveryFrame(three, 2, -3), (PointList{{3, -1}, {5, 1}, {7, 3}}));
+  EXPECT_EQ(ShiftEveryFrame({{INT_MAX, INT_MIN}}, 5, -5), (PointList{{INT_MAX, INT_MIN}}));
+  // Another weapon's list takes the animation's frame count; frames the source lacks read as 0:0.
+  EXPECT_EQ(CopyWithOffset(three, 4, 10, 0), (PointList{{11, 2}, {13, 4}, {15, 6}, {10, 0}}));
+  EXPECT_EQ(CopyWithOffset(three, 2, 0, 0), (PointList{{1, 2}, {3, 4}}));
+}
+
+}  // namespace
+}  // namespace vesmer
