@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "preview/PointTools.h"
 #include "preview/Pointing.h"
 
 namespace vesmer {
@@ -102,7 +103,6 @@ TEST(KeyWalk, AnimationsWithoutFramesStepAsOneFrameAndNothingIsEverOutOfRange) {
 }  // namespace
 }  // namespace vesmer
 
-#include "preview/PointTools.h"
 
 namespace vesmer {
 namespace {
