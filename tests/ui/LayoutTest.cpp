@@ -209,7 +209,15 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
     tags.push_back(i.action->data().toInt());
   }
   EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 6, 5}));
-  EXPECT_EQ(f.menuBar()->actions().size(), 3);
+  EXPECT_EQ(f.mnEdit->title(), QString::fromUtf8("Правка"));
+  const Item edit[] = {{f.acUndo, "Отменить", QKeySequence("Ctrl+Z")}, {f.acRedo, "Повторить", QKeySequence("Ctrl+Y")}};
+  check(f.mnEdit, edit);
+  EXPECT_EQ(f.acRedo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Shift+Ctrl+Z")}));
+  // Nothing is done yet: there is nothing to undo or redo.
+  EXPECT_FALSE(f.acUndo->isEnabled());
+  EXPECT_FALSE(f.acRedo->isEnabled());
+  EXPECT_EQ(f.menuBar()->actions(),
+            (QList<QAction*>{f.N1->menuAction(), f.mnEdit->menuAction(), f.N8->menuAction(), f.N15}));
   EXPECT_EQ(f.N15->text(), "?");
 }
 
