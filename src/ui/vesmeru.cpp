@@ -403,6 +403,10 @@ std::optional<std::string> TForm1::TakeFileName(TEdit* edit, const std::string& 
   return text;
 }
 
+bool TForm1::PictureExists(const std::string& name) const {
+  return FileExists(name) || (!name.empty() && !ModelFolder.empty() && FileExists(ModelFolder + name));
+}
+
 std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& field) {
   std::optional<std::string> text = FromQt(edit->Text());
   if (!text) edit->SetText(ToQt(field));

@@ -157,6 +157,8 @@ class TForm1 : public QMainWindow {
   // The gibs picture or mask as the model names it, reloaded when it is an existing file.
   void ShowGibsPicture(bool mask);
   void ShowGibsOnce();
+  // Whether a picture's name is a file, by itself or in the model's folder, as opening reads it.
+  bool PictureExists(const std::string& name) const;
   // Sizes the window to its visible panels.
   void FitToPanels();
   // Moves the window back into the screen's available area.

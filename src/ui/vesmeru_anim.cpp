@@ -60,7 +60,7 @@ void TForm1::SheetEdited(bool mask) {
   ui::SheetValue after = before;
   after.Name = *name;
   // A name that is not an existing file stays in the model; the picture on screen stays too.
-  const bool file = FileExists(*name);
+  const bool file = PictureExists(*name);
   if (file && !mask) {
     // The sheet is read first: one too wide for the frame count is refused whole.
     TTGAFile sheet;
@@ -90,9 +90,10 @@ void TForm1::ShowSheet(int animation, bool mask) {
   if (animation < 0 || static_cast<std::size_t>(animation) >= Model.Animations.size()) return;
   const TModelAnimation& a = Model.Animations[static_cast<std::size_t>(animation)];
   const std::string& name = mask ? a.Mask : a.Resource;
-  const bool file = FileExists(name);
+  const bool file = PictureExists(name);
   std::vector<TTGAFile>& stores = mask ? Stores.AnimationMasks : Stores.AnimationSheets;
-  if (file && static_cast<std::size_t>(animation) < stores.size())
+  // A name of no picture empties the store, so the preview never shows a picture the model dropped.
+  if ((file || name.empty() || name == kNoFile) && static_cast<std::size_t>(animation) < stores.size())
     LoadModelImage(stores[static_cast<std::size_t>(animation)], name);
   if (animation == Preview.CurrentAnimation) {
     if (mask && file) StopPlayback();
