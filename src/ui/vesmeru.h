@@ -151,8 +151,7 @@ class TForm1 : public QMainWindow {
   // An animation's sheet or mask as the model names it: its picture reloaded when the name is an
   // existing file, and the panel and preview when the animation is the one shown.
   void ShowSheet(int animation, bool mask);
-  // Both sound lists from the model; the row selected in the named half (pain or death) is
-  // `selected`, the other half keeps its own.
+  // One sound list (pain or death) from the model, `selected` its selected row (-1: none).
   void ShowSounds(bool pain, int selected);
   // The gibs picture or mask as the model names it, reloaded when it is an existing file.
   void ShowGibsPicture(bool mask);
@@ -288,6 +287,7 @@ class TForm1 : public QMainWindow {
   struct SoundHalf;
   // Fills both lists from the model, no row selected.
   void ShowSoundLists();
+  void FillSoundList(const SoundHalf& half);
   SoundHalf PainHalf();
   SoundHalf DieHalf();
   void SoundSelect(const SoundHalf& half);

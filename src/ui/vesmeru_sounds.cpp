@@ -35,23 +35,23 @@ std::uint8_t ChosenLevel(const TComboBox* level) { return static_cast<std::uint8
 
 void TForm1::ShowSoundLists() {
   // A list read from a file may be shorter than its count: only entries that exist are listed.
-  for (const SoundHalf& h : {PainHalf(), DieHalf()}) {
-    h.List->Clear();
-    for (int i = 0; i < h.Sounds.Size(); ++i) h.List->AddItem(Row(h.Sounds.Sounds[static_cast<std::size_t>(i)]));
-    h.List->SetItemIndex(-1);
-  }
+  for (const SoundHalf& h : {PainHalf(), DieHalf()}) FillSoundList(h);
+}
+
+void TForm1::FillSoundList(const SoundHalf& h) {
+  h.List->Clear();
+  for (int i = 0; i < h.Sounds.Size(); ++i) h.List->AddItem(Row(h.Sounds.Sounds[static_cast<std::size_t>(i)]));
+  h.List->SetItemIndex(-1);
 }
 
 void TForm1::ShowSounds(bool pain, int selected) {
-  const int painRow = pain ? selected : Preview.SelectedPain;
-  const int dieRow = pain ? Preview.SelectedDie : selected;
-  ShowSoundLists();
-  for (const auto& [h, row] : {std::pair{PainHalf(), painRow}, std::pair{DieHalf(), dieRow}}) {
-    h.Selected = -1;
-    if (!h.Sounds.Has(row)) continue;
-    h.List->SetItemIndex(row);
-    SoundSelect(h);
-  }
+  // Only the half that changed: the other one's name edit may hold text not yet taken.
+  const SoundHalf h = pain ? PainHalf() : DieHalf();
+  FillSoundList(h);
+  h.Selected = -1;
+  if (!h.Sounds.Has(selected)) return;
+  h.List->SetItemIndex(selected);
+  SoundSelect(h);
 }
 
 namespace {

@@ -267,13 +267,16 @@ TEST(EnglishInterface, TheEnglishCatalogueLeavesNoRussianTextInTheWindow) {
   ASSERT_FALSE(english.empty());
   TForm1& f = w.Start(english.c_str());
   for (QWidget* control : f.findChildren<QWidget*>()) {
-    if (HasCaption(control)) EXPECT_FALSE(HasCyrillic(Caption(control))) << control->objectName().toStdString();
+    if (HasCaption(control)) {
+      EXPECT_FALSE(HasCyrillic(Caption(control))) << control->objectName().toStdString();
+    }
     EXPECT_FALSE(HasCyrillic(Hint(control))) << control->objectName().toStdString() << " hint";
   }
   for (QAction* top : f.menuBar()->actions()) {
     EXPECT_FALSE(HasCyrillic(top->text())) << top->objectName().toStdString();
-    if (QMenu* sub = top->menu())
+    if (QMenu* sub = top->menu()) {
       for (QAction* a : sub->actions()) EXPECT_FALSE(HasCyrillic(a->text())) << a->objectName().toStdString();
+    }
   }
   for (TComboBox* list : {f.cbAnimations, f.cbWeapons, f.cbPainLevel, f.cbDieLevel})
     for (int i = 0; i < list->Count(); ++i) EXPECT_FALSE(HasCyrillic(list->Item(i))) << list->objectName().toStdString();

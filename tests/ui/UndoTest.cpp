@@ -289,6 +289,19 @@ TEST_F(WindowUndo, TextBeingTypedIsTakenFirstAndIsWhatTheMenuUndoes) {
   EXPECT_EQ(f.edMName->Text(), "Typed");
 }
 
+TEST_F(WindowUndo, ASoundStepShowsItsOwnListAndLeavesTheOtherHalfsTypedName) {
+  TForm1& f = *Form;
+  Type(f.edDieName, "typed.wav");  // not taken yet: the edit keeps the focus
+  f.edPainName->SetText("new.wav");
+  f.sbAddPainClick();
+  EXPECT_EQ(f.edDieName->Text(), "typed.wav");
+  EXPECT_EQ(f.lbPain->ItemIndex(), 2);
+  f.acUndo->trigger();  // leaving the death name edit first renames nothing: no death entry is selected
+  EXPECT_EQ(f.Model.PainCount, 2);
+  EXPECT_EQ(f.lbPain->Count(), 2);
+  EXPECT_EQ(f.edDieName->Text(), "typed.wav");
+}
+
 TEST_F(WindowUndo, UndoingBackToTheSavedModelClearsTheCaptionsMark) {
   TForm1& f = *Form;
   const QString saved = f.windowTitle();
