@@ -112,13 +112,16 @@ TEST_F(WindowUndo, NudgesOfOnePointMergeANudgeOfAnotherDoesNot) {
   f.acUndo->trigger();
   EXPECT_EQ(Point(0), (TPoint{1, 2}));
   EXPECT_FALSE(f.acUndo->isEnabled());
-  // Nudged there and back: no step is left to undo.
+  // Nudged there and back: no step is left of it.
   f.acRedo->trigger();
   f.acRedo->trigger();
+  Key(Qt::Key_PageUp);  // frame 0 again: not the point the last step moved
   Key(Qt::Key_Up);
   Key(Qt::Key_Down);
   EXPECT_EQ(Steps(), 2);
-  EXPECT_EQ(Point(1), (TPoint{2, 4}));
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(1), (TPoint{3, 4}));
+  EXPECT_EQ(Point(0), (TPoint{3, 3}));
 }
 
 // Each kind of change: prepare (not measured), change, then the model and what shows it must go back
