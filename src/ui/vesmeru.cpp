@@ -419,12 +419,16 @@ std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& 
 void TForm1::Push(QUndoCommand* step) { history_->push(step); }
 
 void TForm1::acUndoClick() {
+  // A drag in progress is a step not yet made, from where the point was at its start: an undo
+  // under it would be overwritten by the next move.
+  if (dragging_) return;
   // An edit being typed in is a change not yet made: it is made first, and is then what is undone.
   LeaveFocusedEdit();
   history_->undo();
 }
 
 void TForm1::acRedoClick() {
+  if (dragging_) return;
   LeaveFocusedEdit();  // a change made now drops the steps there were to redo, as any change does
   history_->redo();
 }

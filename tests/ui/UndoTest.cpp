@@ -88,6 +88,15 @@ TEST_F(WindowUndo, AWholeDragIsOneStep) {
   Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
   Mouse(QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(Steps(), 1);
+  // During a drag neither undo nor redo runs: the next move would write over what they restored.
+  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, {11, 10}, Qt::NoButton, Qt::LeftButton);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{7, 9}));
+  Mouse(QEvent::MouseButtonRelease, {11, 10}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Steps(), 2);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{6, 9}));
   // Nudging the dragged point is a step of its own: undo takes back the nudge, not the drag.
   Key(Qt::Key_Right);
   EXPECT_EQ(Steps(), 2);
