@@ -149,11 +149,13 @@ class TForm1 : public QMainWindow {
   // The delay label: waitCount ticks in milliseconds, in the unit the label's caption has.
   void ShowDelay(std::int64_t waitCount);
   // An animation's sheet or mask as the model names it: its picture reloaded when the name is an
-  // existing file, and the panel and preview when the animation is the one shown.
+  // existing file (emptied when it names none), and the panel and preview when the animation is the
+  // one shown.
   void ShowSheet(int animation, bool mask);
   // One sound list (pain or death) from the model, `selected` its selected row (-1: none).
   void ShowSounds(bool pain, int selected);
-  // The gibs picture or mask as the model names it, reloaded when it is an existing file.
+  // The gibs picture or mask as the model names it, reloaded when it is an existing file (emptied
+  // when it names none), its edit and the preview.
   void ShowGibsPicture(bool mask);
   void ShowGibsOnce();
   // Whether a picture's name is a file, by itself or in the model's folder, as opening reads it.
