@@ -80,6 +80,7 @@ MENU = [
     ('RecentMenu', 'Recent files'), ('N7', 'Exit'),
     ('N8', 'Panels'), ('N9', 'Model'), ('N10', 'Animation'), ('N11', 'Rendering'),
     ('N12', 'Weapon placement'), ('N14', 'Sounds'), ('N13', 'Gibs'),
+    ('mnEdit', 'Edit'), ('acUndo', 'Undo'), ('acRedo', 'Redo'),
     ('mnView', 'View'), ('acOnionSkin', 'Onion skin: previous frame and point path'),
     ('N15', '?'),
 ]

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
+#include <QUndoStack>
 #include <QUrl>
 #include <QShowEvent>
 #include <QTimer>
@@ -277,6 +278,7 @@ void TForm1::ReadCatalogueIntoWindow() {
 
 void TForm1::SetDefaultModel() {
   Document.New(Catalogue);
+  history_->clear();  // the steps name places in the model that was
   ModelToControls();
   ModelIsSaved("");
 }
@@ -371,9 +373,8 @@ void TForm1::UpdateCaption() {
   if (windowTitle() != caption) setWindowTitle(caption);
 }
 
-bool TForm1::MayDropModel() {
-  // Text typed into an edit reaches the model when the edit is left: leave it first. A window that
-  // is not active gets no focus events, so its edit's exit is raised directly then.
+void TForm1::LeaveFocusedEdit() {
+  // A window that is not active gets no focus events, so its edit's exit is raised directly then.
   if (QWidget* focus = focusWidget(); focus && focus != this) {
     if (isActiveWindow()) {
       setFocus(Qt::OtherFocusReason);
@@ -381,6 +382,10 @@ bool TForm1::MayDropModel() {
       RunFromCode(control->OnExit);
     }
   }
+}
+
+bool TForm1::MayDropModel() {
+  LeaveFocusedEdit();
   if (!Modified()) return true;
   switch (dialogs_->AskSaveChanges()) {
     case ui::IDialogs::SaveChoice::Save:
@@ -430,22 +435,39 @@ std::optional<std::string> TForm1::ChooseFile(FileDialogSpec& dialog, bool save)
   return path.toStdString();
 }
 
-bool TForm1::TakeFileName(TEdit* edit, std::string& field) {
-  const std::optional<std::string> text = FromQt(edit->Text(), true);
-  if (!text) {
-    edit->SetText(ToQt(field));
-    return false;
-  }
-  field = *text;
-  // A name that is not an existing file stays in the model; the picture on screen stays too.
-  return FileExists(field);
+std::optional<std::string> TForm1::TakeFileName(TEdit* edit, const std::string& field) {
+  std::optional<std::string> text = FromQt(edit->Text(), true);
+  if (!text) edit->SetText(ToQt(field));  // refused: the edit shows what the model still holds
+  return text;
 }
 
-void TForm1::StoreEditText(TEdit* edit, std::string& field) {
-  if (auto text = FromQt(edit->Text())) {
-    field = *text;
-  } else {
-    edit->SetText(ToQt(field));  // refused: the edit shows what the model still holds
-  }
+bool TForm1::PictureExists(const std::string& name) const {
+  return FileExists(name) || (!name.empty() && !ModelFolder.empty() && FileExists(ModelFolder + name));
+}
+
+std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& field) {
+  std::optional<std::string> text = FromQt(edit->Text());
+  if (!text) edit->SetText(ToQt(field));
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The edit history
+
+void TForm1::Push(QUndoCommand* step) { history_->push(step); }
+
+void TForm1::acUndoClick() {
+  // A drag in progress is a step not yet made, from where the point was at its start: an undo
+  // under it would be overwritten by the next move.
+  if (dragging_) return;
+  // An edit being typed in is a change not yet made: it is made first, and is then what is undone.
+  LeaveFocusedEdit();
+  history_->undo();
+}
+
+void TForm1::acRedoClick() {
+  if (dragging_) return;
+  LeaveFocusedEdit();  // a change made now drops the steps there were to redo, as any change does
+  history_->redo();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,11 +19,14 @@
 #include "preview/Pointing.h"
 #include "preview/PreviewState.h"
 #include "ui/Dialogs.h"
+#include "ui/ModelCommands.h"
 #include "ui/widgets/Widgets.h"
 
 class QAction;
 class QMenu;
 class QTimer;
+class QUndoCommand;
+class QUndoStack;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -99,6 +103,9 @@ class TForm1 : public QMainWindow {
   QMenu* mnView = nullptr;       // "Вид": display options
   QAction* acOnionSkin = nullptr;  // the previous frame and the grip point's path on the preview
   QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N15;
+  // "Правка", after "Модель": undo and redo of the model's edits, enabled while there is a step.
+  QMenu* mnEdit = nullptr;
+  QAction *acUndo = nullptr, *acRedo = nullptr;
 
   // --- what the window owns for the whole run ---
   vesmer::EditorCatalogue Catalogue;
@@ -133,6 +140,29 @@ class TForm1 : public QMainWindow {
   // Opens a description file named on the command line; false (after saying so) when it is no file.
   bool OpenModelFile(const std::string& path);
   void ApplyInterfaceTexts();
+
+  // --- the edit history: every change the handlers make to the model is one step on it ---
+  QUndoStack& History() { return *history_; }
+  void acUndoClick();
+  void acRedoClick();
+  // What the steps call after writing the model, so that the controls and the preview show it.
+  void ShowCurrentPoint();
+  // Shows the selected animation's properties in [2] (no playback stop, no frame reset).
+  void ShowAnimationProperties();
+  // The delay label: waitCount ticks in milliseconds, in the unit the label's caption has.
+  void ShowDelay(std::int64_t waitCount);
+  // An animation's sheet or mask as the model names it: its picture reloaded when the name is an
+  // existing file (emptied when it names none), and the panel and preview when the animation is the
+  // one shown.
+  void ShowSheet(int animation, bool mask);
+  // One sound list (pain or death) from the model, `selected` its selected row (-1: none).
+  void ShowSounds(bool pain, int selected);
+  // The gibs picture or mask as the model names it, reloaded when it is an existing file (emptied
+  // when it names none), its edit and the preview.
+  void ShowGibsPicture(bool mask);
+  void ShowGibsOnce();
+  // Whether a picture's name is a file, by itself or in the model's folder, as opening reads it.
+  bool PictureExists(const std::string& name) const;
   // Sizes the window to its visible panels.
   void FitToPanels();
   // Moves the window back into the screen's available area.
@@ -250,11 +280,6 @@ class TForm1 : public QMainWindow {
   bool CarryResources(const std::string& folder);
   // Reads a description file into the model and shows it.
   void ReadModelFile(const std::string& path);
-  void ShowCurrentPoint();
-  // Shows the selected animation's properties in [2] (no playback stop, no frame reset).
-  void ShowAnimationProperties();
-  // The delay label: waitCount ticks in milliseconds, in the unit the label's caption has.
-  void ShowDelay(std::int64_t waitCount);
   // Selects an animation, weapon and frame, as a problem found before packing names them.
   void GoTo(vesmer::Selection to);
   // One of the keys that walk through frames, weapons and animations.
@@ -265,7 +290,7 @@ class TForm1 : public QMainWindow {
   void PickColour(vesmer::TColourShape* swatch);
   // Sheet or mask edit left: the picture's new name into the model, the file into its store.
   void SheetEdited(bool mask);
-  void GibsPictureEdited(vesmer::TEdit* edit, std::string& field, vesmer::TTGAFile& store);
+  void GibsPictureEdited(bool mask);
   void OpenIntoEdit(vesmer::TEdit* edit, const std::function<void()>& exit);
   // A picture's path into its edit, taken as if chosen in the edit's open dialog.
   void PutIntoEdit(vesmer::TEdit* edit, const std::string& path, const std::function<void()>& exit);
@@ -277,6 +302,7 @@ class TForm1 : public QMainWindow {
   struct SoundHalf;
   // Fills both lists from the model, no row selected.
   void ShowSoundLists();
+  void FillSoundList(const SoundHalf& half);
   SoundHalf PainHalf();
   SoundHalf DieHalf();
   void SoundSelect(const SoundHalf& half);
@@ -290,11 +316,17 @@ class TForm1 : public QMainWindow {
   void ShowPreviewSizes();
   // The chosen file of a dialog (UTF-8), its default extension applied; nullopt on cancel.
   std::optional<std::string> ChooseFile(vesmer::ui::FileDialogSpec& dialog, bool save);
-  // Stores an edit's file name into a model string (refused when its bare name does not fit
-  // Windows-1251); true when it names an existing file, to be loaded.
-  bool TakeFileName(vesmer::TEdit* edit, std::string& field);
-  // Stores an edit's typed text into a model string, refusing what Windows-1251 cannot hold.
-  void StoreEditText(vesmer::TEdit* edit, std::string& field);
+  // An edit's file name for a model string; nullopt (the edit showing field again) when its bare
+  // name does not fit Windows-1251.
+  std::optional<std::string> TakeFileName(vesmer::TEdit* edit, const std::string& field);
+  // An edit's typed text for a model string; nullopt (the edit showing field again) when
+  // Windows-1251 cannot hold it.
+  std::optional<std::string> TakeEditText(vesmer::TEdit* edit, const std::string& field);
+  void HeaderEdited(vesmer::TEdit* edit, vesmer::ui::HeaderText field);
+  // Text typed into an edit reaches the model when the edit is left: leaves it.
+  void LeaveFocusedEdit();
+  // Runs the step (its redo) and keeps it for undo.
+  void Push(QUndoCommand* step);
 
   template <class T>
   T* Add(T* control);  // records the control in creation order
@@ -314,6 +346,13 @@ class TForm1 : public QMainWindow {
   void FillRecentMenu();
   void UpdateCaption();
   bool dragging_ = false;
+  // The point a drag moves and where it was at the mouse-down: the whole drag is one step.
+  struct DragStart {
+    int Animation, Weapon, Frame;
+    vesmer::TPoint Point;
+  };
+  std::optional<DragStart> dragStart_;
+  QUndoStack* history_ = nullptr;
   bool showHandled_ = false;
   std::mt19937 random_;
   std::vector<QWidget*> components_;  // visual controls in creation order

@@ -16,7 +16,15 @@ using vesmer::ui::GuardScope;
 // Playback order of the animation (stored on a click, also when code changes the box).
 
 void TForm1::cbBackAnimClick() {
-  if (TModelAnimation* a = CurrentAnimation(Model, Preview)) a->BackAnim = cbBackAnim->Checked() ? 1 : 0;
+  TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a) return;
+  const std::uint8_t after = cbBackAnim->Checked() ? 1 : 0;
+  if (after == a->BackAnim) return;
+  // Showing an animation sets the box by code, which stores its state too: not a step of the user's.
+  if (Preview.UpdatingControls)
+    a->BackAnim = after;
+  else
+    Push(new ui::PlaybackOrderCommand(*this, Preview.CurrentAnimation, a->BackAnim, after));
 }
 void TForm1::cbBackAnimExit() { cbBackAnimClick(); }
 void TForm1::cbBackAnimKeyPress(QChar) { cbBackAnimClick(); }
@@ -44,40 +52,59 @@ void TForm1::SheetEdited(bool mask) {
   TModelAnimation* a = CurrentAnimation(Model, Preview);
   if (!a) return;
   TEdit* edit = mask ? edAnimMask : edAnimFile;
-  std::string& field = mask ? a->Mask : a->Resource;
-  const std::string previous = field;
-  if (!TakeFileName(edit, field)) return;
-  const std::size_t index = static_cast<std::size_t>(Preview.CurrentAnimation);
-  TTGAFile& store = mask ? Stores.AnimationMasks[index] : Stores.AnimationSheets[index];
-  if (mask) {
-    LoadModelImage(store, field);
-    StopPlayback();
-    RedrawPreview();
-    return;
+  const std::string& field = mask ? a->Mask : a->Resource;
+  const std::optional<std::string> name = TakeFileName(edit, field);
+  if (!name) return;
+  const int animation = Preview.CurrentAnimation;
+  const ui::SheetValue before{field, a->Frames, a->Points};
+  ui::SheetValue after = before;
+  after.Name = *name;
+  // A name that is not an existing file stays in the model; the picture on screen stays too.
+  const bool file = PictureExists(*name);
+  if (file && !mask) {
+    // The sheet is read first: one too wide for the frame count is refused whole.
+    TTGAFile sheet;
+    LoadModelImage(sheet, *name);
+    const int frames = std::max(1, sheet.Width / kFrameSide);
+    if (frames > kMaxFrames) {
+      edit->SetText(ToQt(field));
+      Dialogs().ShowMessage(QString::fromUtf8("Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их "
+                                              "может быть не больше %4. Лист не принят.")
+                                .arg(ToQt(*name))
+                                .arg(sheet.Width)
+                                .arg(frames)
+                                .arg(kMaxFrames));
+      return;
+    }
+    after.Frames = static_cast<std::uint8_t>(frames);
+    // Points of frames that remain keep their values; new frames start at 0:0.
+    for (auto& points : after.Points) points.resize(static_cast<std::size_t>(frames));
   }
-  // The sheet is read beside the store first: one too wide for the frame count is refused whole.
-  TTGAFile sheet;
-  LoadModelImage(sheet, field);
-  const int frames = std::max(1, sheet.Width / kFrameSide);
-  if (frames > kMaxFrames) {
-    field = previous;
-    edit->SetText(ToQt(previous));
-    Dialogs().ShowMessage(QString::fromUtf8("Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их может "
-                                            "быть не больше %4. Лист не принят.")
-                              .arg(ToQt(field))
-                              .arg(sheet.Width)
-                              .arg(frames)
-                              .arg(kMaxFrames));
-    return;
-  }
-  store = std::move(sheet);
-  Preview.CurrentFrame = 0;
-  a->Frames = static_cast<std::uint8_t>(frames);
-  // Points of frames that remain keep their values; new frames start at 0:0.
-  for (auto& points : a->Points) points.resize(static_cast<std::size_t>(frames));
-  {
-    GuardScope guard(Preview.UpdatingControls);
-    edAnimFrames->SetText(QString::number(frames));
+  if (after != before)
+    Push(new ui::SheetCommand(*this, animation, mask, before, after));
+  else if (file)
+    ShowSheet(animation, mask);  // the same name again reads the file again, which may have changed
+}
+
+void TForm1::ShowSheet(int animation, bool mask) {
+  if (animation < 0 || static_cast<std::size_t>(animation) >= Model.Animations.size()) return;
+  const TModelAnimation& a = Model.Animations[static_cast<std::size_t>(animation)];
+  const std::string& name = mask ? a.Mask : a.Resource;
+  const bool file = PictureExists(name);
+  std::vector<TTGAFile>& stores = mask ? Stores.AnimationMasks : Stores.AnimationSheets;
+  // A name of no picture empties the store, so the preview never shows a picture the model dropped.
+  if ((file || name.empty() || name == kNoFile) && static_cast<std::size_t>(animation) < stores.size())
+    LoadModelImage(stores[static_cast<std::size_t>(animation)], name);
+  if (animation == Preview.CurrentAnimation) {
+    if (mask && file) StopPlayback();
+    if (!mask && (file || Preview.CurrentFrame >= EffectiveFrames(a))) {
+      Preview.CurrentFrame = 0;
+      GuardScope guard(Preview.UpdatingControls);
+      seFrame->SetMaxValue(EffectiveFrames(a) - 1);
+      seFrame->SetValue(0);
+      ShowCurrentPoint();
+    }
+    ShowAnimationProperties();
   }
   RedrawPreview();
 }
@@ -113,8 +140,10 @@ void TForm1::seAnimDelayChange() {
   const std::int64_t value = seAnimDelay->Value();
   // A typed value outside 1..60 reaches the model (the edit clamps it when left); playback counts
   // a 0 as 1, so it never divides by it.
-  if (TModelAnimation* a = CurrentAnimation(Model, Preview))
-    a->WaitCount = static_cast<std::uint16_t>(std::clamp<std::int64_t>(value, 0, UINT16_MAX));
+  if (TModelAnimation* a = CurrentAnimation(Model, Preview)) {
+    const auto after = static_cast<std::uint16_t>(std::clamp<std::int64_t>(value, 0, UINT16_MAX));
+    if (after != a->WaitCount) Push(new ui::DelayCommand(*this, Preview.CurrentAnimation, a->WaitCount, after));
+  }
   GuardScope guard(Preview.UpdatingControls);
   ShowDelay(value);
 }

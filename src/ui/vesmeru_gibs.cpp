@@ -9,29 +9,55 @@
 using namespace vesmer;
 using vesmer::ui::GuardScope;
 
-void TForm1::GibsPictureEdited(TEdit* edit, std::string& field, TTGAFile& store) {
-  if (!TakeFileName(edit, field)) return;
-  LoadModelImage(store, field);
+void TForm1::GibsPictureEdited(bool mask) {
+  const std::string& field = mask ? Model.GibsMask : Model.GibsResource;
+  const std::optional<std::string> name = TakeFileName(mask ? edGibsMask : edGibsFile, field);
+  if (!name) return;
+  if (*name != field)
+    Push(new ui::GibsPictureCommand(*this, mask, field, *name));
+  else if (PictureExists(*name))
+    ShowGibsPicture(mask);  // the same name again reads the file again, which may have changed
+}
+
+void TForm1::ShowGibsPicture(bool mask) {
+  const std::string& name = mask ? Model.GibsMask : Model.GibsResource;
+  // A name that is not an existing file stays in the model; the picture on screen stays too.
+  if (PictureExists(name) || name.empty() || name == kNoFile) LoadModelImage(mask ? GibsMaskImage : GibsImage, name);
+  {
+    GuardScope guard(Preview.UpdatingControls);
+    (mask ? edGibsMask : edGibsFile)->SetText(ToQt(name));
+  }
   RedrawPreview();
 }
 
-void TForm1::edGibsFileExit() { GibsPictureEdited(edGibsFile, Model.GibsResource, GibsImage); }
-void TForm1::edGibsMaskExit() { GibsPictureEdited(edGibsMask, Model.GibsMask, GibsMaskImage); }
+void TForm1::ShowGibsOnce() {
+  GuardScope guard(Preview.UpdatingControls);
+  const bool once = Model.GibsOnce != -1;
+  cbGibsOnce->SetChecked(once);
+  edGibsOnce->setEnabled(once);
+  edGibsOnce->SetText(QString::number(Model.GibsOnce));
+}
+
+void TForm1::edGibsFileExit() { GibsPictureEdited(false); }
+void TForm1::edGibsMaskExit() { GibsPictureEdited(true); }
 void TForm1::sbGibsFileOpenClick() { OpenIntoEdit(edGibsFile, [this] { edGibsFileExit(); }); }
 void TForm1::sbGibsMaskOpenClick() { OpenIntoEdit(edGibsMask, [this] { edGibsMaskExit(); }); }
 
 void TForm1::cbGibsOnceClick() {
-  GuardScope guard(Preview.UpdatingControls);
-  const bool once = cbGibsOnce->Checked();
-  edGibsOnce->setEnabled(once);
-  Model.GibsOnce = once ? 0 : -1;
-  edGibsOnce->SetText(QString::number(Model.GibsOnce));
+  const std::int32_t after = cbGibsOnce->Checked() ? 0 : -1;
+  if (after != Model.GibsOnce)
+    Push(new ui::GibsOnceCommand(*this, Model.GibsOnce, after));
+  else
+    ShowGibsOnce();
 }
 void TForm1::cbGibsOnceKeyDown(int, Qt::KeyboardModifiers) { cbGibsOnceClick(); }
 
 // The spin edit gives its typed value (its minimum for a text that is not a number) and clamps
 // it when it is left, which raises the change again.
-void TForm1::seGibsCountChange() { Model.GibsCount = seGibsCount->Value(); }
+void TForm1::seGibsCountChange() {
+  const std::int32_t after = seGibsCount->Value();
+  if (after != Model.GibsCount) Push(new ui::GibsCountCommand(*this, Model.GibsCount, after));
+}
 void TForm1::seGibsCountExit() { seGibsCountChange(); }
 
 void TForm1::edGibsOnceExit() {
@@ -42,5 +68,5 @@ void TForm1::edGibsOnceExit() {
     Dialogs().ShowMessage(QString("'%1' is not a valid integer value").arg(text));
     return;
   }
-  Model.GibsOnce = *value;
+  if (*value != Model.GibsOnce) Push(new ui::GibsOnceCommand(*this, Model.GibsOnce, *value));
 }

@@ -2,12 +2,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 #include <QScreen>
 #include <algorithm>
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 #include "ui/PanelStack.h"
+#include "ui/QtLanguage.h"
 
 using namespace vesmer;
 
@@ -265,6 +267,18 @@ void TForm1::BuildMenu() {
   N6->setObjectName("N6");
   N7 = item(N1, "N7", "Выход", QKeySequence(Qt::ALT | Qt::Key_X), [this] { N7Click(); });
 
+  mnEdit = bar->addMenu(QString::fromUtf8("Правка"));
+  mnEdit->setObjectName("mnEdit");
+  mnEdit->menuAction()->setObjectName("mnEdit");
+  history_ = new QUndoStack(this);
+  acUndo = item(mnEdit, "acUndo", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { acUndoClick(); });
+  acRedo = item(mnEdit, "acRedo", "Повторить", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { acRedoClick(); });
+  acRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)});
+  acUndo->setEnabled(false);
+  acRedo->setEnabled(false);
+  connect(history_, &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
+  connect(history_, &QUndoStack::canRedoChanged, acRedo, &QAction::setEnabled);
+
   N8 = bar->addMenu(QString::fromUtf8("Панели"));
   N8->setObjectName("N8");
   N8->menuAction()->setObjectName("N8");
@@ -311,6 +325,12 @@ void TForm1::ApplyInterfaceTexts() {
     }
     if (!Hint(control).isEmpty()) SetHint(control, replaced(name + "/hint", Hint(control)));
   }
+  // The edit menu is newer than some interface files: an English interface that does not name its
+  // texts still shows English ones there.
+  const bool english = ui::InterfaceLanguage(Catalogue.InterfaceText("Language", "")) == "en";
+  mnEdit->menuAction()->setText(english ? QString("Edit") : QString::fromUtf8("Правка"));
+  acUndo->setText(english ? QString("Undo") : QString::fromUtf8("Отменить"));
+  acRedo->setText(english ? QString("Redo") : QString::fromUtf8("Повторить"));
   auto replaceItem = [&](QAction* a) {
     const QString current = a->isSeparator() ? QString("-") : a->text();
     const QString text = replaced(a->objectName(), current);

@@ -92,6 +92,7 @@ void TForm1::ReadModelFile(const std::string& path) {
   StopPlayback();
   Preview.SelectedPain = -1;
   Preview.SelectedDie = -1;
+  History().clear();  // the steps name places in the model that was
   ModelToControls();
   RedrawPreview();
   ModelIsSaved(path);
@@ -159,18 +160,26 @@ void TForm1::sbSaveQVPAKClick() {
 // ---------------------------------------------------------------------------------------------
 // Model header
 
-void TForm1::edMNameExit() { StoreEditText(edMName, Model.Name); }
-void TForm1::edMAuthorExit() { StoreEditText(edMAuthor, Model.Author); }
-void TForm1::edMDescriptionExit() { StoreEditText(edMDescription, Model.Description); }
+void TForm1::HeaderEdited(TEdit* edit, ui::HeaderText field) {
+  const std::string& now = field == ui::HeaderText::Name     ? Model.Name
+                           : field == ui::HeaderText::Author ? Model.Author
+                                                             : Model.Description;
+  const std::optional<std::string> text = TakeEditText(edit, now);
+  if (text && *text != now) Push(new ui::HeaderTextCommand(*this, field, now, *text));
+}
+
+void TForm1::edMNameExit() { HeaderEdited(edMName, ui::HeaderText::Name); }
+void TForm1::edMAuthorExit() { HeaderEdited(edMAuthor, ui::HeaderText::Author); }
+void TForm1::edMDescriptionExit() { HeaderEdited(edMDescription, ui::HeaderText::Description); }
 
 void TForm1::seMFlagXChange() {
-  Model.FlagPoint.X = seMFlagX->Value();
-  RedrawPreview();
+  const TPoint after{static_cast<std::int32_t>(seMFlagX->Value()), Model.FlagPoint.Y};
+  if (after != Model.FlagPoint) Push(new ui::FlagPointCommand(*this, Model.FlagPoint, after));
 }
 
 void TForm1::seMFlagYChange() {
-  Model.FlagPoint.Y = seMFlagY->Value();
-  RedrawPreview();
+  const TPoint after{Model.FlagPoint.X, static_cast<std::int32_t>(seMFlagY->Value())};
+  if (after != Model.FlagPoint) Push(new ui::FlagPointCommand(*this, Model.FlagPoint, after));
 }
 
 void TForm1::seFlagAngleChange() {
@@ -181,6 +190,7 @@ void TForm1::seFlagAngleChange() {
     seFlagAngle->SetValue(359);
   else if (value == -360 || value == 360)
     seFlagAngle->SetValue(0);
-  Model.FlagAngle = seFlagAngle->Value();
+  const std::int32_t after = static_cast<std::int32_t>(seFlagAngle->Value());
+  if (after != Model.FlagAngle) Push(new ui::FlagAngleCommand(*this, Model.FlagAngle, after));
 }
 

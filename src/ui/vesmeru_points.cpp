@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
@@ -109,18 +110,22 @@ void TForm1::seFrameChange() {
   RedrawPreview();
 }
 
+namespace {
+ui::PointAt CurrentPointAt(const PreviewState& s) { return {s.CurrentAnimation, s.CurrentWeapon, s.CurrentFrame}; }
+}  // namespace
+
 void TForm1::seWeapXChange() {
-  TPoint* p = CurrentPoint(Model, Preview);
+  const TPoint* p = CurrentPoint(Model, Preview);
   if (!p) return;
-  p->X = seWeapX->Value();
-  RedrawPreview();
+  const TPoint after{seWeapX->Value(), p->Y};
+  if (after != *p) Push(new ui::GripPointCommand(*this, CurrentPointAt(Preview), *p, after, ui::PointMove::Edit));
 }
 
 void TForm1::seWeapYChange() {
-  TPoint* p = CurrentPoint(Model, Preview);
+  const TPoint* p = CurrentPoint(Model, Preview);
   if (!p) return;
-  p->Y = seWeapY->Value();
-  RedrawPreview();
+  const TPoint after{p->X, seWeapY->Value()};
+  if (after != *p) Push(new ui::GripPointCommand(*this, CurrentPointAt(Preview), *p, after, ui::PointMove::Edit));
 }
 
 void TForm1::sbZoomClick() {
@@ -165,6 +170,7 @@ void TForm1::ImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y
   Image->OnMouseMove = [this](Qt::KeyboardModifiers m, int mx, int my) { ImageMouseMove(m, mx, my); };
   const TPoint* p = CurrentPoint(Model, Preview);
   if (!p) return;
+  dragStart_ = DragStart{Preview.CurrentAnimation, Preview.CurrentWeapon, Preview.CurrentFrame, *p};
   const WeaponKind& weapon = Catalogue.WeaponKinds[static_cast<std::size_t>(Preview.CurrentWeapon)];
   const DragOffset anchor = DragAnchor(x, y, Preview.ZoomFactor, weapon.GripX, weapon.GripY, *p);
   Preview.DragOffsetX = anchor.X;
@@ -184,12 +190,22 @@ void TForm1::ImageMouseMove(Qt::KeyboardModifiers, int x, int y) {
 void TForm1::ImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
   dragging_ = false;
   Image->OnMouseMove = nullptr;
+  // The moves wrote the model as they went; the step records where the point went from and to.
+  const std::optional<DragStart> start = std::exchange(dragStart_, std::nullopt);
+  if (!start) return;
+  const ui::PointAt at{start->Animation, start->Weapon, start->Frame};
+  if (const TPoint* p = ui::PointIn(Model, at); p && *p != start->Point)
+    Push(new ui::GripPointCommand(*this, at, start->Point, *p, ui::PointMove::Drag));
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
   if (Preview.CurrentAnimation < 0 || Preview.CurrentWeapon < 0) return;
   auto nudge = [this](Nudge direction) {
-    if (TPoint* p = CurrentPoint(Model, Preview)) *p = Nudged(*p, direction);
+    const TPoint* p = CurrentPoint(Model, Preview);
+    if (!p) return;
+    // At the edge of the number's range a nudge may leave the point where it is: no step then.
+    if (const TPoint after = Nudged(*p, direction); after != *p)
+      Push(new ui::GripPointCommand(*this, CurrentPointAt(Preview), *p, after, ui::PointMove::Nudge));
   };
   switch (key) {
     case Qt::Key_PageUp:

@@ -5,6 +5,8 @@
 
 #include "model/SoundList.h"
 
+#include <utility>
+
 using namespace vesmer;
 using vesmer::ui::GuardScope;
 
@@ -15,13 +17,14 @@ struct TForm1::SoundHalf {
   TComboBox* Level;
   std::int32_t& Selected;
   SoundList Sounds;
+  bool Pain;
 };
 
 TForm1::SoundHalf TForm1::PainHalf() {
-  return {lbPain, edPainName, cbPainLevel, Preview.SelectedPain, {Model.PainSounds, Model.PainCount}};
+  return {lbPain, edPainName, cbPainLevel, Preview.SelectedPain, {Model.PainSounds, Model.PainCount}, true};
 }
 TForm1::SoundHalf TForm1::DieHalf() {
-  return {lbDie, edDieName, cbDieLevel, Preview.SelectedDie, {Model.DieSounds, Model.DieCount}};
+  return {lbDie, edDieName, cbDieLevel, Preview.SelectedDie, {Model.DieSounds, Model.DieCount}, false};
 }
 
 namespace {
@@ -32,12 +35,29 @@ std::uint8_t ChosenLevel(const TComboBox* level) { return static_cast<std::uint8
 
 void TForm1::ShowSoundLists() {
   // A list read from a file may be shorter than its count: only entries that exist are listed.
-  for (const SoundHalf& h : {PainHalf(), DieHalf()}) {
-    h.List->Clear();
-    for (int i = 0; i < h.Sounds.Size(); ++i) h.List->AddItem(Row(h.Sounds.Sounds[static_cast<std::size_t>(i)]));
-    h.List->SetItemIndex(-1);
-  }
+  for (const SoundHalf& h : {PainHalf(), DieHalf()}) FillSoundList(h);
 }
+
+void TForm1::FillSoundList(const SoundHalf& h) {
+  h.List->Clear();
+  for (int i = 0; i < h.Sounds.Size(); ++i) h.List->AddItem(Row(h.Sounds.Sounds[static_cast<std::size_t>(i)]));
+  h.List->SetItemIndex(-1);
+}
+
+void TForm1::ShowSounds(bool pain, int selected) {
+  // Only the half that changed: the other one's name edit may hold text not yet taken.
+  const SoundHalf h = pain ? PainHalf() : DieHalf();
+  FillSoundList(h);
+  h.Selected = -1;
+  if (!h.Sounds.Has(selected)) return;
+  h.List->SetItemIndex(selected);
+  SoundSelect(h);
+}
+
+namespace {
+// The list as it is, to be edited into what a step makes of it.
+ui::SoundListValue Copy(const SoundList& sounds, int selected) { return {sounds.Sounds, sounds.Count, selected}; }
+}  // namespace
 
 void TForm1::SoundSelect(const SoundHalf& h) {
   h.Selected = h.List->ItemIndex();
@@ -52,35 +72,39 @@ void TForm1::SoundRename(const SoundHalf& h) {
   if (!h.Sounds.Has(h.Selected)) return;
   const std::optional<std::string> name = FromQt(h.Name->Text(), true);
   if (!name) return;
-  h.Sounds.Rename(h.Selected, *name);
-  h.List->SetItem(h.Selected, Row(h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)]));
+  ui::SoundListValue after = Copy(h.Sounds, h.Selected);
+  SoundList{after.Sounds, after.Count}.Rename(h.Selected, *name);
+  const TSoundRec& now = h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)];
+  const TSoundRec& renamed = after.Sounds[static_cast<std::size_t>(h.Selected)];
+  if (renamed != now) Push(new ui::SoundEntryCommand(*this, "Имя звука", h.Pain, h.Selected, now, renamed));
 }
 
 void TForm1::SoundAdd(const SoundHalf& h) {
   const std::optional<std::string> name = FromQt(h.Name->Text(), true);
   if (!name) return;
-  const int index = h.Sounds.Add({*name, ChosenLevel(h.Level)});
-  if (index < 0) {
+  ui::SoundListValue after = Copy(h.Sounds, -1);
+  after.Selected = SoundList{after.Sounds, after.Count}.Add({*name, ChosenLevel(h.Level)});
+  if (after.Selected < 0) {
     Dialogs().ShowMessage(QString::fromUtf8("В списке уже 255 звуков, больше в нём не поместится."));
     return;
   }
-  h.Selected = index;
-  h.List->AddItem(Row(h.Sounds.Sounds[static_cast<std::size_t>(index)]));
-  h.List->SetItemIndex(index);
+  Push(new ui::SoundListCommand(*this, "Добавление звука", h.Pain, Copy(h.Sounds, h.Selected), std::move(after)));
 }
 
 void TForm1::SoundLevel(const SoundHalf& h) {
-  if (!h.Sounds.SetLevel(h.Selected, ChosenLevel(h.Level))) return;
+  ui::SoundListValue after = Copy(h.Sounds, h.Selected);
+  if (!SoundList{after.Sounds, after.Count}.SetLevel(h.Selected, ChosenLevel(h.Level))) return;
   // The row shows the entry as it is stored, so the list always shows what a save writes.
-  h.List->SetItem(h.Selected, Row(h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)]));
+  const TSoundRec& now = h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)];
+  const TSoundRec& levelled = after.Sounds[static_cast<std::size_t>(h.Selected)];
+  if (levelled != now) Push(new ui::SoundEntryCommand(*this, "Уровень звука", h.Pain, h.Selected, now, levelled));
 }
 
 void TForm1::SoundRemove(const SoundHalf& h) {
   const int index = h.List->ItemIndex();
-  if (!h.Sounds.Remove(index)) return;
-  h.List->DeleteItem(index);
-  h.List->SetItemIndex(-1);
-  h.Selected = -1;
+  ui::SoundListValue after = Copy(h.Sounds, -1);
+  if (!SoundList{after.Sounds, after.Count}.Remove(index)) return;
+  Push(new ui::SoundListCommand(*this, "Удаление звука", h.Pain, Copy(h.Sounds, index), std::move(after)));
 }
 
 void TForm1::SoundOpen(const SoundHalf& h) {

@@ -57,6 +57,8 @@ TEST_F(WindowEditing, ASheetTooWideForTheFrameCountIsRefusedAndTheOldOneStays) {
   f.sbAnimFileOpenClick();
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(Dialogs.Messages[0].contains("256")) << Dialogs.Messages[0].toStdString();
+  // The message names the sheet refused, not the one kept.
+  EXPECT_TRUE(Dialogs.Messages[0].contains("wide.tga")) << Dialogs.Messages[0].toStdString();
   EXPECT_EQ(Stand().Frames, 2);
   EXPECT_EQ(Stand().Resource, Path("ok.tga"));
   EXPECT_EQ(f.edAnimFile->Text(), QPath("ok.tga"));

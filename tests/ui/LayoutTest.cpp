@@ -209,13 +209,16 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
     tags.push_back(i.action->data().toInt());
   }
   EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 6, 5}));
-  // "Модель", "Панели", then "Вид" with the display options, then "?".
-  const QList<QAction*> bar = f.menuBar()->actions();
-  ASSERT_EQ(bar.size(), 4);
-  EXPECT_EQ(bar[0], f.N1->menuAction());
-  EXPECT_EQ(bar[1], f.N8->menuAction());
-  EXPECT_EQ(bar[2], f.mnView->menuAction());
-  EXPECT_EQ(bar[3], f.N15);
+  EXPECT_EQ(f.mnEdit->title(), QString::fromUtf8("Правка"));
+  const Item edit[] = {{f.acUndo, "Отменить", QKeySequence("Ctrl+Z")}, {f.acRedo, "Повторить", QKeySequence("Ctrl+Y")}};
+  check(f.mnEdit, edit);
+  EXPECT_EQ(f.acRedo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Shift+Ctrl+Z")}));
+  // Nothing is done yet: there is nothing to undo or redo.
+  EXPECT_FALSE(f.acUndo->isEnabled());
+  EXPECT_FALSE(f.acRedo->isEnabled());
+  // "Модель", "Правка", "Панели", then "Вид" with the display options, then "?".
+  EXPECT_EQ(f.menuBar()->actions(), (QList<QAction*>{f.N1->menuAction(), f.mnEdit->menuAction(), f.N8->menuAction(),
+                                                    f.mnView->menuAction(), f.N15}));
   EXPECT_EQ(f.N15->text(), "?");
   EXPECT_EQ(f.acOnionSkin->shortcut(), QKeySequence("Ctrl+L"));
   EXPECT_TRUE(f.acOnionSkin->isCheckable());

@@ -1,0 +1,341 @@
+// Undo and redo of the window's edits: what one step is, that each kind of change comes back with
+// the controls showing the model, and when the history is dropped.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QUndoStack>
+#include <functional>
+
+#include "ui/WindowFixture.h"
+
+namespace vesmer {
+namespace {
+
+using testing::SolidTGA;
+
+const char* kModel =
+    "[Model]\r\nname=Undo\r\nauthor=Me\r\ndescription=Plain\r\n"
+    "[Sound]\r\npain1=a.wav\r\npainlevel1=1\r\npain2=b.wav\r\npainlevel2=2\r\ndie1=c.wav\r\n"
+    "[Gibs]\r\nResource=gibs.tga\r\nMask=gibsmask.tga\r\nCount=3\r\nOnce=-1\r\n"
+    "[StandAnim]\r\nresource=stand.tga\r\nmask=standmask.tga\r\nframes=2\r\nwaitcount=5\r\nbackanim=0\r\n"
+    "pistol_points=1:2,3:4\r\n";
+
+// A window with kModel open: its pictures (by bare name, in the model's folder) and the ones the
+// cases change to.
+struct UndoWindow : testing::WindowFixture {
+  void OpenModel() {
+    Start();
+    Write("stand.tga", SolidTGA(128, 64, 200, 0, 0));
+    Write("standmask.tga", SolidTGA(128, 64, 0, 0, 0));
+    Write("gibs.tga", SolidTGA(32, 32, 0, 200, 0));
+    Write("gibsmask.tga", SolidTGA(32, 32, 0, 0, 0));
+    Write("wide.tga", SolidTGA(192, 64, 0, 0, 200));
+    Write("newmask.tga", SolidTGA(64, 64, 0, 0, 0));
+    Write("newgibs.tga", SolidTGA(16, 16, 0, 0, 200));
+    Write("undo.txt", kModel);
+    Open("undo.txt");
+  }
+  void Type(QWidget* w, const QString& text) {
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    QTest::keyClick(w, Qt::Key_Backspace);
+    testing::TypeText(w, text);
+  }
+  void Leave() { Form->edMVersion->setFocus(); }
+  // Hands the keyboard to the window as a click on the preview does, then presses the key.
+  void Key(Qt::Key key) {
+    Form->ScrollBox2Click();
+    QTest::keyClick(Form.get(), key);
+  }
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, Form->Image->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(Form->Image, &e);
+  }
+  TPoint& Point(int frame) { return Form->Model.Animations[0].Points[0][frame]; }
+  int Steps() { return Form->History().count(); }
+};
+
+class WindowUndo : public ::testing::Test, public UndoWindow {
+ protected:
+  void SetUp() override { OpenModel(); }
+};
+
+QString Rows(const TListBox* list) {
+  QStringList rows;
+  for (int i = 0; i < list->Count(); ++i) rows << list->Item(i);
+  return rows.join(',');
+}
+
+QString N(std::int64_t v) { return QString::number(v); }
+
+TEST_F(WindowUndo, AWholeDragIsOneStep) {
+  TForm1& f = *Form;
+  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, {13, 14}, Qt::NoButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, {15, 17}, Qt::NoButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, {15, 17}, Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(Point(0), (TPoint{6, 9}));
+  EXPECT_EQ(Steps(), 1);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{1, 2}));
+  EXPECT_EQ(f.seWeapX->Value(), 1);
+  EXPECT_EQ(f.seWeapY->Value(), 2);
+  f.acRedo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{6, 9}));
+  EXPECT_EQ(f.seWeapY->Value(), 9);
+  // A press and release that move nothing leave no step.
+  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Steps(), 1);
+  // During a drag neither undo nor redo runs: the next move would write over what they restored.
+  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, {11, 10}, Qt::NoButton, Qt::LeftButton);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{7, 9}));
+  Mouse(QEvent::MouseButtonRelease, {11, 10}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Steps(), 2);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{6, 9}));
+  // Nudging the dragged point is a step of its own: undo takes back the nudge, not the drag.
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Steps(), 2);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{6, 9}));
+}
+
+TEST_F(WindowUndo, NudgesOfOnePointMergeANudgeOfAnotherDoesNot) {
+  TForm1& f = *Form;
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Point(0), (TPoint{3, 3}));
+  EXPECT_EQ(Steps(), 1);
+  Key(Qt::Key_PageDown);  // frame 1: another point
+  Key(Qt::Key_Left);
+  EXPECT_EQ(Steps(), 2);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(1), (TPoint{3, 4}));
+  EXPECT_EQ(Point(0), (TPoint{3, 3}));
+  EXPECT_EQ(f.seWeapX->Value(), 3);  // frame 1 is still shown
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{1, 2}));
+  EXPECT_FALSE(f.acUndo->isEnabled());
+  // Nudged there and back: no step is left of it.
+  f.acRedo->trigger();
+  f.acRedo->trigger();
+  Key(Qt::Key_PageUp);  // frame 0 again: not the point the last step moved
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Steps(), 2);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(1), (TPoint{3, 4}));
+  EXPECT_EQ(Point(0), (TPoint{3, 3}));
+}
+
+// Each kind of change: prepare (not measured), change, then the model and what shows it must go back
+// on undo and forth again on redo, one step each.
+struct Case {
+  const char* what;
+  std::function<void(UndoWindow&)> prepare;
+  std::function<void(UndoWindow&)> change;
+  std::function<QString(TForm1&)> state;
+};
+
+TEST(WindowUndoEachChange, UndoesAndRedoesWithTheControlsShowingTheModel) {
+  auto none = [](UndoWindow&) {};
+  auto selectPain = [](int row) {
+    return [row](UndoWindow& w) {
+      w.Form->lbPain->SetItemIndex(row);
+      w.Form->lbPainClick();
+    };
+  };
+  const Case cases[] = {
+      {"name", none, [](UndoWindow& w) { w.Type(w.Form->edMName, "Other"), w.Leave(); },
+       [](TForm1& f) { return TForm1::ToQt(f.Model.Name) + '|' + f.edMName->Text(); }},
+      {"author", none, [](UndoWindow& w) { w.Type(w.Form->edMAuthor, "You"), w.Leave(); },
+       [](TForm1& f) { return TForm1::ToQt(f.Model.Author) + '|' + f.edMAuthor->Text(); }},
+      {"description", none, [](UndoWindow& w) { w.Type(w.Form->edMDescription, "Fancy"), w.Leave(); },
+       [](TForm1& f) { return TForm1::ToQt(f.Model.Description) + '|' + f.edMDescription->Text(); }},
+      {"flag point", none, [](UndoWindow& w) { w.Form->seMFlagY->StepUp(); },
+       [](TForm1& f) {
+         return N(f.Model.FlagPoint.X) + ':' + N(f.Model.FlagPoint.Y) + '|' + N(f.seMFlagX->Value()) + ':' +
+                N(f.seMFlagY->Value());
+       }},
+      {"flag angle, wrapped from 0 to 359", none, [](UndoWindow& w) { w.Form->seFlagAngle->StepDown(); },
+       [](TForm1& f) { return N(f.Model.FlagAngle) + '|' + N(f.seFlagAngle->Value()); }},
+      {"grip point edit", none, [](UndoWindow& w) { w.Form->seWeapX->StepUp(); },
+       [](TForm1& f) {
+         const TPoint p = f.Model.Animations[0].Points[0][0];
+         return N(p.X) + ':' + N(p.Y) + '|' + N(f.seWeapX->Value()) + ':' + N(f.seWeapY->Value());
+       }},
+      {"sheet with its frame count", none,
+       [](UndoWindow& w) {
+         w.Type(w.Form->edAnimFile, w.QPath("wide.tga"));
+         QTest::keyClick(w.Form->edAnimFile, Qt::Key_Return);
+       },
+       [](TForm1& f) {
+         const TModelAnimation& a = f.Model.Animations[0];
+         return TForm1::ToQt(a.Resource) + ' ' + N(a.Frames) + ' ' + N(qsizetype(a.Points[1].size())) + ' ' +
+                N(f.Stores.AnimationSheets[0].Width) + '|' + f.edAnimFile->Text() + ' ' + f.edAnimFrames->Text();
+       }},
+      {"mask", none,
+       [](UndoWindow& w) {
+         w.Type(w.Form->edAnimMask, w.QPath("newmask.tga"));
+         QTest::keyClick(w.Form->edAnimMask, Qt::Key_Return);
+       },
+       [](TForm1& f) {
+         return TForm1::ToQt(f.Model.Animations[0].Mask) + ' ' + N(f.Stores.AnimationMasks[0].Width) + '|' +
+                f.edAnimMask->Text();
+       }},
+      {"delay", none, [](UndoWindow& w) { w.Form->seAnimDelay->StepUp(); },
+       [](TForm1& f) {
+         return N(f.Model.Animations[0].WaitCount) + '|' + N(f.seAnimDelay->Value()) + ' ' + f.lbAnimDelay->Caption();
+       }},
+      {"playback order", none, [](UndoWindow& w) { QTest::mouseClick(w.Form->cbBackAnim, Qt::LeftButton); },
+       [](TForm1& f) { return N(f.Model.Animations[0].BackAnim) + '|' + N(f.cbBackAnim->Checked()); }},
+      {"sound added", none,
+       [](UndoWindow& w) {
+         w.Form->edPainName->SetText("new.wav");
+         w.Form->sbAddPainClick();
+       },
+       [](TForm1& f) { return N(f.Model.PainCount) + ' ' + N(qsizetype(f.Model.PainSounds.size())) + '|' + Rows(f.lbPain); }},
+      {"sound renamed", selectPain(1),
+       [](UndoWindow& w) {
+         w.Type(w.Form->edPainName, "renamed.wav");
+         QTest::keyClick(w.Form->edPainName, Qt::Key_Return);
+       },
+       [](TForm1& f) { return TForm1::ToQt(f.Model.PainSounds[1].FileName) + '|' + Rows(f.lbPain) + ' ' + f.edPainName->Text(); }},
+      {"sound level", selectPain(0),
+       [](UndoWindow& w) {
+         w.Form->cbPainLevel->setCurrentIndex(1);
+         w.Form->cbPainLevelChange();
+       },
+       [](TForm1& f) { return N(f.Model.PainSounds[0].Level) + '|' + Rows(f.lbPain) + ' ' + N(f.cbPainLevel->ItemIndex()); }},
+      {"sound removed", selectPain(0), [](UndoWindow& w) { w.Form->lbPainKeyDown(Qt::Key_Delete, Qt::NoModifier); },
+       [](TForm1& f) { return N(f.Model.PainCount) + ' ' + TForm1::ToQt(f.Model.PainSounds[0].FileName) + '|' + Rows(f.lbPain); }},
+      {"gibs picture", none, [](UndoWindow& w) { w.Type(w.Form->edGibsFile, w.QPath("newgibs.tga")), w.Leave(); },
+       [](TForm1& f) { return TForm1::ToQt(f.Model.GibsResource) + ' ' + N(f.GibsImage.Width) + '|' + f.edGibsFile->Text(); }},
+      {"gibs mask", none, [](UndoWindow& w) { w.Type(w.Form->edGibsMask, w.QPath("newgibs.tga")), w.Leave(); },
+       [](TForm1& f) { return TForm1::ToQt(f.Model.GibsMask) + ' ' + N(f.GibsMaskImage.Width) + '|' + f.edGibsMask->Text(); }},
+      {"gibs count", none, [](UndoWindow& w) { w.Form->seGibsCount->StepUp(); },
+       [](TForm1& f) { return N(f.Model.GibsCount) + '|' + N(f.seGibsCount->Value()); }},
+      {"unique piece box", none, [](UndoWindow& w) { QTest::mouseClick(w.Form->cbGibsOnce, Qt::LeftButton); },
+       [](TForm1& f) {
+         return N(f.Model.GibsOnce) + '|' + N(f.cbGibsOnce->Checked()) + ' ' + f.edGibsOnce->Text() + ' ' +
+                N(f.edGibsOnce->isEnabled());
+       }},
+      {"unique piece typed", [](UndoWindow& w) { QTest::mouseClick(w.Form->cbGibsOnce, Qt::LeftButton); },
+       [](UndoWindow& w) { w.Type(w.Form->edGibsOnce, "4"), w.Leave(); },
+       [](TForm1& f) { return N(f.Model.GibsOnce) + '|' + f.edGibsOnce->Text(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UndoWindow w;
+    w.OpenModel();
+    TForm1& f = *w.Form;
+    c.prepare(w);
+    const int steps = w.Steps();
+    const QString before = c.state(f);
+    c.change(w);
+    const QString after = c.state(f);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(w.Steps(), steps + 1);
+    f.acUndo->trigger();
+    EXPECT_EQ(c.state(f), before);
+    EXPECT_TRUE(f.acRedo->isEnabled());
+    f.acRedo->trigger();
+    EXPECT_EQ(c.state(f), after);
+    f.acUndo->trigger();
+    EXPECT_EQ(c.state(f), before);
+  }
+}
+
+TEST_F(WindowUndo, OpeningOrCreatingAModelDropsTheHistory) {
+  TForm1& f = *Form;
+  Key(Qt::Key_Right);
+  f.seGibsCount->StepUp();
+  ASSERT_TRUE(f.acUndo->isEnabled());
+  Open("undo.txt");  // the unsaved edits are discarded
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_FALSE(f.acUndo->isEnabled());
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{1, 2}));
+  EXPECT_EQ(f.Model.GibsCount, 3);
+
+  f.seGibsCount->StepUp();
+  f.acUndo->trigger();
+  ASSERT_TRUE(f.acRedo->isEnabled());
+  f.sbMNewClick();
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_FALSE(f.acRedo->isEnabled());
+}
+
+TEST_F(WindowUndo, TheWindowsShortcutsUndoAndRedo) {
+  TForm1& f = *Form;
+  Key(Qt::Key_Right);
+  f.seGibsCount->StepUp();
+  f.ScrollBox2Click();
+  Shortcut(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.Model.GibsCount, 3);
+  EXPECT_EQ(f.seGibsCount->Value(), 3);
+  Shortcut(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Point(0), (TPoint{1, 2}));
+  Shortcut(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Point(0), (TPoint{2, 2}));
+  Shortcut(Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(f.Model.GibsCount, 4);
+  EXPECT_FALSE(f.acRedo->isEnabled());
+}
+
+TEST_F(WindowUndo, TextBeingTypedIsTakenFirstAndIsWhatTheMenuUndoes) {
+  TForm1& f = *Form;
+  f.seGibsCount->StepUp();
+  Type(f.edMName, "Typed");  // the edit keeps the focus: the name is not in the model yet
+  f.acUndo->trigger();
+  EXPECT_EQ(f.Model.Name, "Undo");
+  EXPECT_EQ(f.edMName->Text(), "Undo");
+  EXPECT_EQ(f.Model.GibsCount, 4);
+  f.acRedo->trigger();
+  EXPECT_EQ(f.Model.Name, "Typed");
+  EXPECT_EQ(f.edMName->Text(), "Typed");
+}
+
+TEST_F(WindowUndo, ASoundStepShowsItsOwnListAndLeavesTheOtherHalfsTypedName) {
+  TForm1& f = *Form;
+  Type(f.edDieName, "typed.wav");  // not taken yet: the edit keeps the focus
+  f.edPainName->SetText("new.wav");
+  f.sbAddPainClick();
+  EXPECT_EQ(f.edDieName->Text(), "typed.wav");
+  EXPECT_EQ(f.lbPain->ItemIndex(), 2);
+  f.acUndo->trigger();  // leaving the death name edit first renames nothing: no death entry is selected
+  EXPECT_EQ(f.Model.PainCount, 2);
+  EXPECT_EQ(f.lbPain->Count(), 2);
+  EXPECT_EQ(f.edDieName->Text(), "typed.wav");
+}
+
+TEST_F(WindowUndo, UndoingBackToTheSavedModelClearsTheCaptionsMark) {
+  TForm1& f = *Form;
+  const QString saved = f.windowTitle();
+  ASSERT_FALSE(saved.endsWith('*'));
+  f.seGibsCount->StepUp();
+  f.seGibsCount->StepUp();
+  EXPECT_TRUE(f.windowTitle().endsWith(" *"));
+  f.acUndo->trigger();
+  EXPECT_TRUE(f.windowTitle().endsWith(" *"));
+  f.acUndo->trigger();
+  EXPECT_EQ(f.windowTitle(), saved);
+  f.acRedo->trigger();
+  EXPECT_TRUE(f.windowTitle().endsWith(" *"));
+  // Saved after one step: undoing it leaves the model unlike the saved one again.
+  Dialogs.Files.push_back(QPath("undo.txt"));
+  f.sbMSaveClick();
+  EXPECT_FALSE(f.windowTitle().endsWith('*'));
+  f.acUndo->trigger();
+  EXPECT_TRUE(f.windowTitle().endsWith(" *"));
+  f.acRedo->trigger();
+  EXPECT_FALSE(f.windowTitle().endsWith('*'));
+}
+
+}  // namespace
+}  // namespace vesmer
