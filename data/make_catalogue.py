@@ -81,7 +81,10 @@ MENU = [
     ('N8', 'Panels'), ('N9', 'Model'), ('N10', 'Animation'), ('N11', 'Rendering'),
     ('N12', 'Weapon placement'), ('N14', 'Sounds'), ('N13', 'Gibs'),
     ('mnEdit', 'Edit'), ('acUndo', 'Undo'), ('acRedo', 'Redo'),
-    ('mnView', 'View'), ('acOnionSkin', 'Onion skin: previous frame and point path'),
+    ('mnView', 'View'),
+    ('mnPoints', 'Points'), ('acPointToNext', 'Point to the next frame, and go there'),
+    ('acPointToAll', 'Point to every frame'), ('acShiftPoints', 'Shift every frame\'s point...'),
+    ('acCopyWeaponPoints', 'Points of another weapon, shifted...'), ('acOnionSkin', 'Onion skin: previous frame and point path'),
     ('N15', '?'),
 ]
 

@@ -2,7 +2,10 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -138,6 +141,37 @@ IDialogs::CarryChoice QtDialogs::AskCarryResources(const QStringList& lines) {
   if (box.clickedButton() == copy) return CarryChoice::Copy;
   if (box.clickedButton() == anyway) return CarryChoice::SaveAnyway;
   return CarryChoice::Cancel;
+}
+
+}  // namespace vesmer::ui
+
+namespace vesmer::ui {
+
+std::optional<IDialogs::PointOffset> QtDialogs::AskPointOffset(const QString& title, const QStringList& weapons) {
+  QDialog box(parent_);
+  box.setObjectName("dlgPointOffset");
+  box.setWindowTitle(title);
+  auto* form = new QFormLayout(&box);
+  QComboBox* from = nullptr;
+  if (!weapons.isEmpty()) {
+    from = new QComboBox(&box);
+    from->addItems(weapons);
+    form->addRow(QString::fromUtf8("Оружие:"), from);
+  }
+  auto spin = [&](const QString& label) {
+    auto* s = new QSpinBox(&box);
+    s->setRange(-100000, 100000);
+    form->addRow(label, s);
+    return s;
+  };
+  QSpinBox* dx = spin(QString::fromUtf8("Сдвиг по X:"));
+  QSpinBox* dy = spin(QString::fromUtf8("Сдвиг по Y:"));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  form->addRow(buttons);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return PointOffset{dx->value(), dy->value(), from ? from->currentIndex() : -1};
 }
 
 }  // namespace vesmer::ui

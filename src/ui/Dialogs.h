@@ -44,6 +44,16 @@ class IDialogs {
     (void)lines;
     return {};
   }
+  // The offset of a point tool, and for copying from another weapon which one (an index into
+  // weapons; the list empty when no weapon is asked for). nullopt on cancel.
+  struct PointOffset {
+    int Dx = 0, Dy = 0;
+    int Weapon = -1;
+  };
+  virtual std::optional<PointOffset> AskPointOffset(const QString& title, const QStringList& weapons) {
+    (void)title, (void)weapons;
+    return std::nullopt;
+  }
   // Saving into another folder: these pictures and sounds would not be found beside the saved file.
   enum class CarryChoice { Copy, SaveAnyway, Cancel };
   virtual CarryChoice AskCarryResources(const QStringList& lines) {
@@ -71,6 +81,7 @@ class QtDialogs final : public IDialogs {
   SaveChoice AskSaveChanges() override;
   ProblemsAnswer ShowProblems(const QStringList& lines) override;
   CarryChoice AskCarryResources(const QStringList& lines) override;
+  std::optional<PointOffset> AskPointOffset(const QString& title, const QStringList& weapons) override;
 
  private:
   std::optional<QString> Run(const FileDialogSpec& dialog, bool save);

@@ -101,6 +101,18 @@ void GripPointCommand::Apply(bool after, bool refresh) {
   form_.RedrawPreview();
 }
 
+PointListCommand::PointListCommand(TForm1& form, const char* text, int animation, int weapon,
+                                   std::vector<TPoint> before, std::vector<TPoint> after)
+    : ModelCommand(form, text), animation_(animation), weapon_(weapon), before_(std::move(before)), after_(std::move(after)) {}
+
+void PointListCommand::Apply(bool after, bool) {
+  TModelAnimation* a = AnimationAt(form_.Model, animation_);
+  if (!a || weapon_ < 0 || weapon_ >= static_cast<int>(a->Points.size())) return;
+  a->Points[static_cast<std::size_t>(weapon_)] = after ? after_ : before_;
+  form_.ShowCurrentPoint();
+  form_.RedrawPreview();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Animation properties
 

@@ -88,6 +88,18 @@ class GripPointCommand final : public ModelCommand {
   PointMove how_;
 };
 
+// A whole weapon's point list of one animation, as the point tools change it.
+class PointListCommand final : public ModelCommand {
+ public:
+  PointListCommand(TForm1& form, const char* text, int animation, int weapon, std::vector<TPoint> before,
+                   std::vector<TPoint> after);
+
+ private:
+  void Apply(bool after, bool refresh) override;
+  int animation_, weapon_;
+  std::vector<TPoint> before_, after_;
+};
+
 // An animation's sheet with what its width decides, or its mask (then only the name counts).
 struct SheetValue {
   std::string Name;

@@ -101,6 +101,8 @@ class TForm1 : public QMainWindow {
   QMenu *N1, *N8;
   QMenu* RecentMenu = nullptr;  // "Последние файлы" in "Модель": the files opened or saved last
   QMenu* mnView = nullptr;       // "Вид": display options
+  QMenu* mnPoints = nullptr;     // "Точки": the point tools
+  QAction *acPointToNext = nullptr, *acPointToAll = nullptr, *acShiftPoints = nullptr, *acCopyWeaponPoints = nullptr;
   QAction* acOnionSkin = nullptr;  // the previous frame and the grip point's path on the preview
   QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N15;
   // "Правка", after "Модель": undo and redo of the model's edits, enabled while there is a step.
@@ -145,6 +147,11 @@ class TForm1 : public QMainWindow {
   QUndoStack& History() { return *history_; }
   void acUndoClick();
   void acRedoClick();
+  // The point tools, for the shown animation and weapon.
+  void acPointToNextClick();
+  void acPointToAllClick();
+  void acShiftPointsClick();
+  void acCopyWeaponPointsClick();
   // What the steps call after writing the model, so that the controls and the preview show it.
   void ShowCurrentPoint();
   // Shows the selected animation's properties in [2] (no playback stop, no frame reset).
@@ -280,6 +287,8 @@ class TForm1 : public QMainWindow {
   bool CarryResources(const std::string& folder);
   // Reads a description file into the model and shows it.
   void ReadModelFile(const std::string& path);
+  // One step of the history: the shown weapon's points of the shown animation become `after`.
+  void ApplyPointTool(const char* what, std::vector<vesmer::TPoint> after);
   // Selects an animation, weapon and frame, as a problem found before packing names them.
   void GoTo(vesmer::Selection to);
   // One of the keys that walk through frames, weapons and animations.

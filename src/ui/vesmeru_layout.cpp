@@ -307,6 +307,19 @@ void TForm1::BuildMenu() {
                      [this] { RedrawPreview(); });
   acOnionSkin->setCheckable(true);
 
+  // Point tools for the shown animation and weapon; each is one step of the history.
+  mnPoints = bar->addMenu(QString::fromUtf8("Точки"));
+  mnPoints->setObjectName("mnPoints");
+  mnPoints->menuAction()->setObjectName("mnPoints");
+  acPointToNext = item(mnPoints, "acPointToNext", "Точку на следующий кадр и перейти к нему",
+                       QKeySequence(Qt::CTRL | Qt::Key_D), [this] { acPointToNextClick(); });
+  acPointToAll = item(mnPoints, "acPointToAll", "Точку на все кадры", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D),
+                      [this] { acPointToAllClick(); });
+  acShiftPoints = item(mnPoints, "acShiftPoints", "Сдвинуть точки всех кадров...", QKeySequence(Qt::CTRL | Qt::Key_M),
+                       [this] { acShiftPointsClick(); });
+  acCopyWeaponPoints = item(mnPoints, "acCopyWeaponPoints", "Точки другого оружия со сдвигом...",
+                            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_M), [this] { acCopyWeaponPointsClick(); });
+
   N15 = bar->addAction("?");
   N15->setObjectName("N15");
   connect(N15, &QAction::triggered, this, [this] { RunEvent([this] { N15Click(); }); });

@@ -10,6 +10,7 @@
 #include "ui/vesmeru_internal.h"
 
 #include "preview/Playback.h"
+#include "preview/PointTools.h"
 #include "preview/Pointing.h"
 
 using namespace vesmer;
@@ -282,4 +283,54 @@ void TForm1::GoTo(Selection to) {
     seFrame->SetValue(to.Frame);
   }
   seFrameChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Point tools
+
+void TForm1::ApplyPointTool(const char* what, std::vector<TPoint> after) {
+  TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a || Preview.CurrentWeapon < 0 || Preview.CurrentWeapon >= static_cast<int>(a->Points.size())) return;
+  const std::vector<TPoint>& before = a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)];
+  if (after == before) return;
+  History().push(new ui::PointListCommand(*this, what, Preview.CurrentAnimation, Preview.CurrentWeapon, before,
+                                          std::move(after)));
+}
+
+void TForm1::acPointToNextClick() {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a || !CurrentPoint(Model, Preview)) return;
+  const int frame = Preview.CurrentFrame;
+  if (frame + 1 >= EffectiveFrames(*a)) return;  // the last frame has no next one
+  ApplyPointTool("Точка на следующий кадр",
+                 CopyToNextFrame(a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)], frame));
+  GoTo({Preview.CurrentAnimation, Preview.CurrentWeapon, frame + 1});
+}
+
+void TForm1::acPointToAllClick() {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a || !CurrentPoint(Model, Preview)) return;
+  ApplyPointTool("Точка на все кадры",
+                 CopyToEveryFrame(a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)], Preview.CurrentFrame));
+}
+
+void TForm1::acShiftPointsClick() {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a || Preview.CurrentWeapon < 0) return;
+  const auto offset = Dialogs().AskPointOffset(QString::fromUtf8("Сдвинуть точки всех кадров"), {});
+  if (!offset) return;
+  ApplyPointTool("Сдвиг точек", ShiftEveryFrame(a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)],
+                                                offset->Dx, offset->Dy));
+}
+
+void TForm1::acCopyWeaponPointsClick() {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a || Preview.CurrentWeapon < 0) return;
+  QStringList weapons;
+  for (const WeaponKind& k : Catalogue.WeaponKinds) weapons << ToQt(k.Name);
+  const auto offset = Dialogs().AskPointOffset(QString::fromUtf8("Точки другого оружия"), weapons);
+  if (!offset || offset->Weapon < 0 || offset->Weapon >= static_cast<int>(a->Points.size())) return;
+  ApplyPointTool("Точки другого оружия",
+                 CopyWithOffset(a->Points[static_cast<std::size_t>(offset->Weapon)], EffectiveFrames(*a), offset->Dx,
+                                offset->Dy));
 }

@@ -218,7 +218,12 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
   EXPECT_FALSE(f.acRedo->isEnabled());
   // "Модель", "Правка", "Панели", then "Вид" with the display options, then "?".
   EXPECT_EQ(f.menuBar()->actions(), (QList<QAction*>{f.N1->menuAction(), f.mnEdit->menuAction(), f.N8->menuAction(),
-                                                    f.mnView->menuAction(), f.N15}));
+                                                    f.mnView->menuAction(), f.mnPoints->menuAction(), f.N15}));
+  const Item points[] = {{f.acPointToNext, "Точку на следующий кадр и перейти к нему", QKeySequence("Ctrl+D")},
+                         {f.acPointToAll, "Точку на все кадры", QKeySequence("Shift+Ctrl+D")},
+                         {f.acShiftPoints, "Сдвинуть точки всех кадров...", QKeySequence("Ctrl+M")},
+                         {f.acCopyWeaponPoints, "Точки другого оружия со сдвигом...", QKeySequence("Shift+Ctrl+M")}};
+  check(f.mnPoints, points);
   EXPECT_EQ(f.N15->text(), "?");
   EXPECT_EQ(f.acOnionSkin->shortcut(), QKeySequence("Ctrl+L"));
   EXPECT_TRUE(f.acOnionSkin->isCheckable());

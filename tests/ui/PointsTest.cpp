@@ -221,3 +221,42 @@ TEST_F(WindowPoints, CtrlLShowsTheOnionSkinOnTheScreenOnly) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+TEST_F(WindowPoints, PointToolsEachMakeOneStepOfTheHistory) {
+  TForm1& f = *Form;
+  auto points = [&](int weapon) { return f.Model.Animations[0].Points[static_cast<std::size_t>(weapon)]; };
+  const auto pistol = points(0);  // 12:20, 3:4, 5:6, 7:8
+  const int steps = f.History().count();
+
+  Shortcut(Qt::Key_D, Qt::ControlModifier);  // frame 0's point onto frame 1, and frame 1 is shown
+  EXPECT_EQ(points(0), (std::vector<TPoint>{{12, 20}, {12, 20}, {5, 6}, {7, 8}}));
+  EXPECT_EQ(f.Preview.CurrentFrame, 1);
+  EXPECT_EQ(f.History().count(), steps + 1);
+
+  Shortcut(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);  // on every frame
+  EXPECT_EQ(points(0), std::vector<TPoint>(4, TPoint{12, 20}));
+
+  Dialogs.Offsets.push_back(ui::IDialogs::PointOffset{3, -2, -1});
+  Shortcut(Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(points(0), std::vector<TPoint>(4, TPoint{15, 18}));
+
+  // The shotgun's points, moved by (1, 1), for the pistol.
+  Dialogs.Offsets.push_back(ui::IDialogs::PointOffset{1, 1, 1});
+  Shortcut(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(points(0), (std::vector<TPoint>{{12, 13}, {14, 15}, {16, 17}, {18, 19}}));
+  EXPECT_EQ(f.History().count(), steps + 4);
+  Shortcut(Qt::Key_M, Qt::ControlModifier);  // cancelled: no step
+  EXPECT_EQ(f.History().count(), steps + 4);
+
+  for (int i = 0; i < 4; ++i) Shortcut(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(points(0), pistol);
+  EXPECT_EQ(points(1), (std::vector<TPoint>{{11, 12}, {13, 14}, {15, 16}, {17, 18}}));
+  Shortcut(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(points(0), (std::vector<TPoint>{{12, 20}, {12, 20}, {5, 6}, {7, 8}}));
+}
+
+}  // namespace
+}  // namespace vesmer

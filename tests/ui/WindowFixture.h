@@ -81,6 +81,14 @@ class ScriptedDialogs final : public ui::IDialogs {
     CarryAnswers.pop_front();
     return c;
   }
+  // Answers to the point tools' offset question, in order (none left: cancel).
+  std::deque<std::optional<PointOffset>> Offsets;
+  std::optional<PointOffset> AskPointOffset(const QString&, const QStringList&) override {
+    if (Offsets.empty()) return std::nullopt;
+    const auto o = Offsets.front();
+    Offsets.pop_front();
+    return o;
+  }
   // Answers to "Сохранить изменения?" in order; none left is a discard.
   std::deque<SaveChoice> SaveAnswers;
   int SaveQuestions = 0;
