@@ -484,3 +484,47 @@ TEST(SaveElsewhere, PicturesThatWouldNotBeFoundBesideTheNewFileAreOfferedForCopy
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+// The guard's three answers on each command that would drop the model.
+TEST(UnsavedEditsMatrix, NewOpenAndExitFollowEachAnswer) {
+  enum class Command { New, Open, Exit };
+  for (Command command : {Command::New, Command::Open, Command::Exit})
+    for (Choice answer : {Choice::Save, Choice::Discard, Choice::Cancel}) {
+      SCOPED_TRACE(int(command) * 10 + int(answer));
+      testing::WindowFixture w;
+      TForm1& f = w.Start();
+      w.Write("a.txt", "[Model]\r\nname=A\r\n");
+      w.Write("b.txt", "[Model]\r\nname=B\r\n");
+      w.Open("a.txt");
+      f.Model.Name = "edited";
+      w.Dialogs.SaveAnswers = {answer};
+      if (answer == Choice::Save) w.Dialogs.Files.push_back(w.QPath("saved.txt"));
+      bool closed = false;
+      switch (command) {
+        case Command::New: f.sbMNewClick(); break;
+        case Command::Open:
+          w.Dialogs.Files.push_back(w.QPath("b.txt"));
+          f.sbMOpenClick();
+          break;
+        case Command::Exit: closed = f.close(); break;
+      }
+      EXPECT_EQ(w.Dialogs.SaveQuestions, 1);
+      // Saved: the edits are in the file; cancelled: the model and the window stay as they were.
+      EXPECT_EQ(testing::ReadFile(w.Path("saved.txt")).find("name=edited") != std::string::npos, answer == Choice::Save);
+      const bool dropped = answer != Choice::Cancel;
+      if (command == Command::Exit) {
+        EXPECT_EQ(closed, dropped);
+      } else {
+        EXPECT_EQ(f.Model.Name == "edited", !dropped) << f.Model.Name;
+        if (dropped) {
+          EXPECT_EQ(f.Model.Name, command == Command::New ? "Untitled" : "B");
+        }
+      }
+    }
+}
+
+}  // namespace
+}  // namespace vesmer
