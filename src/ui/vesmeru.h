@@ -289,6 +289,8 @@ class TForm1 : public QMainWindow {
   void ReadModelFile(const std::string& path);
   // One step of the history: the shown weapon's points of the shown animation become `after`.
   void ApplyPointTool(const char* what, std::vector<vesmer::TPoint> after);
+  // Shows frame `frame` of the selected animation, as if typed into the frame edit.
+  void ShowFrame(int frame);
   // Selects an animation, weapon and frame, as a problem found before packing names them.
   void GoTo(vesmer::Selection to);
   // One of the keys that walk through frames, weapons and animations.

@@ -254,14 +254,20 @@ void TForm1::WalkTo(int key) {
   cbWeapons->SetItemIndex(r.To.Weapon);
   Preview.CurrentAnimation = r.To.Animation;
   Preview.CurrentWeapon = r.To.Weapon;
-  const TModelAnimation& a = Model.Animations[static_cast<std::size_t>(r.To.Animation)];
+  // The properties panel follows the animation now shown, so leaving one of its edits cannot
+  // copy the previous animation's values into this one.
+  if (r.To.Animation != from.Animation) ShowAnimationProperties();
+  ShowFrame(r.To.Frame);
+}
+
+void TForm1::ShowFrame(int frame) {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a) return;
   {
+    // The bound first: the frame edit clamps what it is given to its range.
     GuardScope guard(Preview.UpdatingControls);
-    // The properties panel follows the animation now shown, so leaving one of its edits cannot
-    // copy the previous animation's values into this one.
-    if (r.To.Animation != from.Animation) ShowAnimationProperties();
-    seFrame->SetMaxValue(EffectiveFrames(a) - 1);
-    seFrame->SetValue(r.To.Frame);
+    seFrame->SetMaxValue(EffectiveFrames(*a) - 1);
+    seFrame->SetValue(frame);
   }
   seFrameChange();
 }
@@ -276,13 +282,7 @@ void TForm1::GoTo(Selection to) {
   }
   if (to.Weapon >= 0 && to.Weapon < weapons) cbWeapons->SetItemIndex(to.Weapon);
   Preview.CurrentWeapon = cbWeapons->ItemIndex();
-  const TModelAnimation& a = Model.Animations[static_cast<std::size_t>(to.Animation)];
-  {
-    GuardScope guard(Preview.UpdatingControls);
-    seFrame->SetMaxValue(EffectiveFrames(a) - 1);
-    seFrame->SetValue(to.Frame);
-  }
-  seFrameChange();
+  ShowFrame(to.Frame);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -34,20 +34,6 @@ class BadStates : public WindowFixture {
     QTest::keyClick(w, Qt::Key_Backspace);
     testing::TypeText(w, text);
   }
-  // Hands the keyboard to the window as a click on the preview does, then presses the key.
-  void Key(Qt::Key key) {
-    Form->ScrollBox2Click();
-    QTest::keyClick(Form.get(), key);
-  }
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, Form->Image->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(Form->Image, &e);
-  }
-  void Drag(QPoint from, QPoint to) {
-    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-  }
   void Zoom(int factor) {
     Form->seZoom->SetValue(factor);
     if (!Form->sbZoom->Down()) QTest::mouseClick(Form->sbZoom, Qt::LeftButton);

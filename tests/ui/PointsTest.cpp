@@ -28,21 +28,6 @@ class WindowPoints : public ::testing::Test, public WindowFixture {
     Write("keys.txt", kModel);
     Open("keys.txt");
   }
-  // A mouse event as Qt delivers it to the preview, buttons held included.
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, Form->Image->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(Form->Image, &e);
-  }
-  void Drag(QPoint from, QPoint to) {
-    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-  }
-  // Hands the keyboard to the window as a click on the preview does, then presses the key.
-  void Key(Qt::Key key) {
-    Form->ScrollBox2Click();
-    QTest::keyClick(Form.get(), key);
-  }
   Selection At() const { return {Form->Preview.CurrentAnimation, Form->Preview.CurrentWeapon, Form->Preview.CurrentFrame}; }
   TPoint& Point(int animation, int weapon, int frame) { return Form->Model.Animations[animation].Points[weapon][frame]; }
 };

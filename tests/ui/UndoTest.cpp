@@ -42,15 +42,6 @@ struct UndoWindow : testing::WindowFixture {
     testing::TypeText(w, text);
   }
   void Leave() { Form->edMVersion->setFocus(); }
-  // Hands the keyboard to the window as a click on the preview does, then presses the key.
-  void Key(Qt::Key key) {
-    Form->ScrollBox2Click();
-    QTest::keyClick(Form.get(), key);
-  }
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, Form->Image->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(Form->Image, &e);
-  }
   TPoint& Point(int frame) { return Form->Model.Animations[0].Points[0][frame]; }
   int Steps() { return Form->History().count(); }
 };

@@ -3,6 +3,7 @@
 // progress window behind a recorder, and a scripted dialog seam that answers and records.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSettings>
@@ -205,6 +206,23 @@ class WindowFixture {
   void Activate() {
     Form->activateWindow();
     (void)QTest::qWaitForWindowActive(Form.get(), 2000);
+  }
+
+  // A mouse event as Qt delivers it to the preview, buttons held included.
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, Form->Image->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(Form->Image, &e);
+  }
+  // A left-button drag on the preview: press, one move, release.
+  void Drag(QPoint from, QPoint to) {
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  }
+  // Hands the keyboard to the window as a click on the preview does, then presses the key.
+  void Key(Qt::Key key) {
+    Form->ScrollBox2Click();
+    QTest::keyClick(Form.get(), key);
   }
 
   // A key as the window system delivers it, so menu shortcuts see it.
