@@ -1,5 +1,7 @@
 #include "ui/ModelCommands.h"
 
+#include <typeinfo>
+
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
@@ -34,6 +36,41 @@ void ModelCommand::redo() {
 }
 
 void ModelCommand::undo() { Apply(false, true); }
+
+namespace {
+constexpr int kTypedId = 2;  // apart from the nudges' id
+}
+
+void ModelCommand::TypedIn(const void* edit, unsigned long long focusTime) {
+  typedIn_ = edit;
+  focusTime_ = focusTime;
+}
+
+int ModelCommand::id() const { return typedIn_ ? kTypedId : -1; }
+
+bool ModelCommand::mergeWith(const QUndoCommand* other) {
+  const auto* next = dynamic_cast<const ModelCommand*>(other);
+  if (!next || !typedIn_ || next->typedIn_ != typedIn_ || next->focusTime_ != focusTime_ ||
+      typeid(*next) != typeid(*this))
+    return false;
+  return Absorb(*next);
+}
+
+// The typed steps' Absorb: the target must be the same; the value after is the later step's.
+#define VESMER_ABSORB(Class, sameTarget)                 \
+  bool Class::Absorb(const ModelCommand& next) {         \
+    const auto& n = static_cast<const Class&>(next);     \
+    if (!(sameTarget)) return false;                     \
+    after_ = n.after_;                                   \
+    setObsolete(after_ == before_);                      \
+    return true;                                         \
+  }
+VESMER_ABSORB(FlagPointCommand, true)
+VESMER_ABSORB(FlagAngleCommand, true)
+VESMER_ABSORB(GripPointCommand, n.at_ == at_ && n.how_ == how_)
+VESMER_ABSORB(DelayCommand, n.animation_ == animation_)
+VESMER_ABSORB(GibsCountCommand, true)
+#undef VESMER_ABSORB
 
 // ---------------------------------------------------------------------------------------------
 // Header
@@ -83,9 +120,10 @@ void FlagAngleCommand::Apply(bool after, bool refresh) {
 GripPointCommand::GripPointCommand(TForm1& form, PointAt at, TPoint before, TPoint after, PointMove how)
     : ModelCommand(form, "Точка оружия"), at_(at), before_(before), after_(after), how_(how) {}
 
-int GripPointCommand::id() const { return how_ == PointMove::Nudge ? 1 : -1; }
+int GripPointCommand::id() const { return how_ == PointMove::Nudge ? 1 : ModelCommand::id(); }
 
 bool GripPointCommand::mergeWith(const QUndoCommand* other) {
+  if (how_ != PointMove::Nudge) return ModelCommand::mergeWith(other);
   const auto* next = dynamic_cast<const GripPointCommand*>(other);
   if (!next || next->how_ != PointMove::Nudge || next->at_ != at_) return false;
   after_ = next->after_;

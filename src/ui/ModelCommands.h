@@ -21,15 +21,28 @@ class ModelCommand : public QUndoCommand {
  public:
   void redo() final;
   void undo() final;
+  // Values typed into one spin edit while it keeps the focus are one step ("123" is not three): the
+  // edit, and which of its times with the focus this is.
+  void TypedIn(const void* edit, unsigned long long focusTime);
+  int id() const override;
+  bool mergeWith(const QUndoCommand* other) override;
 
  protected:
   ModelCommand(TForm1& form, const char* text);
   // Writes the value after (after = true) or before; refresh: the controls show it too.
   virtual void Apply(bool after, bool refresh) = 0;
+  // A later step of the same class typed into the same edit: takes its value after as this step's
+  // own (the step is obsolete when that is the value before); false when it changes another target.
+  virtual bool Absorb(const ModelCommand& next) {
+    (void)next;
+    return false;
+  }
   TForm1& form_;
 
  private:
   bool pushed_ = false;
+  const void* typedIn_ = nullptr;
+  unsigned long long focusTime_ = 0;
 };
 
 enum class HeaderText { Name, Author, Description };
@@ -49,6 +62,7 @@ class FlagPointCommand final : public ModelCommand {
   FlagPointCommand(TForm1& form, TPoint before, TPoint after);
 
  private:
+  bool Absorb(const ModelCommand& next) override;
   void Apply(bool after, bool refresh) override;
   TPoint before_, after_;
 };
@@ -58,6 +72,7 @@ class FlagAngleCommand final : public ModelCommand {
   FlagAngleCommand(TForm1& form, std::int32_t before, std::int32_t after);
 
  private:
+  bool Absorb(const ModelCommand& next) override;
   void Apply(bool after, bool refresh) override;
   std::int32_t before_, after_;
 };
@@ -82,6 +97,7 @@ class GripPointCommand final : public ModelCommand {
   bool mergeWith(const QUndoCommand* other) override;
 
  private:
+  bool Absorb(const ModelCommand& next) override;
   void Apply(bool after, bool refresh) override;
   PointAt at_;
   TPoint before_, after_;
@@ -124,6 +140,7 @@ class DelayCommand final : public ModelCommand {
   DelayCommand(TForm1& form, int animation, std::uint16_t before, std::uint16_t after);
 
  private:
+  bool Absorb(const ModelCommand& next) override;
   void Apply(bool after, bool refresh) override;
   int animation_;
   std::uint16_t before_, after_;
@@ -184,6 +201,7 @@ class GibsCountCommand final : public ModelCommand {
   GibsCountCommand(TForm1& form, std::int32_t before, std::int32_t after);
 
  private:
+  bool Absorb(const ModelCommand& next) override;
   void Apply(bool after, bool refresh) override;
   std::int32_t before_, after_;
 };

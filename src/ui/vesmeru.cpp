@@ -104,6 +104,12 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   Timer->setTimerType(Qt::PreciseTimer);
   Timer->setInterval(kTickMilliseconds);
   connect(Timer, &QTimer::timeout, this, [this] { RunEvent([this] { TimerTimer(); }); });
+  // Every move of the focus starts a new time of typing (see Push).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    ++focusTime_;
+    auto* spin = qobject_cast<TSpinEdit*>(now);
+    focusedSpin_ = spin && spin->window() == this ? spin : nullptr;
+  });
 
   FitToPanels();
 
@@ -454,7 +460,13 @@ std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& 
 // ---------------------------------------------------------------------------------------------
 // The edit history
 
-void TForm1::Push(QUndoCommand* step) { history_->push(step); }
+void TForm1::Push(QUndoCommand* step) {
+  // A change made while a spin edit of this window has the focus was typed or stepped there (or is
+  // the range's clamp as the focus leaves it: the focus has moved, but its signal comes after).
+  if (focusedSpin_)
+    if (auto* command = dynamic_cast<ui::ModelCommand*>(step)) command->TypedIn(focusedSpin_, focusTime_);
+  history_->push(step);
+}
 
 void TForm1::acUndoClick() {
   // A drag in progress is a step not yet made, from where the point was at its start: an undo

@@ -338,6 +338,8 @@ class TForm1 : public QMainWindow {
   void LeaveFocusedEdit();
   // Runs the step (its redo) and keeps it for undo.
   void Push(QUndoCommand* step);
+  unsigned long long focusTime_ = 0;  // counts the focus's moves
+  const QWidget* focusedSpin_ = nullptr;  // the spin edit of this window with the focus, if any
 
   template <class T>
   T* Add(T* control);  // records the control in creation order

@@ -242,6 +242,37 @@ TEST(WindowUndoEachChange, UndoesAndRedoesWithTheControlsShowingTheModel) {
   }
 }
 
+TEST_F(WindowUndo, ValuesTypedIntoOneSpinEditAreOneStepUntilTheFocusMoves) {
+  const TPoint before = Point(0);
+  const int steps = Steps();
+  Type(Form->seWeapX, "123");
+  EXPECT_EQ(Point(0).X, 123);
+  EXPECT_EQ(Steps(), steps + 1);
+  Form->seWeapX->StepUp();  // the arrows while it keeps the focus too
+  EXPECT_EQ(Steps(), steps + 1);
+  Leave();  // and the clamp into 0..63 as it loses the focus
+  EXPECT_EQ(Point(0).X, 63);
+  EXPECT_EQ(Steps(), steps + 1);
+  Type(Form->seWeapX, "7");
+  Type(Form->seWeapY, "8");  // another edit is another step
+  EXPECT_EQ(Steps(), steps + 3);
+  Form->acUndo->trigger();
+  Form->acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{63, before.Y}));
+  EXPECT_EQ(Form->seWeapX->Value(), 63);
+  Form->acUndo->trigger();
+  EXPECT_EQ(Point(0), before);
+
+  // Typed back to the value it had: no step is left, and nothing counts as changed.
+  Leave();
+  const int now = Form->History().index();  // the steps undone above go with the next change
+  Type(Form->seAnimDelay, "77");
+  Type(Form->seAnimDelay, "5");
+  EXPECT_EQ(Form->Model.Animations[0].WaitCount, 5);
+  EXPECT_EQ(Steps(), now);
+  EXPECT_FALSE(Form->Modified());
+}
+
 TEST_F(WindowUndo, OpeningOrCreatingAModelDropsTheHistory) {
   TForm1& f = *Form;
   Key(Qt::Key_Right);
