@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriter.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -27,6 +28,33 @@ std::string RandomSuffix() {
   std::string s(kTempInfix);
   for (int i = 0; i < 8; ++i) s += digits[rng() % 36];
   return s;
+}
+
+// A save killed mid-write leaves its temporary file; a later save of the same file removes those
+// older than this. A younger one may belong to a save still running in another process.
+constexpr auto kStaleTemporaryAge = std::chrono::hours(1);
+
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+  if (name.size() != target.size() + kTempInfix.size() + 8 || name.compare(0, target.size(), target) != 0 ||
+      name.compare(target.size(), kTempInfix.size(), kTempInfix) != 0)
+    return false;
+  for (std::size_t i = target.size() + kTempInfix.size(); i < name.size(); ++i)
+    if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'z'))) return false;
+  return true;
+}
+
+void RemoveStaleTemporaries(const fs::path& target) {
+  std::error_code ec;
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string name = target.filename().string();
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsTemporaryOf(it->path().filename().string(), name)) continue;
+    std::error_code e;
+    const auto written = fs::last_write_time(it->path(), e);
+    if (!e && now - written > kStaleTemporaryAge && it->is_regular_file(e)) fs::remove(it->path(), e);
+  }
 }
 
 std::string Reason(int err) { return std::generic_category().message(err); }
@@ -185,6 +213,7 @@ void AtomicFileWriter::Commit() {
     [[maybe_unused]] int synced = ::fsync(dir);
     ::close(dir);
   }
+  RemoveStaleTemporaries(target_);
 #else
   auto* f = static_cast<std::FILE*>(file_);
   errno = 0;
@@ -196,6 +225,7 @@ void AtomicFileWriter::Commit() {
   fs::rename(temp_, target_, ec);
   if (ec) Fail(ec.message());
   temp_.clear();
+  RemoveStaleTemporaries(target_);
 #endif
 }
 

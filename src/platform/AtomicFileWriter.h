@@ -13,7 +13,8 @@ namespace vesmer {
 inline std::string UnableToWrite(std::string_view path) { return "Unable to write to " + std::string(path); }
 
 // The temporary file is the target's name followed by kTempInfix and eight characters of [0-9a-z];
-// one may be left behind only when the process dies mid-write.
+// one may be left behind only when the process dies mid-write. A later successful save of the same
+// target removes those left more than an hour ago.
 inline constexpr std::string_view kTempInfix = ".tmp";
 
 class AtomicFileWriter {

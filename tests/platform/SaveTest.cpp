@@ -328,3 +328,29 @@ TEST(SaveUnderFaults, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     }
   }
 }
+
+TEST(Save, ALaterSaveRemovesOnlyItsOwnStaleTemporaries) {
+  TempDir dir;
+  const std::string target = dir.file("walk.txt");
+  const auto hoursAgo = [](int h) { return fs::file_time_type::clock::now() - std::chrono::hours(h); };
+  struct Left {
+    const char* name;
+    int hoursOld;
+    bool removed;
+  };
+  const Left left[] = {
+      {"walk.txt.tmpab12cd34", 2, true},     // a killed save's, long ago
+      {"walk.txt.tmpzz00zz00", 0, false},    // may be a save running now
+      {"walk.txt.tmpab12cd3", 2, false},     // not the writer's pattern
+      {"walk.txt.tmpAB12CD34", 2, false},
+      {"other.txt.tmpab12cd34", 2, false},   // another file's
+      {"walk.txt.tmpab12cd34x", 2, false},
+  };
+  for (const Left& l : left) {
+    WriteFile(dir.file(l.name), "x");
+    fs::last_write_time(dir.file(l.name), hoursAgo(l.hoursOld));
+  }
+  WriteFileAtomic(target, "new", UnableToWrite(target));
+  EXPECT_EQ(ReadFile(target), "new");
+  for (const Left& l : left) EXPECT_EQ(!fs::exists(dir.file(l.name)), l.removed) << l.name;
+}
