@@ -7,7 +7,8 @@ namespace vesmer::app {
 EditorArgs ParseEditorArgs(const std::vector<std::string>& args) {
   EditorArgs r;
   bool optionsEnd = false;
-  for (const std::string& a : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (!optionsEnd && (a == "--help" || a == "-h")) {
       r.What = EditorArgs::Action::Help;
       return r;
@@ -18,6 +19,21 @@ EditorArgs ParseEditorArgs(const std::vector<std::string>& args) {
     }
     if (!optionsEnd && a == "--") {
       optionsEnd = true;
+      continue;
+    }
+    if (!optionsEnd && (a == "--catalogue" || a.rfind("--catalogue=", 0) == 0)) {
+      const bool inline_ = a != "--catalogue";
+      if (!inline_ && i + 1 >= args.size()) {
+        r.What = EditorArgs::Action::Usage;
+        r.Problem = "--catalogue needs a file";
+        return r;
+      }
+      r.CataloguePath = inline_ ? a.substr(12) : args[++i];
+      if (r.CataloguePath.empty()) {
+        r.What = EditorArgs::Action::Usage;
+        r.Problem = "--catalogue needs a file";
+        return r;
+      }
       continue;
     }
     if (!optionsEnd && a.size() > 1 && a[0] == '-') {
@@ -36,13 +52,15 @@ EditorArgs ParseEditorArgs(const std::vector<std::string>& args) {
 }
 
 std::string EditorHelp(const std::string& program) {
-  return "Usage: " + program + " [MODEL.txt]\n"
+  return "Usage: " + program + " [--catalogue FILE] [MODEL.txt]\n"
          "The Kelvrane model editor: opens MODEL.txt (a model description file) or a new model.\n"
          "\n"
-         "  -h, --help     show this text\n"
-         "  -v, --version  show the version\n"
+         "  --catalogue FILE  read the catalogue from FILE (such as vesmer-en.ini for an English\n"
+         "                    interface) instead of vesmer.ini beside the program\n"
+         "  -h, --help        show this text\n"
+         "  -v, --version     show the version\n"
          "\n"
-         "The catalogue vesmer.ini is read from beside the program. The command-line tool is vesmer-cli.\n";
+         "The command-line tool is vesmer-cli.\n";
 }
 
 std::optional<std::string> MissingDisplay(const std::string& program) {

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Unit2.h"
+#include "platform/Paths.h"
 #include "ui/QtLanguage.h"
 #include "ui/vesmeru.h"
 #include "ui/widgets/Events.h"
@@ -26,6 +27,12 @@ int main(int argc, char** argv) {
     case vesmer::app::EditorArgs::Action::Run:
       break;
   }
+  // A catalogue asked for by name must be there: without it the window would show no kinds at all.
+  if (!args.CataloguePath.empty() && !vesmer::FileExists(args.CataloguePath)) {
+    std::fprintf(stderr, "%s: no catalogue file %s\n", program.c_str(), args.CataloguePath.c_str());
+    return 1;
+  }
+
   if (const auto problem = vesmer::app::MissingDisplay(program)) {
     std::fputs(problem->c_str(), stderr);
     return 1;
@@ -36,7 +43,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(VESMER_VERSION);
   // Until the catalogue says otherwise the interface is Russian, and so are Qt's dialog buttons.
   vesmer::ui::UseQtLanguage("ru");
-  TForm1 form1;
+  TForm1 form1(args.CataloguePath.empty() ? QString() : QString::fromLocal8Bit(args.CataloguePath.c_str()));
   TForm2 form2;
   form1.SetProgressWindow(&form2);
   form1.show();  // the first show initialises: catalogue, new model, first preview

@@ -16,6 +16,7 @@ TEST(EditorArgs, WhatTheCommandLineAsksFor) {
     std::vector<std::string> args;
     A what;
     std::string model;
+    std::string catalogue = {};
   } cases[] = {
       {{}, A::Run, ""},
       {{"hero.txt"}, A::Run, "hero.txt"},
@@ -25,11 +26,16 @@ TEST(EditorArgs, WhatTheCommandLineAsksFor) {
       {{"--", "-odd name.txt"}, A::Run, "-odd name.txt"},
       {{"--bogus"}, A::Usage, ""},
       {{"a.txt", "b.txt"}, A::Usage, "a.txt"},
+      {{"--catalogue", "en.ini", "hero.txt"}, A::Run, "hero.txt", "en.ini"},
+      {{"hero.txt", "--catalogue=en.ini"}, A::Run, "hero.txt", "en.ini"},
+      {{"--catalogue"}, A::Usage, ""},
+      {{"--catalogue="}, A::Usage, ""},
   };
   for (const Case& c : cases) {
     const EditorArgs r = ParseEditorArgs(c.args);
     EXPECT_EQ(r.What, c.what) << (c.args.empty() ? "" : c.args[0]);
     EXPECT_EQ(r.ModelPath, c.model);
+    EXPECT_EQ(r.CataloguePath, c.catalogue);
     EXPECT_EQ(r.What == A::Usage, !r.Problem.empty());
   }
 }
@@ -60,6 +66,10 @@ TEST(EditorProcess, HelpAndVersionAnswerWithoutADisplayAndNoDisplayIsSaid) {
   EXPECT_NE(none.err.find("No display is available"), std::string::npos) << none.err;
   EXPECT_NE(none.err.find("xvfb-run"), std::string::npos) << none.err;
   EXPECT_EQ(none.err.find("Reinstalling"), std::string::npos) << none.err;
+  // A catalogue named that is not there is said before anything else.
+  const auto missing = Editor("QT_QPA_PLATFORM=offscreen", {"--catalogue", "/nonexistent/vesmer-en.ini"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no catalogue file /nonexistent/vesmer-en.ini"), std::string::npos) << missing.err;
 }
 
 }  // namespace
