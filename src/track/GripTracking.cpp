@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -137,12 +138,14 @@ std::uint32_t Difference(const FrameWindow& patch, const FrameWindow& area, int 
   return sum;
 }
 
-// The mean difference of a channel over the pixels clear in neither square (or clear in only one).
+// The mean difference of a channel over the pixels that are not clear in both squares: how much of
+// the patch is clear around the hand then does not water the difference down.
 double MeanDifference(const FrameWindow& patch, const FrameWindow& area, int x, int y, std::uint32_t sum) {
   const int side = patch.Side();
   int counted = 0;
   for (int row = 0; row < side; ++row)
-    for (int col = 0; col < side; ++col) counted += patch.Pixel(col, row)[3] != 0 || area.Pixel(x + col, y + row)[3] != 0;
+    for (int col = 0; col < side; ++col)
+      counted += patch.Pixel(col, row)[3] != 0 || area.Pixel(x + col, y + row)[3] != 0;
   return counted == 0 ? 0.0 : double(sum) / (double(counted) * kChannels);
 }
 

@@ -110,7 +110,8 @@ TEST_F(Track, TakesThePointsFromAMarkerPicture) {
   std::string rgb = testing::TgaHeader(2, kFrames * kFrameSide, kFrameSide, 24, 32);
   rgb.append(std::size_t(kFrames) * kFrameSide * kFrameSide * 3, '\0');
   WriteFile(dir.file("rgb.tga"), rgb);
-  for (auto [file, said] : {std::pair{"small.tga", "64 x 64 pixels, the sheet 384 x 64"}, {"rgb.tga", "transparent layer"}}) {
+  for (auto [file, said] :
+       {std::pair{"small.tga", "64 x 64 pixels, the sheet 384 x 64"}, {"rgb.tga", "transparent layer"}}) {
     ToolResult bad = Run({"--animation", "Walk", "--weapon", "pistol", "--marker", dir.file(file), "--out", out});
     EXPECT_EQ(bad.status, 1) << file;
     EXPECT_NE(bad.err.find(said), std::string::npos) << bad.err;

@@ -293,9 +293,10 @@ TEST(PointsFromMarker, EachFramesMarkerCentreOrItsPointKept) {
   EXPECT_EQ(statuses, (std::vector<TrackStatus>{TrackStatus::Set, TrackStatus::Set, TrackStatus::NoMarker,
                                                 TrackStatus::Several, TrackStatus::Set, TrackStatus::Set}));
   EXPECT_EQ(r.StoppedAt, -1);
-  EXPECT_EQ(ReportLines(r), (std::vector<std::string>{"frame 0: 10:20 (was 1:1)", "frame 1: 31:41 (was 2:2)",
-                                                      "frame 2: no marker, 3:3 kept", "frame 3: several markers, 4:4 kept",
-                                                      "frame 4: 11:11 (was 0:0)", "frame 5: 63:0 (was 0:0)"}));
+  EXPECT_EQ(ReportLines(r),
+            (std::vector<std::string>{"frame 0: 10:20 (was 1:1)", "frame 1: 31:41 (was 2:2)", "frame 2: no marker, 3:3 kept",
+                                      "frame 3: several markers, 4:4 kept", "frame 4: 11:11 (was 0:0)",
+                                      "frame 5: 63:0 (was 0:0)"}));
   // A blob of exactly the widest side is one marker; one pixel more is several.
   TTGAFile wide;
   wide.Allocate(2 * kFrameSide, kFrameSide);
