@@ -17,5 +17,6 @@ int Pack(const QStringList& args);
 int Check(const QStringList& args);
 int List(const QStringList& args);
 int Extract(const QStringList& args);
+int Track(const QStringList& args);
 
 }  // namespace vesmer::cli

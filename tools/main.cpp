@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"check", vesmer::cli::Check, "check MODEL.txt [--strict]                 list what would fail or look wrong"},
     {"list", vesmer::cli::List, "list ARCHIVE.wad [--json]                   list an archive's records"},
     {"extract", vesmer::cli::Extract, "extract ARCHIVE.wad DIR                    unpack an archive's resources"},
+    {"track", vesmer::cli::Track, "track MODEL.txt --out OUT.txt [options]     find grip points by following the hand"},
 };
 
 void PrintHelp() {
