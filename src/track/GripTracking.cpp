@@ -218,19 +218,26 @@ TrackResult FollowHand(const TTGAFile& sheet, int frames, const PointList& point
   TrackSettings used = settings;
   if (!sheet.Loaded) {
     result.Error = "the animation's sheet is not loaded";
+    result.Failure = TrackFailure::SheetNotLoaded;
   } else if (frames < 1) {
     result.Error = "the animation has no frames";
+    result.Failure = TrackFailure::NoFrames;
   } else if (std::int64_t(sheet.Width) < std::int64_t(frames) * kFrameSide) {
     result.Error = WidthError("the sheet", sheet.Width, frames);
+    result.Failure = TrackFailure::SheetTooNarrow;
   } else if (start < 0 || start >= frames) {
     result.Error = "frame " + std::to_string(start) + " is outside the animation; its frames are 0 to " +
                    std::to_string(frames - 1);
+    result.Failure = TrackFailure::StartOutside;
   } else if (settings.Patch < 1 || settings.Patch > TrackSettings::kMaxPatch) {
     result.Error = "the patch side must be 1 to " + std::to_string(TrackSettings::kMaxPatch);
+    result.Failure = TrackFailure::BadSettings;
   } else if (used.Radius < 0 || used.Radius > TrackSettings::kMaxRadius) {
     result.Error = "the search radius must be 0 to " + std::to_string(TrackSettings::kMaxRadius);
+    result.Failure = TrackFailure::BadSettings;
   } else if (!(used.Threshold >= 0.0 && used.Threshold <= 255.0)) {
     result.Error = "the threshold must be 0 to 255";
+    result.Failure = TrackFailure::BadSettings;
   }
   if (!result.Error.empty()) return result;
   if (used.Patch % 2 == 0) ++used.Patch;  // a patch has a middle pixel: the point
@@ -242,6 +249,7 @@ TrackResult FollowHand(const TTGAFile& sheet, int frames, const PointList& point
   if (first.Empty()) {
     result.Error = "nothing to follow around the point " + PointText(origin) + " of frame " + std::to_string(start) +
                    ": every pixel there is clear";
+    result.Failure = TrackFailure::NothingToFollow;
     return result;
   }
   result.Start = start;
@@ -258,14 +266,18 @@ TrackResult PointsFromMarker(const TTGAFile& marker, int sheetWidth, int sheetHe
   result.Points = Padded(points, frames);
   if (!marker.Loaded) {
     result.Error = "the marker picture is not loaded";
+    result.Failure = TrackFailure::MarkerNotLoaded;
   } else if (marker.Width != sheetWidth || marker.Height != sheetHeight) {
     result.Error = "the marker picture is " + std::to_string(marker.Width) + " x " + std::to_string(marker.Height) +
                    " pixels, the sheet " + std::to_string(sheetWidth) + " x " + std::to_string(sheetHeight) +
                    ": the marker must be of the sheet's size";
+    result.Failure = TrackFailure::MarkerSize;
   } else if (frames < 1) {
     result.Error = "the animation has no frames";
+    result.Failure = TrackFailure::NoFrames;
   } else if (std::int64_t(sheetWidth) < std::int64_t(frames) * kFrameSide) {
     result.Error = WidthError("the sheet", sheetWidth, frames);
+    result.Failure = TrackFailure::SheetTooNarrow;
   }
   if (!result.Error.empty()) return result;
 
@@ -279,6 +291,7 @@ TrackResult PointsFromMarker(const TTGAFile& marker, int sheetWidth, int sheetHe
   if (!seeThrough) {
     result.Error = "the marker picture has no transparent pixels: draw the markers on a transparent layer of their "
                    "own and save it as a 32-bit TGA with alpha";
+    result.Failure = TrackFailure::MarkerOpaque;
     return result;
   }
 

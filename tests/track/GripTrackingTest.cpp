@@ -222,6 +222,7 @@ TEST(FollowHand, RefusesWhatItCannotFollow) {
     SCOPED_TRACE(c.what);
     const TrackResult r = FollowHand(c.sheet, c.frames, c.points, c.start, true, c.settings);
     EXPECT_NE(r.Error.find(c.said), std::string::npos) << r.Error;
+    EXPECT_NE(r.Failure, TrackFailure::None);  // what the window words in its own language
     EXPECT_TRUE(r.Steps.empty());
     EXPECT_TRUE(ReportLines(r).empty());
   }
@@ -339,6 +340,7 @@ TEST(PointsFromMarker, RefusesAMarkerOfAnotherSizeOrWithoutTransparency) {
     SCOPED_TRACE(c.what);
     const TrackResult r = PointsFromMarker(c.marker, c.width, kFrameSide, c.frames, {{9, 9}});
     EXPECT_NE(r.Error.find(c.said), std::string::npos) << r.Error;
+    EXPECT_NE(r.Failure, TrackFailure::None);
     EXPECT_TRUE(r.Steps.empty());
   }
 }
