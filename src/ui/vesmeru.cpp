@@ -105,7 +105,7 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   Timer->setInterval(kTickMilliseconds);
   connect(Timer, &QTimer::timeout, this, [this] { RunEvent([this] { TimerTimer(); }); });
   // Every move of the focus starts a new time of typing (see Push).
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     ++focusTime_;
     auto* spin = qobject_cast<TSpinEdit*>(now);
     focusedSpin_ = spin && spin->window() == this ? spin : nullptr;
@@ -118,6 +118,9 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
 }
 
 TForm1::~TForm1() {
+  // The widgets below go after this body, and the focus moves as they go: nothing of TForm1 is left
+  // then for the watch to write.
+  disconnect(focusWatch_);
   Timer->stop();
   SetEventGuard({});
   SetMessageSink({});

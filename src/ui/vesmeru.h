@@ -340,6 +340,7 @@ class TForm1 : public QMainWindow {
   void Push(QUndoCommand* step);
   unsigned long long focusTime_ = 0;  // counts the focus's moves
   const QWidget* focusedSpin_ = nullptr;  // the spin edit of this window with the focus, if any
+  QMetaObject::Connection focusWatch_;
 
   template <class T>
   T* Add(T* control);  // records the control in creation order
