@@ -1,0 +1,276 @@
+#include "export/Gif.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+
+namespace vesmer {
+
+namespace {
+
+using Rgb = std::uint32_t;  // red << 16 | green << 8 | blue
+
+constexpr std::size_t kTableSize = 256;
+
+Rgb PixelOf(const std::uint8_t* bgr) { return Rgb(bgr[2]) << 16 | Rgb(bgr[1]) << 8 | bgr[0]; }
+
+// A picture's distinct colours, sorted; nullopt as soon as there are more than fit a table.
+std::optional<std::vector<Rgb>> FewColours(const Canvas& picture) {
+  std::vector<Rgb> colours;
+  colours.reserve(kTableSize);
+  bool any = false;
+  Rgb last = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* p = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x, p += 3) {
+      const Rgb c = PixelOf(p);
+      if (any && c == last) continue;  // runs of one colour are the rule in pixel art
+      any = true;
+      last = c;
+      const auto at = std::lower_bound(colours.begin(), colours.end(), c);
+      if (at != colours.end() && *at == c) continue;
+      if (colours.size() == kTableSize) return std::nullopt;
+      colours.insert(at, c);
+    }
+  }
+  return colours;
+}
+
+// Median cut over a histogram of 6 bits a channel: fine enough that the cut, not the histogram,
+// decides which colours merge, and small enough (2^18 bins) to walk quickly. Each bin keeps the
+// sums of its pixels' own colours, so a colour alone in its box comes out exactly.
+class MedianCut {
+ public:
+  static constexpr int kBits = 6;
+
+  // The table for picture and each pixel's index into it.
+  void Reduce(const Canvas& picture, std::vector<Rgb>& table, std::vector<std::uint8_t>& indices) {
+    if (bins_.empty()) bins_.resize(std::size_t(1) << (3 * kBits));
+    for (int bin : used_) bins_[bin] = Bin{};
+    used_.clear();
+    for (int y = 0; y < picture.Height(); ++y) {
+      const std::uint8_t* p = picture.ScanLine(y);
+      for (int x = 0; x < picture.Width(); ++x, p += 3) {
+        Bin& b = bins_[BinOf(p)];
+        if (b.pixels == 0) used_.push_back(BinOf(p));
+        b.red += p[2], b.green += p[1], b.blue += p[0], ++b.pixels;
+      }
+    }
+
+    std::vector<Box> boxes{Measure(0, used_.size())};
+    while (boxes.size() < kTableSize) {
+      // The box to split: many pixels over a wide range of one channel. Population alone would
+      // leave a small bright detail merged into its surroundings; range alone would spend the
+      // table on stray rim pixels.
+      Box* widest = nullptr;
+      std::uint64_t best = 0;
+      for (Box& b : boxes) {
+        const std::uint64_t score = b.pixels * static_cast<std::uint64_t>(b.range);
+        if (b.end - b.begin > 1 && score > best) best = score, widest = &b;
+      }
+      if (!widest) break;
+      const Box box = *widest;
+      const auto first = used_.begin() + static_cast<std::ptrdiff_t>(box.begin);
+      const auto last = used_.begin() + static_cast<std::ptrdiff_t>(box.end);
+      std::sort(first, last, [&](int a, int b) { return Channel(a, box.channel) < Channel(b, box.channel); });
+      // The pixel-weighted median, keeping a bin on either side.
+      std::uint64_t seen = 0;
+      std::size_t cut = box.begin;
+      while (cut < box.end - 1 && (seen += bins_[used_[cut]].pixels) * 2 < box.pixels) ++cut;
+      cut = std::clamp(cut + 1, box.begin + 1, box.end - 1);
+      *widest = Measure(box.begin, cut);
+      boxes.push_back(Measure(cut, box.end));
+    }
+
+    table.clear();
+    indexOfBin_.resize(bins_.size());
+    for (const Box& b : boxes) {
+      std::uint64_t red = 0, green = 0, blue = 0;
+      for (std::size_t i = b.begin; i < b.end; ++i) {
+        const Bin& bin = bins_[used_[i]];
+        red += bin.red, green += bin.green, blue += bin.blue;
+        indexOfBin_[used_[i]] = static_cast<std::uint8_t>(table.size());
+      }
+      auto mean = [&](std::uint64_t sum) { return static_cast<Rgb>((sum + b.pixels / 2) / b.pixels); };
+      table.push_back(mean(red) << 16 | mean(green) << 8 | mean(blue));
+    }
+    indices.resize(static_cast<std::size_t>(picture.Width()) * picture.Height());
+    std::uint8_t* out = indices.data();
+    for (int y = 0; y < picture.Height(); ++y) {
+      const std::uint8_t* p = picture.ScanLine(y);
+      for (int x = 0; x < picture.Width(); ++x, p += 3) *out++ = indexOfBin_[BinOf(p)];
+    }
+  }
+
+ private:
+  struct Bin {
+    std::uint64_t red = 0, green = 0, blue = 0;
+    std::uint64_t pixels = 0;
+  };
+  // used_[begin, end): the bins of one box, with the channel of its widest range.
+  struct Box {
+    std::size_t begin = 0, end = 0;
+    std::uint64_t pixels = 0;
+    int channel = 0, range = 0;
+  };
+
+  static int BinOf(const std::uint8_t* bgr) {
+    constexpr int drop = 8 - kBits;
+    return (bgr[2] >> drop) << (2 * kBits) | (bgr[1] >> drop) << kBits | (bgr[0] >> drop);
+  }
+  static int Channel(int bin, int channel) { return (bin >> (kBits * channel)) & ((1 << kBits) - 1); }
+
+  Box Measure(std::size_t begin, std::size_t end) const {
+    Box box{begin, end, 0, 0, 0};
+    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+    for (std::size_t i = begin; i < end; ++i) {
+      box.pixels += bins_[used_[i]].pixels;
+      for (int c = 0; c < 3; ++c) {
+        low[c] = std::min(low[c], Channel(used_[i], c));
+        high[c] = std::max(high[c], Channel(used_[i], c));
+      }
+    }
+    for (int c = 0; c < 3; ++c)
+      if (high[c] - low[c] > box.range) box.range = high[c] - low[c], box.channel = c;
+    return box;
+  }
+
+  std::vector<Bin> bins_;
+  std::vector<int> used_;  // the bins holding pixels of the picture being reduced
+  std::vector<std::uint8_t> indexOfBin_;
+};
+
+// Each pixel's index into a table holding all of the picture's colours.
+std::vector<std::uint8_t> ExactIndices(const Canvas& picture, const std::vector<Rgb>& table) {
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(picture.Width()) * picture.Height());
+  std::uint8_t* out = indices.data();
+  Rgb last = table.empty() ? 0 : table[0];
+  std::uint8_t index = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* p = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x, p += 3) {
+      const Rgb c = PixelOf(p);
+      if (c != last) {
+        last = c;
+        index = static_cast<std::uint8_t>(std::lower_bound(table.begin(), table.end(), c) - table.begin());
+      }
+      *out++ = index;
+    }
+  }
+  return indices;
+}
+
+// A giflib colour map of the table, padded with black to the power of two GIF needs (at least 2).
+ColorMapObject* MakeMap(const std::vector<Rgb>& table) {
+  int size = 2;
+  while (static_cast<std::size_t>(size) < table.size()) size *= 2;
+  std::vector<GifColorType> entries(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
+  for (std::size_t i = 0; i < table.size(); ++i)
+    entries[i] = {static_cast<GifByteType>(table[i] >> 16), static_cast<GifByteType>(table[i] >> 8),
+                  static_cast<GifByteType>(table[i])};
+  return GifMakeMapObject(size, entries.data());
+}
+
+int Append(GifFileType* gif, const GifByteType* data, int length) {
+  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+  return length;
+}
+
+struct Indexed {
+  std::vector<Rgb> table;  // empty: the global table
+  std::vector<std::uint8_t> indices;
+};
+
+}  // namespace
+
+GifEncoded EncodeGif(const std::vector<Canvas>& pictures, const std::vector<GifShow>& shows, int zoom) {
+  GifEncoded result;
+  if (pictures.empty() || shows.empty() || zoom < 1) return result;
+  const int pictureWidth = pictures[0].Width(), pictureHeight = pictures[0].Height();
+  const long long width = static_cast<long long>(pictureWidth) * zoom;
+  const long long height = static_cast<long long>(pictureHeight) * zoom;
+  if (width < 1 || height < 1 || width > kMaxGifSide || height > kMaxGifSide) return result;
+  for (const Canvas& p : pictures)
+    if (p.Width() != pictureWidth || p.Height() != pictureHeight) return result;
+  for (const GifShow& s : shows)
+    if (s.Picture < 0 || static_cast<std::size_t>(s.Picture) >= pictures.size()) return result;
+
+  // One table for all when every colour fits together; otherwise each picture its own.
+  std::vector<std::optional<std::vector<Rgb>>> few;
+  std::optional<std::vector<Rgb>> global = std::vector<Rgb>{};
+  for (const Canvas& p : pictures) {
+    few.push_back(FewColours(p));
+    if (global && few.back()) {
+      std::vector<Rgb> both;
+      std::set_union(global->begin(), global->end(), few.back()->begin(), few.back()->end(), std::back_inserter(both));
+      global = both.size() <= kTableSize ? std::optional(std::move(both)) : std::nullopt;
+    } else {
+      global.reset();
+    }
+  }
+  std::vector<Indexed> indexed(pictures.size());
+  MedianCut cut;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    if (global) {
+      indexed[i].indices = ExactIndices(pictures[i], *global);
+    } else if (few[i]) {
+      indexed[i].table = std::move(*few[i]);
+      indexed[i].indices = ExactIndices(pictures[i], indexed[i].table);
+    } else {
+      cut.Reduce(pictures[i], indexed[i].table, indexed[i].indices);
+      result.ReducedPictures.push_back(static_cast<int>(i));
+    }
+    few[i].reset();
+  }
+
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, Append, &error);
+  if (!gif) return result;
+  EGifSetGifVersion(gif, true);  // delays and the loop are GIF89a extensions
+  ColorMapObject* globalMap = global ? MakeMap(*global) : nullptr;
+  bool ok = (!global || globalMap) &&
+            EGifPutScreenDesc(gif, static_cast<int>(width), static_cast<int>(height), 8, 0, globalMap) == GIF_OK;
+  GifFreeMapObject(globalMap);
+  // Loop forever: the application extension browsers and viewers read, with a loop count of 0.
+  static const GifByteType kLoopForever[3] = {1, 0, 0};
+  ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+       EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK &&
+       EGifPutExtensionTrailer(gif) == GIF_OK;
+
+  std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+  for (const GifShow& show : shows) {
+    if (!ok) break;
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;  // every frame covers the whole screen
+    control.UserInputFlag = false;
+    control.DelayTime = std::clamp(show.Centiseconds, 2, 65535);
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
+
+    const Indexed& frame = indexed[static_cast<std::size_t>(show.Picture)];
+    ColorMapObject* localMap = global ? nullptr : MakeMap(frame.table);
+    ok = ok && (global || localMap) &&
+         EGifPutImageDesc(gif, 0, 0, static_cast<int>(width), static_cast<int>(height), false, localMap) == GIF_OK;
+    GifFreeMapObject(localMap);
+    for (int y = 0; ok && y < pictureHeight; ++y) {
+      const std::uint8_t* src = frame.indices.data() + static_cast<std::size_t>(y) * pictureWidth;
+      GifPixelType* p = line.data();
+      for (int x = 0; x < pictureWidth; ++x)
+        for (int k = 0; k < zoom; ++k) *p++ = src[x];
+      for (int k = 0; ok && k < zoom; ++k) ok = EGifPutLine(gif, line.data(), static_cast<int>(width)) == GIF_OK;
+    }
+  }
+  // Closing writes the trailer and frees the handle whatever happened before.
+  if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
+  if (ok) result.Bytes = std::move(out);
+  else result.ReducedPictures.clear();
+  return result;
+}
+
+}  // namespace vesmer
