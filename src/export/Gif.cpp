@@ -39,25 +39,21 @@ std::optional<std::vector<Rgb>> FewColours(const Canvas& picture) {
   return colours;
 }
 
-// Median cut over a histogram of 6 bits a channel: fine enough that the cut, not the histogram,
-// decides which colours merge, and small enough (2^18 bins) to walk quickly. Each bin keeps the
-// sums of its pixels' own colours, so a colour alone in its box comes out exactly.
+// Median cut over the picture's own colours: every distinct colour counts, so that a frame just
+// past 256 colours loses only the closest few. The counts are kept for every 24-bit colour (64 MiB,
+// and 16 MiB for the indices, taken once the first frame needs reducing): a picture may hold
+// millions of colours, and only the ones it uses are visited or cleared.
 class MedianCut {
  public:
-  static constexpr int kBits = 6;
-
   // The table for picture and each pixel's index into it.
   void Reduce(const Canvas& picture, std::vector<Rgb>& table, std::vector<std::uint8_t>& indices) {
-    if (bins_.empty()) bins_.resize(std::size_t(1) << (3 * kBits));
-    for (int bin : used_) bins_[bin] = Bin{};
+    if (counts_.empty()) counts_.resize(std::size_t(1) << 24), indexOf_.resize(std::size_t(1) << 24);
+    for (Rgb c : used_) counts_[c] = 0;
     used_.clear();
     for (int y = 0; y < picture.Height(); ++y) {
       const std::uint8_t* p = picture.ScanLine(y);
-      for (int x = 0; x < picture.Width(); ++x, p += 3) {
-        Bin& b = bins_[BinOf(p)];
-        if (b.pixels == 0) used_.push_back(BinOf(p));
-        b.red += p[2], b.green += p[1], b.blue += p[0], ++b.pixels;
-      }
+      for (int x = 0; x < picture.Width(); ++x, p += 3)
+        if (counts_[PixelOf(p)]++ == 0) used_.push_back(PixelOf(p));
     }
 
     std::vector<Box> boxes{Measure(0, used_.size())};
@@ -75,59 +71,52 @@ class MedianCut {
       const Box box = *widest;
       const auto first = used_.begin() + static_cast<std::ptrdiff_t>(box.begin);
       const auto last = used_.begin() + static_cast<std::ptrdiff_t>(box.end);
-      std::sort(first, last, [&](int a, int b) { return Channel(a, box.channel) < Channel(b, box.channel); });
-      // The pixel-weighted median, keeping a bin on either side.
+      std::sort(first, last, [&](Rgb a, Rgb b) { return Channel(a, box.channel) < Channel(b, box.channel); });
+      // The pixel-weighted median, keeping a colour on either side.
       std::uint64_t seen = 0;
       std::size_t cut = box.begin;
-      while (cut < box.end - 1 && (seen += bins_[used_[cut]].pixels) * 2 < box.pixels) ++cut;
+      while (cut < box.end - 1 && (seen += counts_[used_[cut]]) * 2 < box.pixels) ++cut;
       cut = std::clamp(cut + 1, box.begin + 1, box.end - 1);
       *widest = Measure(box.begin, cut);
       boxes.push_back(Measure(cut, box.end));
     }
 
     table.clear();
-    indexOfBin_.resize(bins_.size());
     for (const Box& b : boxes) {
-      std::uint64_t red = 0, green = 0, blue = 0;
+      std::uint64_t sums[3] = {0, 0, 0};
       for (std::size_t i = b.begin; i < b.end; ++i) {
-        const Bin& bin = bins_[used_[i]];
-        red += bin.red, green += bin.green, blue += bin.blue;
-        indexOfBin_[used_[i]] = static_cast<std::uint8_t>(table.size());
+        const Rgb c = used_[i];
+        for (int k = 0; k < 3; ++k) sums[k] += std::uint64_t(Channel(c, k)) * counts_[c];
+        indexOf_[c] = static_cast<std::uint8_t>(table.size());
       }
-      auto mean = [&](std::uint64_t sum) { return static_cast<Rgb>((sum + b.pixels / 2) / b.pixels); };
-      table.push_back(mean(red) << 16 | mean(green) << 8 | mean(blue));
+      Rgb mean = 0;
+      for (int k = 0; k < 3; ++k) mean |= static_cast<Rgb>((sums[k] + b.pixels / 2) / b.pixels) << (8 * k);
+      table.push_back(mean);
     }
     indices.resize(static_cast<std::size_t>(picture.Width()) * picture.Height());
     std::uint8_t* out = indices.data();
     for (int y = 0; y < picture.Height(); ++y) {
       const std::uint8_t* p = picture.ScanLine(y);
-      for (int x = 0; x < picture.Width(); ++x, p += 3) *out++ = indexOfBin_[BinOf(p)];
+      for (int x = 0; x < picture.Width(); ++x, p += 3) *out++ = indexOf_[PixelOf(p)];
     }
   }
 
  private:
-  struct Bin {
-    std::uint64_t red = 0, green = 0, blue = 0;
-    std::uint64_t pixels = 0;
-  };
-  // used_[begin, end): the bins of one box, with the channel of its widest range.
+  // used_[begin, end): the colours of one box, with the channel of its widest range.
   struct Box {
     std::size_t begin = 0, end = 0;
     std::uint64_t pixels = 0;
     int channel = 0, range = 0;
   };
 
-  static int BinOf(const std::uint8_t* bgr) {
-    constexpr int drop = 8 - kBits;
-    return (bgr[2] >> drop) << (2 * kBits) | (bgr[1] >> drop) << kBits | (bgr[0] >> drop);
-  }
-  static int Channel(int bin, int channel) { return (bin >> (kBits * channel)) & ((1 << kBits) - 1); }
+  // Channel 0 is blue, 1 green, 2 red.
+  static int Channel(Rgb c, int channel) { return static_cast<int>((c >> (8 * channel)) & 0xFF); }
 
   Box Measure(std::size_t begin, std::size_t end) const {
     Box box{begin, end, 0, 0, 0};
     int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
     for (std::size_t i = begin; i < end; ++i) {
-      box.pixels += bins_[used_[i]].pixels;
+      box.pixels += counts_[used_[i]];
       for (int c = 0; c < 3; ++c) {
         low[c] = std::min(low[c], Channel(used_[i], c));
         high[c] = std::max(high[c], Channel(used_[i], c));
@@ -138,9 +127,9 @@ class MedianCut {
     return box;
   }
 
-  std::vector<Bin> bins_;
-  std::vector<int> used_;  // the bins holding pixels of the picture being reduced
-  std::vector<std::uint8_t> indexOfBin_;
+  std::vector<std::uint32_t> counts_;   // pixels of each colour in the picture being reduced
+  std::vector<std::uint8_t> indexOf_;   // each used colour's table index
+  std::vector<Rgb> used_;               // the colours the picture holds
 };
 
 // Each pixel's index into a table holding all of the picture's colours.
