@@ -43,9 +43,20 @@ std::string TooLarge(ExportFormat format, std::uint64_t cells, int width, int he
          ", more than " + std::to_string(kMaxExportPixels) + " in all; use a smaller zoom";
 }
 
+// "frame 3", "frames 0, 4", "frames 0 to 254, 300": runs of three or more as their ends.
 std::string FrameList(const std::vector<int>& frames) {
   std::string text = frames.size() == 1 ? "frame " : "frames ";
-  for (std::size_t i = 0; i < frames.size(); ++i) text += (i ? ", " : "") + std::to_string(frames[i]);
+  for (std::size_t i = 0; i < frames.size();) {
+    std::size_t j = i;
+    while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
+    text += (i ? ", " : "") + std::to_string(frames[i]);
+    if (j - i >= 2) {
+      text += " to " + std::to_string(frames[j]);
+      i = j + 1;
+    } else {
+      ++i;
+    }
+  }
   return text;
 }
 

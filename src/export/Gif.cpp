@@ -48,13 +48,15 @@ class MedianCut {
   // The table for picture and each pixel's index into it.
   void Reduce(const Canvas& picture, std::vector<Rgb>& table, std::vector<std::uint8_t>& indices) {
     if (counts_.empty()) counts_.resize(std::size_t(1) << 24), indexOf_.resize(std::size_t(1) << 24);
-    for (Rgb c : used_) counts_[c] = 0;
     used_.clear();
     for (int y = 0; y < picture.Height(); ++y) {
       const std::uint8_t* p = picture.ScanLine(y);
       for (int x = 0; x < picture.Width(); ++x, p += 3)
-        if (counts_[PixelOf(p)]++ == 0) used_.push_back(PixelOf(p));
+        if (counts_[PixelOf(p)]++ == 0) used_.push_back({PixelOf(p), 0});
     }
+    // The counts move beside their colours: the cut below then reads one array in order, not the
+    // large one at random.
+    for (Used& u : used_) u.pixels = counts_[u.colour], counts_[u.colour] = 0;
 
     std::vector<Box> boxes{Measure(0, used_.size())};
     while (boxes.size() < kTableSize) {
@@ -69,14 +71,18 @@ class MedianCut {
       }
       if (!widest) break;
       const Box box = *widest;
+      // The pixel-weighted median of the channel, kept inside the box's range so that both halves
+      // hold a colour; a partition by it, not a sort, keeps each split linear in the box's colours.
+      std::uint64_t share[256] = {};
+      for (std::size_t i = box.begin; i < box.end; ++i) share[Channel(used_[i].colour, box.channel)] += used_[i].pixels;
+      int median = box.low;
+      for (std::uint64_t seen = share[median]; median < box.low + box.range - 1 && seen * 2 < box.pixels;)
+        seen += share[++median];
       const auto first = used_.begin() + static_cast<std::ptrdiff_t>(box.begin);
       const auto last = used_.begin() + static_cast<std::ptrdiff_t>(box.end);
-      std::sort(first, last, [&](Rgb a, Rgb b) { return Channel(a, box.channel) < Channel(b, box.channel); });
-      // The pixel-weighted median, keeping a colour on either side.
-      std::uint64_t seen = 0;
-      std::size_t cut = box.begin;
-      while (cut < box.end - 1 && (seen += counts_[used_[cut]]) * 2 < box.pixels) ++cut;
-      cut = std::clamp(cut + 1, box.begin + 1, box.end - 1);
+      const std::size_t cut = box.begin + static_cast<std::size_t>(std::partition(first, last, [&](const Used& u) {
+                                             return Channel(u.colour, box.channel) <= median;
+                                           }) - first);
       *widest = Measure(box.begin, cut);
       boxes.push_back(Measure(cut, box.end));
     }
@@ -85,9 +91,8 @@ class MedianCut {
     for (const Box& b : boxes) {
       std::uint64_t sums[3] = {0, 0, 0};
       for (std::size_t i = b.begin; i < b.end; ++i) {
-        const Rgb c = used_[i];
-        for (int k = 0; k < 3; ++k) sums[k] += std::uint64_t(Channel(c, k)) * counts_[c];
-        indexOf_[c] = static_cast<std::uint8_t>(table.size());
+        for (int k = 0; k < 3; ++k) sums[k] += std::uint64_t(Channel(used_[i].colour, k)) * used_[i].pixels;
+        indexOf_[used_[i].colour] = static_cast<std::uint8_t>(table.size());
       }
       Rgb mean = 0;
       for (int k = 0; k < 3; ++k) mean |= static_cast<Rgb>((sums[k] + b.pixels / 2) / b.pixels) << (8 * k);
@@ -106,30 +111,36 @@ class MedianCut {
   struct Box {
     std::size_t begin = 0, end = 0;
     std::uint64_t pixels = 0;
-    int channel = 0, range = 0;
+    int channel = 0, low = 0, range = 0;  // the widest channel, its lowest value and its range
   };
 
   // Channel 0 is blue, 1 green, 2 red.
   static int Channel(Rgb c, int channel) { return static_cast<int>((c >> (8 * channel)) & 0xFF); }
 
   Box Measure(std::size_t begin, std::size_t end) const {
-    Box box{begin, end, 0, 0, 0};
+    Box box{begin, end, 0, 0, 0, 0};
     int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-    for (std::size_t i = begin; i < end; ++i) {
-      box.pixels += counts_[used_[i]];
-      for (int c = 0; c < 3; ++c) {
-        low[c] = std::min(low[c], Channel(used_[i], c));
-        high[c] = std::max(high[c], Channel(used_[i], c));
+    for (int c = 0; c < 3; ++c) {
+      int lo = 255, hi = 0;  // in locals: the loop then stays in registers
+      for (std::size_t i = begin; i < end; ++i) {
+        const int v = Channel(used_[i].colour, c);
+        lo = std::min(lo, v), hi = std::max(hi, v);
       }
+      low[c] = lo, high[c] = hi;
     }
+    for (std::size_t i = begin; i < end; ++i) box.pixels += used_[i].pixels;
     for (int c = 0; c < 3; ++c)
-      if (high[c] - low[c] > box.range) box.range = high[c] - low[c], box.channel = c;
+      if (high[c] - low[c] > box.range) box.range = high[c] - low[c], box.channel = c, box.low = low[c];
     return box;
   }
 
-  std::vector<std::uint32_t> counts_;   // pixels of each colour in the picture being reduced
-  std::vector<std::uint8_t> indexOf_;   // each used colour's table index
-  std::vector<Rgb> used_;               // the colours the picture holds
+  struct Used {
+    Rgb colour;
+    std::uint32_t pixels;
+  };
+  std::vector<std::uint32_t> counts_;  // pixels of each colour while counting; all 0 between pictures
+  std::vector<std::uint8_t> indexOf_;  // each used colour's table index
+  std::vector<Used> used_;             // the colours the picture holds, and how many pixels each
 };
 
 // Each pixel's index into a table holding all of the picture's colours.

@@ -159,7 +159,7 @@ TEST_F(ExportCommand, APhotoBehindIsReducedWithANote) {
 
   ToolResult r = Tool("export", {"--animation", "Walk", "--background", dir.file("sky.jpg"), "--out", "out.sky.gif"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("note: frames 0, 1, 2 have more than 256 colours: the GIF holds them reduced to 256"),
+  EXPECT_NE(r.err.find("note: frames 0 to 2 have more than 256 colours: the GIF holds them reduced to 256"),
             std::string::npos)
       << r.err;
   const Gif gif = ReadGif(ReadFile(dir.file("out.sky.gif")));
