@@ -18,6 +18,8 @@ bool EndsWithNoCase(const std::string& text, std::string_view end) {
   });
 }
 
+constexpr std::uint64_t kMaxPngSide = 1000000;
+
 ExportResult Failed(std::string why) {
   ExportResult result;
   result.Error = std::move(why);
@@ -35,6 +37,10 @@ std::string TooLarge(ExportFormat format, std::uint64_t cells, int width, int he
   if (format == ExportFormat::Gif && (w > kMaxGifSide || h > kMaxGifSide))
     return "a GIF frame would be " + Size(w, h) + " pixels" + atZoom + ", and GIF holds at most " +
            std::to_string(kMaxGifSide) + " a side; use a smaller zoom";
+  // libpng writes no PNG, and reads none, more than a million pixels a side (its default limit).
+  if (format == ExportFormat::PngStrip && (cells * w > kMaxPngSide || h > kMaxPngSide))
+    return "the strip would be " + Size(cells * w, h) + " pixels" + atZoom + ", and PNG readers take at most " +
+           std::to_string(kMaxPngSide) + " a side; use a smaller zoom";
   if (cells * w * h <= kMaxExportPixels) return {};
   if (format == ExportFormat::PngStrip)
     return "the strip would be " + Size(cells * w, h) + " pixels" + atZoom + ", more than " +

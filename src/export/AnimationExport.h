@@ -43,7 +43,8 @@ inline constexpr std::uint64_t kMaxExportPixels = std::uint64_t(1) << 26;
 // the rest in the background colour. The PNG strip holds frames 0 to N-1 left to right; the GIF
 // plays PlaybackLoop's order with GifCentiseconds' delays. Error when no animation is selected,
 // the selection is beyond the catalogue, the zoom is below 1, the frames compose empty, or the
-// output would exceed kMaxExportPixels (or GIF's 65535 pixels a side); composition stops there.
+// output would exceed kMaxExportPixels (or GIF's 65535 pixels a side, or the million a side
+// libpng writes and reads); composition stops there.
 // A GIF frame with more than 256 colours is reduced to 256, and a note names the frames.
 ExportResult ExportAnimation(const EditorCatalogue& catalogue, const TModel& model, const PreviewPictures& pictures,
                              const ExportOptions& options, ExportFormat format);

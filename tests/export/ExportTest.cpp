@@ -355,6 +355,17 @@ TEST_F(Export, RefusesWhatItCannotShow) {
     EXPECT_NE(r.Error.find(c.says), std::string::npos) << r.Error;
     EXPECT_EQ(r.Bytes.empty(), !c.says.empty());
   }
+
+  // 245 frames, each grown to 4160 pixels, are within the pixel bound, but not a PNG's width.
+  model.Animations[0].Frames = 245;
+  model.Animations[0].Points[0].assign(245, {100000, 20});
+  options.Settings.SelectedAnimation = 0;
+  options.Settings.Clip = false;
+  options.Zoom = 1;
+  const ExportResult wide = Run(ExportFormat::PngStrip);
+  EXPECT_NE(wide.Error.find("the strip would be 1019200 x 64 pixels at zoom 1, and PNG readers take at most 1000000"),
+            std::string::npos)
+      << wide.Error;
 }
 
 TEST(ExportFormat, FromTheName) {
