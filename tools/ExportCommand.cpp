@@ -37,21 +37,14 @@ int Export(const QStringList& args) {
   const std::optional<PreviewValues> values = ReadPreviewValues(parser);
   if (!values) return kUsage;
 
-  auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
-  if (!path) return kFailure;
-  auto loaded = LoadCatalogue(parser);
-  if (!loaded) return kFailure;
-  const EditorCatalogue& catalogue = loaded->catalogue;
-  ModelDocument document = OpenDocument(*path, catalogue);
-  document.Stores = std::move(loaded->stores);
-
-  const std::optional<int> animation = PickKind(catalogue.AnimationKinds, parser, "animation", "animation");
-  const std::optional<int> weapon = PickKind(catalogue.WeaponKinds, parser, "weapon", "weapon");
-  if (!animation || !weapon) return kUsage;
-  LoadAnimationPictures(document, *animation);
+  int failure = kFailure;
+  std::optional<PreviewModel> opened = OpenPreviewModel(parser, failure);
+  if (!opened) return failure;
+  ModelDocument& document = opened->document;
+  LoadAnimationPictures(document, opened->animation);
 
   ExportOptions options;
-  options.Settings = SettingsOf(parser, *values, catalogue, *animation, *weapon);
+  options.Settings = SettingsOf(parser, *values, opened->catalogue, opened->animation, opened->weapon);
   options.Zoom = values->zoom;
   TTGAFile backgroundImage;
   Canvas backgroundPicture;
@@ -60,7 +53,7 @@ int Export(const QStringList& args) {
 
   const PreviewPictures pictures{document.Stores, document.GibsImage, document.GibsMaskImage, backgroundImage,
                                  backgroundPicture};
-  const ExportResult result = ExportAnimation(catalogue, document.Model, pictures, options, *format);
+  const ExportResult result = ExportAnimation(opened->catalogue, document.Model, pictures, options, *format);
   for (const std::string& note : result.Notes) PrintError("note: " + QStr(note));
   if (!result.Error.empty()) {
     PrintError(QStr(result.Error));

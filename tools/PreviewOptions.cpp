@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "Commands.h"
 #include "picture/Background.h"
 #include "platform/Paths.h"
 
@@ -52,6 +53,26 @@ std::optional<PreviewValues> ReadPreviewValues(const QCommandLineParser& parser)
     }
   }
   return values;
+}
+
+std::optional<PreviewModel> OpenPreviewModel(const QCommandLineParser& parser, int& failure) {
+  failure = kFailure;
+  const auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
+  if (!path) return std::nullopt;
+  auto loaded = LoadCatalogue(parser);
+  if (!loaded) return std::nullopt;
+  PreviewModel opened;
+  opened.catalogue = std::move(loaded->catalogue);
+  opened.document = OpenDocument(*path, opened.catalogue);
+  opened.document.Stores = std::move(loaded->stores);
+  const std::optional<int> animation = PickKind(opened.catalogue.AnimationKinds, parser, "animation", "animation");
+  const std::optional<int> weapon = PickKind(opened.catalogue.WeaponKinds, parser, "weapon", "weapon");
+  if (!animation || !weapon) {
+    failure = kUsage;
+    return std::nullopt;
+  }
+  opened.animation = *animation, opened.weapon = *weapon;
+  return opened;
 }
 
 void LoadAnimationPictures(ModelDocument& document, int animation) {

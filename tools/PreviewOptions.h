@@ -41,6 +41,17 @@ std::optional<int> PickKind(const std::vector<Kind>& kinds, const QCommandLinePa
   return std::nullopt;
 }
 
+// The model named by the first argument, read against the catalogue, with the animation and weapon
+// the options choose (by default the catalogue's first; -1 when it has none). nullopt once the
+// reason is printed, with the exit code in failure: a missing file or catalogue fails, an unknown
+// kind is a usage error.
+struct PreviewModel {
+  EditorCatalogue catalogue;
+  ModelDocument document;
+  int animation = -1, weapon = -1;
+};
+std::optional<PreviewModel> OpenPreviewModel(const QCommandLineParser& parser, int& failure);
+
 // The chosen animation's sheet and mask, found as the window finds them. The window loads every
 // animation's to play any of them; a command would only read the others and throw them away.
 void LoadAnimationPictures(ModelDocument& document, int animation);

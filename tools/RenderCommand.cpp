@@ -50,24 +50,18 @@ int Render(const QStringList& args) {
   if (!values) return kUsage;
   const int zoom = values->zoom;
 
-  const QString modelArg = parser.positionalArguments()[0];
-  auto path = ExistingFile(modelArg, "model description file");
   const std::string out = PathArg(parser.value("out"));
-  if (!path) return kFailure;
-  auto loaded = LoadCatalogue(parser);
-  if (!loaded) return kFailure;
-  const EditorCatalogue& catalogue = loaded->catalogue;
-  ModelDocument document = OpenDocument(*path, catalogue);
-  document.Stores = std::move(loaded->stores);
+  int failure = kFailure;
+  std::optional<PreviewModel> opened = OpenPreviewModel(parser, failure);
+  if (!opened) return failure;
+  const EditorCatalogue& catalogue = opened->catalogue;
+  ModelDocument& document = opened->document;
   const TModel& model = document.Model;
-
-  const std::optional<int> animation = PickKind(catalogue.AnimationKinds, parser, "animation", "animation");
-  const std::optional<int> weapon = PickKind(catalogue.WeaponKinds, parser, "weapon", "weapon");
-  if (!animation || !weapon) return kUsage;
-  if (*animation >= 0 && !parser.isSet("gibs")) {
-    const int frames = model.Animations[static_cast<std::size_t>(*animation)].Frames;
+  const int animation = opened->animation, weapon = opened->weapon;
+  if (animation >= 0 && !parser.isSet("gibs")) {
+    const int frames = model.Animations[static_cast<std::size_t>(animation)].Frames;
     if (*frame < 0 || *frame >= frames) {
-      const QString id = QStr(catalogue.AnimationKinds[static_cast<std::size_t>(*animation)].ID);
+      const QString id = QStr(catalogue.AnimationKinds[static_cast<std::size_t>(animation)].ID);
       PrintError(frames == 0 ? QString("animation %1 has no frames").arg(id)
                              : QString("frame %1 is outside animation %2; its frames are 0 to %3")
                                    .arg(*frame)
@@ -82,10 +76,10 @@ int Render(const QStringList& args) {
     document.LoadPicture(document.GibsImage, model.GibsResource);
     document.LoadPicture(document.GibsMaskImage, model.GibsMask);
   } else {
-    LoadAnimationPictures(document, *animation);
+    LoadAnimationPictures(document, animation);
   }
 
-  PreviewSettings settings = SettingsOf(parser, *values, catalogue, *animation, *weapon);
+  PreviewSettings settings = SettingsOf(parser, *values, catalogue, animation, weapon);
   PreviewState state;
   state.CurrentFrame = *frame;
   TTGAFile backgroundImage;
