@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <optional>
 
 namespace vesmer {
@@ -40,14 +43,20 @@ std::optional<std::vector<Rgb>> FewColours(const Canvas& picture) {
 }
 
 // Median cut over the picture's own colours: every distinct colour counts, so that a frame just
-// past 256 colours loses only the closest few. The counts are kept for every 24-bit colour (64 MiB,
-// and 16 MiB for the indices, taken once the first frame needs reducing): a picture may hold
-// millions of colours, and only the ones it uses are visited or cleared.
+// past 256 colours loses only the closest few. The counts are kept for every 24-bit colour (room
+// for 64 MiB, and 16 MiB for the indices, taken once the first frame needs reducing): a picture may
+// hold millions of colours, and only the ones it uses are visited or cleared.
 class MedianCut {
  public:
   // The table for picture and each pixel's index into it.
   void Reduce(const Canvas& picture, std::vector<Rgb>& table, std::vector<std::uint8_t>& indices) {
-    if (counts_.empty()) counts_.resize(std::size_t(1) << 24), indexOf_.resize(std::size_t(1) << 24);
+    if (!counts_) {
+      // calloc: the system's pages come zeroed, so only those of colours the pictures use are
+      // ever touched (a frame of a few thousand colours costs a few megabytes, not 80).
+      counts_.reset(static_cast<std::uint32_t*>(std::calloc(kColours, sizeof(std::uint32_t))));
+      indexOf_.reset(static_cast<std::uint8_t*>(std::malloc(kColours)));
+      if (!counts_ || !indexOf_) throw std::bad_alloc();
+    }
     used_.clear();
     for (int y = 0; y < picture.Height(); ++y) {
       const std::uint8_t* p = picture.ScanLine(y);
@@ -138,8 +147,12 @@ class MedianCut {
     Rgb colour;
     std::uint32_t pixels;
   };
-  std::vector<std::uint32_t> counts_;  // pixels of each colour while counting; all 0 between pictures
-  std::vector<std::uint8_t> indexOf_;  // each used colour's table index
+  static constexpr std::size_t kColours = std::size_t(1) << 24;
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  std::unique_ptr<std::uint32_t[], Free> counts_;  // pixels of each colour while counting; 0 between pictures
+  std::unique_ptr<std::uint8_t[], Free> indexOf_;  // each used colour's table index
   std::vector<Used> used_;             // the colours the picture holds, and how many pixels each
 };
 
