@@ -13,6 +13,7 @@ int Show(const QStringList& args);
 int Resave(const QStringList& args);
 int New(const QStringList& args);
 int Render(const QStringList& args);
+int Export(const QStringList& args);
 int Pack(const QStringList& args);
 int Check(const QStringList& args);
 int List(const QStringList& args);

@@ -19,6 +19,8 @@ const Command kCommands[] = {
     {"resave", vesmer::cli::Resave, "resave MODEL.txt OUT.txt [--catalogue FILE] save the model again, as the editor does"},
     {"new", vesmer::cli::New, "new OUT.txt [--catalogue FILE]              write a new default model"},
     {"render", vesmer::cli::Render, "render MODEL.txt --out FILE.png [options]   compose a preview frame"},
+    {"export", vesmer::cli::Export, "export MODEL.txt --animation ID --out FILE.png|FILE.gif [options]\n"
+                                    "                                            every frame as a strip, or the animation as a GIF"},
     {"pack", vesmer::cli::Pack, "pack MODEL.txt OUT.wad [--catalogue FILE]   pack the model into a QVPAK archive"},
     {"check", vesmer::cli::Check, "check MODEL.txt [--strict]                 list what would fail or look wrong"},
     {"list", vesmer::cli::List, "list ARCHIVE.wad [--json]                   list an archive's records"},

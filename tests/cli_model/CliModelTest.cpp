@@ -73,7 +73,7 @@ TEST_F(Cli, FailuresAndUsageErrorsHaveTheirExitCodes) {
 }
 
 TEST_F(Cli, EveryCommandAnswersHelpAndTakesTheCatalogueOption) {
-  for (const char* command : {"show", "resave", "new", "render", "pack", "check", "list", "extract"}) {
+  for (const char* command : {"show", "resave", "new", "render", "export", "pack", "check", "list", "extract"}) {
     ToolResult r = RunTool(VESMER_CLI, {command, "--help"});
     EXPECT_EQ(r.status, 0) << command << ": " << r.err;
     EXPECT_EQ(r.out.rfind(std::string("Usage: vesmer-cli ") + command, 0), 0u) << r.out;

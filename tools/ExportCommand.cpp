@@ -1,0 +1,66 @@
+// export: every frame of an animation composed as render composes one, written as a PNG strip in
+// frame order or as an animated GIF in playback order.
+#include "CliCommon.h"
+#include "Commands.h"
+#include "PreviewOptions.h"
+#include "export/AnimationExport.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/FileIO.h"
+
+namespace vesmer::cli {
+
+int Export(const QStringList& args) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument("MODEL.txt", "The model description file.");
+  parser.addOption({"out",
+                    "Where to write: a name ending in .png gives a strip of every frame, left to right; .gif the "
+                    "animation as it plays, looping.",
+                    "FILE"});
+  AddPreviewOptions(parser, "Animation kind ID (required).");
+  if (!ParseArgs(parser, "export", args, 1)) return kUsage;
+  if (!parser.isSet("out")) {
+    PrintError("export needs --out FILE.png or FILE.gif");
+    return kUsage;
+  }
+  const std::string out = PathArg(parser.value("out"));
+  const std::optional<ExportFormat> format = ExportFormatOf(out);
+  if (!format) {
+    PrintError("export writes a PNG strip or an animated GIF: give --out a name ending in .png or .gif (not " +
+               parser.value("out") + ")");
+    return kUsage;
+  }
+  // No default: the catalogue's first animation is rarely the one worth showing.
+  if (!parser.isSet("animation")) {
+    PrintError("export needs --animation ID");
+    return kUsage;
+  }
+  const std::optional<PreviewValues> values = ReadPreviewValues(parser);
+  if (!values) return kUsage;
+
+  int failure = kFailure;
+  std::optional<PreviewModel> opened = OpenPreviewModel(parser, failure);
+  if (!opened) return failure;
+  ModelDocument& document = opened->document;
+  LoadAnimationPictures(document, opened->animation);
+
+  ExportOptions options;
+  options.Settings = SettingsOf(parser, *values, opened->catalogue, opened->animation, opened->weapon);
+  options.Zoom = values->zoom;
+  TTGAFile backgroundImage;
+  Canvas backgroundPicture;
+  if (!LoadBackground(parser, options.Settings, options.BackgroundIsTGA, backgroundImage, backgroundPicture))
+    return kFailure;
+
+  const PreviewPictures pictures{document.Stores, document.GibsImage, document.GibsMaskImage, backgroundImage,
+                                 backgroundPicture};
+  const ExportResult result = ExportAnimation(opened->catalogue, document.Model, pictures, options, *format);
+  for (const std::string& note : result.Notes) PrintError("note: " + QStr(note));
+  if (!result.Error.empty()) {
+    PrintError(QStr(result.Error));
+    return kFailure;
+  }
+  WriteFileAtomic(out, result.Bytes, UnableToWrite(out));
+  return kOk;
+}
+
+}  // namespace vesmer::cli
