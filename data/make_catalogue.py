@@ -77,6 +77,7 @@ HINTS = [
 ]
 MENU = [
     ('N1', 'Model'), ('N3', 'New'), ('N4', 'Open'), ('N2', 'Save'), ('N5', 'Save and pack'),
+    ('acExport', 'Export animation...'),
     ('RecentMenu', 'Recent files'), ('N7', 'Exit'),
     ('N8', 'Panels'), ('N9', 'Model'), ('N10', 'Animation'), ('N11', 'Rendering'),
     ('N12', 'Weapon placement'), ('N14', 'Sounds'), ('N13', 'Gibs'),
@@ -85,6 +86,8 @@ MENU = [
     ('mnPoints', 'Points'), ('acPointToNext', 'Point to the next frame, and go there'),
     ('acPointToAll', 'Point to every frame'), ('acShiftPoints', 'Shift every frame\'s point...'),
     ('acCopyWeaponPoints', 'Points of another weapon, shifted...'), ('acOnionSkin', 'Onion skin: previous frame and point path'),
+    ('acFollowHand', 'Follow the hand: next frames'), ('acFollowHandBoth', 'Follow the hand: every frame'),
+    ('acMarkerPoints', 'Points from a marker picture...'), ('acTrackAllWeapons', 'Found points to every weapon'),
     ('N15', '?'),
 ]
 

@@ -151,6 +151,19 @@ void PointListCommand::Apply(bool after, bool) {
   form_.RedrawPreview();
 }
 
+AnimationPointsCommand::AnimationPointsCommand(TForm1& form, const char* text, int animation,
+                                               std::vector<std::vector<TPoint>> before,
+                                               std::vector<std::vector<TPoint>> after)
+    : ModelCommand(form, text), animation_(animation), before_(std::move(before)), after_(std::move(after)) {}
+
+void AnimationPointsCommand::Apply(bool after, bool) {
+  TModelAnimation* a = AnimationAt(form_.Model, animation_);
+  if (!a) return;
+  a->Points = after ? after_ : before_;
+  form_.ShowCurrentPoint();
+  form_.RedrawPreview();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Animation properties
 

@@ -116,6 +116,18 @@ class PointListCommand final : public ModelCommand {
   std::vector<TPoint> before_, after_;
 };
 
+// Every weapon kind's point lists of one animation, as grip tracking sets them for one or all.
+class AnimationPointsCommand final : public ModelCommand {
+ public:
+  AnimationPointsCommand(TForm1& form, const char* text, int animation, std::vector<std::vector<TPoint>> before,
+                         std::vector<std::vector<TPoint>> after);
+
+ private:
+  void Apply(bool after, bool refresh) override;
+  int animation_;
+  std::vector<std::vector<TPoint>> before_, after_;
+};
+
 // An animation's sheet with what its width decides, or its mask (then only the name counts).
 struct SheetValue {
   std::string Name;

@@ -16,6 +16,7 @@
 #include "image/TGA.h"
 #include "model/Model.h"
 #include "platform/Progress.h"
+#include "preview/Compose.h"
 #include "preview/Pointing.h"
 #include "preview/PreviewState.h"
 #include "ui/Dialogs.h"
@@ -94,7 +95,7 @@ class TForm1 : public QMainWindow {
   vesmer::TComboBox *cbPainLevel, *cbDieLevel;
 
   // Non-visual components.
-  vesmer::ui::FileDialogSpec odTGA, odTXT, sdTXT, odWAV, opd, sdQVPAK;
+  vesmer::ui::FileDialogSpec odTGA, odTXT, sdTXT, odWAV, opd, sdQVPAK, odMarker, sdExport;
   QTimer* Timer = nullptr;
 
   // The main menu: N1 "Модель", N8 "Панели", N15 "?" are the bar's items.
@@ -104,6 +105,9 @@ class TForm1 : public QMainWindow {
   QMenu* mnPoints = nullptr;     // "Точки": the point tools
   QAction *acPointToNext = nullptr, *acPointToAll = nullptr, *acShiftPoints = nullptr, *acCopyWeaponPoints = nullptr;
   QAction* acOnionSkin = nullptr;  // the previous frame and the grip point's path on the preview
+  // Grip points found instead of placed (in "Точки"), and the option to give them to every weapon.
+  QAction *acFollowHand = nullptr, *acFollowHandBoth = nullptr, *acMarkerPoints = nullptr, *acTrackAllWeapons = nullptr;
+  QAction* acExport = nullptr;  // "Экспорт анимации..." in "Модель"
   QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N15;
   // "Правка", after "Модель": undo and redo of the model's edits, enabled while there is a step.
   QMenu* mnEdit = nullptr;
@@ -152,6 +156,14 @@ class TForm1 : public QMainWindow {
   void acPointToAllClick();
   void acShiftPointsClick();
   void acCopyWeaponPointsClick();
+  // Grip tracking for the shown animation and weapon: from the shown frame on (and with
+  // alsoBackward before it too), or from a marker picture; each one step of the history.
+  void acFollowHandClick(bool alsoBackward);
+  void acMarkerPointsClick();
+  // The shown animation and weapon as a GIF or a PNG strip, composed as the preview shows them.
+  void acExportClick();
+  // What the preview's controls say now.
+  vesmer::PreviewSettings CurrentPreviewSettings() const;
   // What the steps call after writing the model, so that the controls and the preview show it.
   void ShowCurrentPoint();
   // Shows the selected animation's properties in [2] (no playback stop, no frame reset).

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QUndoStack>
 #include <QScreen>
 #include <algorithm>
@@ -235,6 +236,8 @@ void TForm1::BuildControls() {
   odWAV = {"odWAV", "WAV|*.wav", "*.wav", {}};
   opd = {"opd", "JPG, BMP, TGA|*.jpg;*.jpeg;*.bmp;*.tga|All|*.*", "", {}};
   sdQVPAK = {"sdQVPAK", "QVPAK (*.wad)|*.wad", "*.wad", {}};
+  odMarker = {"odMarker", "TGA|*.tga", "*.tga", {}};
+  sdExport = {"sdExport", "GIF|*.gif|PNG|*.png", "*.gif", {}};
 }
 
 void TForm1::BuildMenu() {
@@ -258,6 +261,7 @@ void TForm1::BuildMenu() {
   N2 = item(N1, "N2", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { sbMSaveClick(); });
   N5 = item(N1, "N5", "Сохранить и запаковать", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S),
             [this] { sbSaveQVPAKClick(); });
+  acExport = item(N1, "acExport", "Экспорт анимации...", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { acExportClick(); });
   // The description files opened or saved last, newest first.
   RecentMenu = N1->addMenu(QString::fromUtf8("Последние файлы"));
   RecentMenu->setObjectName("RecentMenu");
@@ -319,6 +323,18 @@ void TForm1::BuildMenu() {
                        [this] { acShiftPointsClick(); });
   acCopyWeaponPoints = item(mnPoints, "acCopyWeaponPoints", "Точки другого оружия со сдвигом...",
                             QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_M), [this] { acCopyWeaponPointsClick(); });
+  mnPoints->addSeparator()->setObjectName("mnPointsTrack");
+  acFollowHand = item(mnPoints, "acFollowHand", "Следить за рукой: следующие кадры", QKeySequence(Qt::CTRL | Qt::Key_T),
+                      [this] { acFollowHandClick(false); });
+  acFollowHandBoth = item(mnPoints, "acFollowHandBoth", "Следить за рукой: все кадры",
+                          QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_T), [this] { acFollowHandClick(true); });
+  acMarkerPoints = item(mnPoints, "acMarkerPoints", "Точки по картинке-маркеру...", QKeySequence(Qt::CTRL | Qt::Key_K),
+                        [this] { acMarkerPointsClick(); });
+  acTrackAllWeapons = item(mnPoints, "acTrackAllWeapons", "Найденные точки - всем оружиям", QKeySequence(), nullptr);
+  acTrackAllWeapons->setCheckable(true);
+  acTrackAllWeapons->setChecked(QSettings("vesmer", "vesmer").value("trackAllWeapons", false).toBool());
+  connect(acTrackAllWeapons, &QAction::toggled, this,
+          [](bool on) { QSettings("vesmer", "vesmer").setValue("trackAllWeapons", on); });
 
   N15 = bar->addAction("?");
   N15->setObjectName("N15");

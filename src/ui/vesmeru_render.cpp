@@ -27,7 +27,7 @@ constexpr int kGibsBoxMaxHeight = 68;
 // ---------------------------------------------------------------------------------------------
 // Preview
 
-void TForm1::RedrawPreview() {
+PreviewSettings TForm1::CurrentPreviewSettings() const {
   PreviewSettings settings;
   settings.BackgroundColour = shaBg->BrushColour();
   settings.PlayerColour = shaPlayer->BrushColour();
@@ -37,6 +37,11 @@ void TForm1::RedrawPreview() {
   settings.SelectedAnimation = cbAnimations->ItemIndex();
   settings.SelectedWeapon = cbWeapons->ItemIndex();
   settings.OnionSkin = acOnionSkin && acOnionSkin->isChecked();
+  return settings;
+}
+
+void TForm1::RedrawPreview() {
+  const PreviewSettings settings = CurrentPreviewSettings();
   const PreviewPictures pictures{Stores, GibsImage, GibsMaskImage, BackgroundImage, BackgroundPicture};
   const bool framed = ComposePreview(Catalogue, Model, pictures, settings, Preview, PreviewCanvas, GibsCanvas);
   if (framed) {

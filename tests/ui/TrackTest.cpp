@@ -1,0 +1,151 @@
+// Grip points found by the window (following the hand, a marker picture) and the animation export.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "platform/FileIO.h"
+#include "platform/Paths.h"
+
+#include "ui/WindowFixture.h"
+
+namespace vesmer {
+namespace {
+
+using testing::MakeTGA;
+using testing::WindowFixture;
+
+// Walk: 8 frames; every weapon has its own points, all far from the hand.
+const char* kModel =
+    "[Model]\r\nname=Hand\r\n"
+    "[StandAnim]\r\nresource=stand.tga\r\nframes=1\r\nwaitcount=1\r\n"
+    "[WalkAnim]\r\nresource=walk.tga\r\nframes=8\r\nwaitcount=3\r\nbackanim=1\r\n"
+    "pistol_points=20:30,1:1,1:1,1:1,1:1,1:1,1:1,1:1\r\n"
+    "shotgun_points=2:2,2:2,2:2,2:2,2:2,2:2,2:2,2:2\r\n"
+    "rifle_points=3:3,3:3,3:3,3:3,3:3,3:3,3:3,3:3\r\n";
+
+// Where the hand is in frame f: it moves 2 right and 1 down a frame from 20:30; hidden in frame 5.
+TPoint Hand(int f) { return {20 + 2 * f, 30 + f}; }
+constexpr int kHidden = 5;
+
+// A 7 x 7 hand of four colours on a clear sheet, so that it matches only where it is.
+std::string WalkSheet() {
+  return MakeTGA(8 * 64, 64, [](int x, int y) -> std::array<unsigned char, 4> {
+    const int f = x / 64;
+    const TPoint h = Hand(f);
+    const int dx = x % 64 - h.X, dy = y - h.Y;
+    if (f == kHidden || dx < -3 || dx > 3 || dy < -3 || dy > 3) return {0, 0, 0, 0};
+    return {static_cast<unsigned char>(dx < 0 ? 200 : 40), static_cast<unsigned char>(dy < 0 ? 180 : 60),
+            static_cast<unsigned char>(dx * dx + dy * dy < 3 ? 250 : 90), 255};
+  });
+}
+
+class WindowTrack : public ::testing::Test, public WindowFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    Write("walk.tga", WalkSheet());
+    Write("hand.txt", kModel);
+    Open("hand.txt");
+    Form->acTrackAllWeapons->setChecked(false);
+    Form->cbAnimations->SetItemIndex(1);
+    Form->cbAnimationsChange();
+  }
+  std::vector<TPoint>& Points(int weapon) { return Form->Model.Animations[1].Points[weapon]; }
+};
+
+TEST_F(WindowTrack, FollowingTheHandSetsTheFramesUpToWhereItHidesAsOneStep) {
+  TForm1& f = *Form;
+  const auto before = f.Model.Animations[1].Points;
+  Shortcut(Qt::Key_T, Qt::ControlModifier);
+  for (int frame = 0; frame < kHidden; ++frame) EXPECT_EQ(Points(0)[frame], Hand(frame)) << "frame " << frame;
+  for (int frame = kHidden; frame < 8; ++frame) EXPECT_EQ(Points(0)[frame], (TPoint{1, 1})) << "frame " << frame;
+  EXPECT_EQ(Points(1), before[1]);  // the other weapons keep theirs
+  // It says where it stopped and shows that frame, for the user to place the point there.
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("Остановлено на кадре 5"))) << Dialogs.Messages[0].toStdString();
+  EXPECT_EQ(f.Preview.CurrentFrame, kHidden);
+  EXPECT_EQ(f.seFrame->Value(), kHidden);
+  EXPECT_TRUE(f.Modified());
+
+  f.acUndoClick();
+  EXPECT_EQ(f.Model.Animations[1].Points, before);
+  f.acRedoClick();
+  EXPECT_EQ(Points(0)[4], Hand(4));
+}
+
+TEST_F(WindowTrack, EveryFrameAndEveryWeaponTogetherAreOneStepToo) {
+  TForm1& f = *Form;
+  const auto before = f.Model.Animations[1].Points;
+  // From frame 7, where the hand shows again, back to the frame after the hidden one.
+  for (std::vector<TPoint>& list : f.Model.Animations[1].Points) list[7] = Hand(7);
+  f.ShowFrame(7);
+  f.acTrackAllWeapons->setChecked(true);
+  Shortcut(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  for (int weapon = 0; weapon < 3; ++weapon) {
+    EXPECT_EQ(Points(weapon)[6], Hand(6)) << "weapon " << weapon;
+    EXPECT_EQ(Points(weapon)[kHidden], before[weapon][kHidden]) << "weapon " << weapon;
+    EXPECT_EQ(Points(weapon)[0], before[weapon][0]) << "weapon " << weapon;
+  }
+  EXPECT_EQ(f.Preview.CurrentFrame, kHidden);
+  f.acUndoClick();
+  EXPECT_EQ(Points(2)[6], before[2][6]);
+}
+
+TEST_F(WindowTrack, AMarkerPictureSetsTheMarkedFramesAndListsTheOthers) {
+  TForm1& f = *Form;
+  // A marker in frames 0, 2 and 3 (a 3 x 3 blob in frame 3); clear elsewhere.
+  Write("marker.tga", MakeTGA(8 * 64, 64, [](int x, int y) -> std::array<unsigned char, 4> {
+          const int frame = x / 64, fx = x % 64;
+          const bool on = (frame == 0 && fx == 5 && y == 6) || (frame == 2 && fx == 40 && y == 41) ||
+                          (frame == 3 && fx >= 9 && fx <= 11 && y >= 19 && y <= 21);
+          return {255, 255, 255, static_cast<unsigned char>(on ? 255 : 0)};
+        }));
+  Dialogs.Files.push_back(QPath("marker.tga"));
+  Shortcut(Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Points(0)[0], (TPoint{5, 6}));
+  EXPECT_EQ(Points(0)[1], (TPoint{1, 1}));
+  EXPECT_EQ(Points(0)[2], (TPoint{40, 41}));
+  EXPECT_EQ(Points(0)[3], (TPoint{10, 20}));
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].contains("1, 4, 5, 6, 7")) << Dialogs.Messages[0].toStdString();
+  f.acUndoClick();
+  EXPECT_EQ(Points(0)[0], (TPoint{20, 30}));
+
+  // A marker of another size is refused and changes nothing.
+  Write("small.tga", testing::SolidTGA(64, 64, 255, 255, 255, 0));
+  Dialogs.Files.push_back(QPath("small.tga"));
+  const auto before = f.Model.Animations[1].Points;
+  const int steps = f.History().count();
+  f.acMarkerPointsClick();
+  EXPECT_EQ(f.Model.Animations[1].Points, before);
+  EXPECT_EQ(f.History().count(), steps);
+  ASSERT_EQ(Dialogs.Messages.size(), 2u);
+  EXPECT_TRUE(Dialogs.Messages[1].contains("512")) << Dialogs.Messages[1].toStdString();
+}
+
+TEST_F(WindowTrack, ExportWritesTheShownAnimationAsGifOrPngAndRefusesOtherNames) {
+  TForm1& f = *Form;
+  Dialogs.Files.push_back(QPath("walk.gif"));
+  Shortcut(Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(testing::ReadFile(Path("walk.gif")).substr(0, 6), "GIF89a");
+
+  Dialogs.Files.push_back(QPath("walk.png"));
+  f.acExportClick();
+  const std::string png = testing::ReadFile(Path("walk.png"));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // The strip holds the 8 frames side by side: 512 x 64 (big-endian width and height of IHDR).
+  EXPECT_EQ(static_cast<unsigned char>(png[18]), 2);
+  EXPECT_EQ(static_cast<unsigned char>(png[19]), 0);
+  EXPECT_EQ(static_cast<unsigned char>(png[23]), 64);
+
+  Dialogs.Files.push_back(QPath("walk.jpg"));
+  f.acExportClick();
+  EXPECT_FALSE(FileExists(Path("walk.jpg")));
+  ASSERT_FALSE(Dialogs.Messages.empty());
+  EXPECT_TRUE(Dialogs.Messages.back().contains(".gif"));
+  EXPECT_FALSE(f.Modified());  // exporting is no edit
+}
+
+}  // namespace
+}  // namespace vesmer
