@@ -19,6 +19,7 @@
 #include "preview/Compose.h"
 #include "preview/Pointing.h"
 #include "preview/PreviewState.h"
+#include "track/GripTracking.h"
 #include "ui/Dialogs.h"
 #include "ui/ModelCommands.h"
 #include "ui/widgets/Widgets.h"
@@ -160,6 +161,11 @@ class TForm1 : public QMainWindow {
   // alsoBackward before it too), or from a marker picture; each one step of the history.
   void acFollowHandClick(bool alsoBackward);
   void acMarkerPointsClick();
+  // The shown animation's sheet for the tracking (playback stopped); null, after saying why, when
+  // there is nothing to track.
+  const vesmer::TTGAFile* TrackedSheet();
+  // One step of the history: the found points into the shown weapon's list, or every weapon's.
+  void ApplyTracked(const char* what, const vesmer::TrackResult& result);
   // The shown animation and weapon as a GIF or a PNG strip, composed as the preview shows them.
   void acExportClick();
   // What the preview's controls say now.

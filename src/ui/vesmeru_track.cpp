@@ -2,6 +2,7 @@
 // acTrackAllWeapons in "Точки"), and the animation exported to share (acExport in "Модель").
 #include <QAction>
 #include <QStringList>
+#include <algorithm>
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
@@ -17,18 +18,62 @@ using namespace vesmer;
 
 namespace {
 
-// "3, 7, 12" for the frames of the steps with that status.
-QStringList FramesWith(const TrackResult& result, TrackStatus status) {
-  QStringList frames;
+// The frames of the steps with that status, in frame order and as ranges: "1-4, 7, 9-12".
+QString FramesWith(const TrackResult& result, TrackStatus status, bool withStart = true) {
+  std::vector<int> frames;
   for (const TrackStep& s : result.Steps)
-    if (s.Status == status) frames << QString::number(s.Frame);
-  return frames;
+    if (s.Status == status && (withStart || s.Frame != result.Start)) frames.push_back(s.Frame);
+  std::sort(frames.begin(), frames.end());
+  QStringList ranges;
+  for (std::size_t i = 0; i < frames.size();) {
+    std::size_t j = i;
+    while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
+    ranges << (j == i ? QString::number(frames[i]) : QString("%1-%2").arg(frames[i]).arg(frames[j]));
+    i = j + 1;
+  }
+  return ranges.join(", ");
 }
 
-int CountSet(const TrackResult& result) {
-  int n = 0;
-  for (const TrackStep& s : result.Steps) n += s.Status == TrackStatus::Set;
-  return n;
+int Count(const TrackResult& result, TrackStatus status) {
+  return static_cast<int>(std::count_if(result.Steps.begin(), result.Steps.end(),
+                                        [&](const TrackStep& s) { return s.Status == status; }));
+}
+
+QString Utf(const char* text) { return QString::fromUtf8(text); }
+
+// An error of the tracking in the interface's words.
+QString FailureText(const TrackResult& r, const TTGAFile& sheet, int frames, TPoint origin, int start,
+                    const TTGAFile* marker) {
+  switch (r.Failure) {
+    case TrackFailure::SheetNotLoaded:
+      return Utf("Лист анимации не загружен: руку искать негде.");
+    case TrackFailure::NoFrames:
+      return Utf("В анимации нет кадров.");
+    case TrackFailure::SheetTooNarrow:
+      return Utf("Лист анимации шириной %1 пикселей уже, чем %2 кадров по 64 пикселя.").arg(sheet.Width).arg(frames);
+    case TrackFailure::NothingToFollow:
+      return Utf("Вокруг точки %1:%2 кадра %3 нет ничего, за чем следить: все пиксели там прозрачны. "
+                 "Поставьте точку на руку и повторите.")
+          .arg(origin.X)
+          .arg(origin.Y)
+          .arg(start);
+    case TrackFailure::MarkerNotLoaded:
+      return Utf("Картинка-маркер не загружена.");
+    case TrackFailure::MarkerSize:
+      return Utf("Картинка-маркер размером %1 x %2, а лист анимации %3 x %4: маркер должен быть размером с лист.")
+          .arg(marker ? marker->Width : 0)
+          .arg(marker ? marker->Height : 0)
+          .arg(sheet.Width)
+          .arg(sheet.Height);
+    case TrackFailure::MarkerOpaque:
+      return Utf("В картинке-маркере нет прозрачных пикселей: нарисуйте метки на отдельном прозрачном слое и "
+                 "сохраните его как 32-битный TGA с альфа-каналом.");
+    case TrackFailure::StartOutside:
+    case TrackFailure::BadSettings:
+    case TrackFailure::None:
+      break;
+  }
+  return TForm1::ToQt(r.Error);
 }
 
 }  // namespace
@@ -36,92 +81,92 @@ int CountSet(const TrackResult& result) {
 // ---------------------------------------------------------------------------------------------
 // Grip tracking
 
-void TForm1::acFollowHandClick(bool alsoBackward) {
-  TModelAnimation* a = CurrentAnimation(Model, Preview);
+const TTGAFile* TForm1::TrackedSheet() {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
   const int anim = Preview.CurrentAnimation, weapon = Preview.CurrentWeapon;
-  if (!a || weapon < 0 || weapon >= static_cast<int>(a->Points.size())) return;
+  if (!a || weapon < 0 || weapon >= static_cast<int>(a->Points.size()) ||
+      anim >= static_cast<int>(Stores.AnimationSheets.size()))
+    return nullptr;
   StopPlayback();
-  const TTGAFile* sheet = anim < static_cast<int>(Stores.AnimationSheets.size())
-                              ? &Stores.AnimationSheets[static_cast<std::size_t>(anim)]
-                              : nullptr;
-  if (!sheet || !sheet->Loaded) {
-    Dialogs().ShowMessage(QString::fromUtf8("Лист анимации не загружен: руку искать негде."));
-    return;
+  const TTGAFile& sheet = Stores.AnimationSheets[static_cast<std::size_t>(anim)];
+  if (!sheet.Loaded) {
+    Dialogs().ShowMessage(Utf("Лист анимации не загружен: точки искать негде."));
+    return nullptr;
   }
-  const int start = Preview.CurrentFrame;
-  const TrackResult result = FollowHand(*sheet, EffectiveFrames(*a), a->Points[static_cast<std::size_t>(weapon)],
-                                        start, alsoBackward);
-  if (!result.Error.empty()) {
-    Dialogs().ShowMessage(QString::fromUtf8("Следить за рукой нельзя: ") + ToQt(result.Error));
-    return;
-  }
-  const bool all = acTrackAllWeapons->isChecked();
-  std::vector<PointList> after = ApplyFound(*a, weapon, all, result);
-  if (after != a->Points) Push(new ui::AnimationPointsCommand(*this, "Следить за рукой", anim, a->Points, std::move(after)));
+  return &sheet;
+}
 
-  const QStringList set = FramesWith(result, TrackStatus::Set);
-  QString report = set.isEmpty() ? QString::fromUtf8("Точки не заданы ни в одном кадре.")
-                                 : QString::fromUtf8("Точки заданы в кадрах: %1 (всего %2)%3.")
-                                       .arg(set.join(", "))
-                                       .arg(set.size())
-                                       .arg(all ? QString::fromUtf8(", всем оружиям") : QString());
-  if (result.StoppedAt >= 0) {
-    double mismatch = 0;
-    for (const TrackStep& s : result.Steps)
-      if (s.Frame == result.StoppedAt && s.Status == TrackStatus::Lost) mismatch = s.Mismatch;
-    report += QString::fromUtf8("\nОстановлено на кадре %1: рука там не найдена (различие %2 при пороге %3), его "
-                                "точка не изменена. Поставьте её вручную и продолжите с этого кадра.")
-                  .arg(result.StoppedAt)
-                  .arg(mismatch, 0, 'f', 1)
-                  .arg(TrackSettings{}.Threshold, 0, 'f', 1);
+void TForm1::ApplyTracked(const char* what, const TrackResult& result) {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  std::vector<PointList> after = ApplyFound(*a, Preview.CurrentWeapon, acTrackAllWeapons->isChecked(), result);
+  if (after != a->Points) Push(new ui::AnimationPointsCommand(*this, what, Preview.CurrentAnimation, a->Points, std::move(after)));
+}
+
+void TForm1::acFollowHandClick(bool alsoBackward) {
+  const TTGAFile* sheet = TrackedSheet();
+  if (!sheet) return;
+  const TModelAnimation& a = *CurrentAnimation(Model, Preview);
+  const int anim = Preview.CurrentAnimation, weapon = Preview.CurrentWeapon, start = Preview.CurrentFrame;
+  const PointList& points = a.Points[static_cast<std::size_t>(weapon)];
+  const int frames = EffectiveFrames(a);
+  const TrackResult result = FollowHand(*sheet, frames, points, start, alsoBackward);
+  if (!result.Error.empty()) {
+    const TPoint origin = start < static_cast<int>(points.size()) ? points[static_cast<std::size_t>(start)] : TPoint{};
+    Dialogs().ShowMessage(FailureText(result, *sheet, frames, origin, start, nullptr));
+    return;
   }
+  ApplyTracked("Следить за рукой", result);
+
+  const QString set = FramesWith(result, TrackStatus::Set, false);
+  QString report = set.isEmpty() ? Utf("Рука не найдена ни в одном кадре, кроме кадра %1: точки не изменены.").arg(start)
+                                 : Utf("Следуя за рукой из кадра %1, точки заданы в кадрах %2%3.")
+                                       .arg(start)
+                                       .arg(set)
+                                       .arg(acTrackAllWeapons->isChecked() ? Utf(", всем оружиям") : QString());
+  for (const TrackStep& s : result.Steps)
+    if (s.Status == TrackStatus::Lost)
+      report += Utf("\nОстановлено на кадре %1: рука там не найдена (различие %2 при пороге %3), его точка и "
+                    "точки за ним не изменены.")
+                    .arg(s.Frame)
+                    .arg(s.Mismatch, 0, 'f', 1)
+                    .arg(TrackSettings{}.Threshold, 0, 'f', 1);
+  if (result.StoppedAt >= 0) report += Utf("\nКадр %1 выбран: поставьте точку вручную и продолжите с него.").arg(result.StoppedAt);
   Dialogs().ShowMessage(report);
   if (result.StoppedAt >= 0) GoTo({anim, weapon, result.StoppedAt});
 }
 
 void TForm1::acMarkerPointsClick() {
-  TModelAnimation* a = CurrentAnimation(Model, Preview);
-  const int anim = Preview.CurrentAnimation, weapon = Preview.CurrentWeapon;
-  if (!a || weapon < 0 || weapon >= static_cast<int>(a->Points.size())) return;
-  StopPlayback();
-  const TTGAFile* sheet = anim < static_cast<int>(Stores.AnimationSheets.size())
-                              ? &Stores.AnimationSheets[static_cast<std::size_t>(anim)]
-                              : nullptr;
-  if (!sheet || !sheet->Loaded) {
-    Dialogs().ShowMessage(QString::fromUtf8("Лист анимации не загружен: маркер не с чем сопоставить."));
-    return;
-  }
+  const TTGAFile* sheet = TrackedSheet();
+  if (!sheet) return;
+  const TModelAnimation& a = *CurrentAnimation(Model, Preview);
   if (odMarker.FileName.isEmpty() && !ModelFolder.empty()) odMarker.FileName = ToQt(ModelFolder);
   const std::optional<QString> chosen = Dialogs().PickPicture(odMarker);
   if (!chosen || chosen->isEmpty()) return;
   odMarker.FileName = *chosen;
+  const std::string path = chosen->toStdString();
   TTGAFile marker;
-  if (!marker.LoadFromFile(chosen->toStdString())) {
-    if (!FileExists(chosen->toStdString()))
-      Dialogs().ShowMessage(QString::fromUtf8("Нет такого файла: ") + *chosen);
-    return;  // a format the reader refuses has been said by the reader
-  }
-  const TrackResult result =
-      PointsFromMarker(marker, sheet->Width, sheet->Height, EffectiveFrames(*a), a->Points[static_cast<std::size_t>(weapon)]);
-  if (!result.Error.empty()) {
-    Dialogs().ShowMessage(QString::fromUtf8("Маркер не подходит: ") + ToQt(result.Error));
+  if (!marker.LoadFromFile(path)) {
+    // A file the reader refuses has been said by the reader.
+    if (!FileExists(path)) Dialogs().ShowMessage(Utf("Нет такого файла: ") + *chosen);
     return;
   }
-  const bool all = acTrackAllWeapons->isChecked();
-  std::vector<PointList> after = ApplyFound(*a, weapon, all, result);
-  if (after != a->Points)
-    Push(new ui::AnimationPointsCommand(*this, "Точки по маркеру", anim, a->Points, std::move(after)));
+  const int frames = EffectiveFrames(a);
+  const TrackResult result =
+      PointsFromMarker(marker, sheet->Width, sheet->Height, frames, a.Points[static_cast<std::size_t>(Preview.CurrentWeapon)]);
+  if (!result.Error.empty()) {
+    Dialogs().ShowMessage(FailureText(result, *sheet, frames, {}, 0, &marker));
+    return;
+  }
+  ApplyTracked("Точки по маркеру", result);
 
-  const int set = CountSet(result);
-  QString report = QString::fromUtf8("Точки по маркеру заданы в %1 кадрах%2.")
-                       .arg(set)
-                       .arg(all ? QString::fromUtf8(", всем оружиям") : QString());
-  const QStringList missing = FramesWith(result, TrackStatus::NoMarker);
-  if (!missing.isEmpty())
-    report += QString::fromUtf8("\nБез маркера, точки не изменены: кадры %1.").arg(missing.join(", "));
-  const QStringList several = FramesWith(result, TrackStatus::Several);
-  if (!several.isEmpty())
-    report += QString::fromUtf8("\nБольше одного маркера, точки не изменены: кадры %1.").arg(several.join(", "));
+  QString report = Utf("Точки по маркеру заданы в %1 кадрах из %2%3.")
+                       .arg(Count(result, TrackStatus::Set))
+                       .arg(frames)
+                       .arg(acTrackAllWeapons->isChecked() ? Utf(", всем оружиям") : QString());
+  if (const QString missing = FramesWith(result, TrackStatus::NoMarker); !missing.isEmpty())
+    report += Utf("\nБез маркера, точки не изменены: кадры %1.").arg(missing);
+  if (const QString several = FramesWith(result, TrackStatus::Several); !several.isEmpty())
+    report += Utf("\nМетки слишком далеко друг от друга для одного маркера, точки не изменены: кадры %1.").arg(several);
   Dialogs().ShowMessage(report);
 }
 
