@@ -23,7 +23,8 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 // Messages that are the right answer to something the tests do; anything else is a fault.
 bool Expected(const QString& m) {
-  return m.startsWith(QString::fromUtf8("Дальше некуда!")) || m.startsWith("Kelvrane\n\rModel Editor");
+  return m.startsWith(QString::fromUtf8("Дальше некуда!")) || m.startsWith("Kelvrane\n\rModel Editor") ||
+         m.startsWith(QString::fromUtf8("Выберите анимацию и оружие для экспорта"));
 }
 
 class BadStates : public WindowFixture {

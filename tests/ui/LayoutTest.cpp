@@ -1,6 +1,8 @@
 // Every control of the window is there under its name, in its container, at its designed place.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -176,6 +178,7 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
                         {f.N4, "Открыть", QKeySequence("Ctrl+O")},
                         {f.N2, "Сохранить", QKeySequence("Ctrl+S")},
                         {f.N5, "Сохранить и запаковать", QKeySequence("Shift+Ctrl+S")},
+                        {f.acExport, "Экспорт анимации...", QKeySequence("Ctrl+E")},
                         {f.RecentMenu->menuAction(), "Последние файлы", QKeySequence()},
                         {f.N6, "-", QKeySequence()},
                         {f.N7, "Выход", QKeySequence("Alt+X")}};
@@ -222,8 +225,22 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
   const Item points[] = {{f.acPointToNext, "Точку на следующий кадр и перейти к нему", QKeySequence("Ctrl+D")},
                          {f.acPointToAll, "Точку на все кадры", QKeySequence("Shift+Ctrl+D")},
                          {f.acShiftPoints, "Сдвинуть точки всех кадров...", QKeySequence("Ctrl+M")},
-                         {f.acCopyWeaponPoints, "Точки другого оружия со сдвигом...", QKeySequence("Shift+Ctrl+M")}};
+                         {f.acCopyWeaponPoints, "Точки другого оружия со сдвигом...", QKeySequence("Shift+Ctrl+M")},
+                         {f.mnPoints->actions()[4], "-", QKeySequence()},
+                         {f.acFollowHand, "Следить за рукой: следующие кадры", QKeySequence("Ctrl+T")},
+                         {f.acFollowHandBoth, "Следить за рукой: все кадры", QKeySequence("Shift+Ctrl+T")},
+                         {f.acMarkerPoints, "Точки по картинке-маркеру...", QKeySequence("Ctrl+K")},
+                         {f.acTrackAllWeapons, "Найденные точки - всем оружиям", QKeySequence()}};
   check(f.mnPoints, points);
+  EXPECT_TRUE(f.acTrackAllWeapons->isCheckable());
+  // No two commands share a shortcut.
+  std::map<QString, QString> taken;
+  for (QAction* a : f.findChildren<QAction*>())
+    for (const QKeySequence& k : a->shortcuts()) {
+      const auto [at, fresh] = taken.emplace(k.toString(), a->objectName());
+      EXPECT_TRUE(fresh) << k.toString().toStdString() << ": " << at->second.toStdString() << " and "
+                         << a->objectName().toStdString();
+    }
   EXPECT_EQ(f.N15->text(), "?");
   EXPECT_EQ(f.acOnionSkin->shortcut(), QKeySequence("Ctrl+L"));
   EXPECT_TRUE(f.acOnionSkin->isCheckable());

@@ -71,6 +71,16 @@ TEST_F(WindowTrack, FollowingTheHandSetsTheFramesUpToWhereItHidesAsOneStep) {
   EXPECT_EQ(f.Model.Animations[1].Points, before);
   f.acRedoClick();
   EXPECT_EQ(Points(0)[4], Hand(4));
+
+  // From a point with nothing around it: said in the interface's words, nothing changed.
+  const int steps = f.History().count();
+  f.seFrame->SetValue(6);
+  f.seFrameChange();
+  f.acFollowHandClick(false);
+  EXPECT_EQ(f.History().count(), steps);
+  ASSERT_EQ(Dialogs.Messages.size(), 2u);
+  EXPECT_TRUE(Dialogs.Messages[1].contains(QString::fromUtf8("Вокруг точки 1:1 кадра 6 нет ничего")))
+      << Dialogs.Messages[1].toStdString();
 }
 
 TEST_F(WindowTrack, EveryFrameAndEveryWeaponTogetherAreOneStepToo) {
@@ -78,7 +88,8 @@ TEST_F(WindowTrack, EveryFrameAndEveryWeaponTogetherAreOneStepToo) {
   const auto before = f.Model.Animations[1].Points;
   // From frame 7, where the hand shows again, back to the frame after the hidden one.
   for (std::vector<TPoint>& list : f.Model.Animations[1].Points) list[7] = Hand(7);
-  f.ShowFrame(7);
+  f.seFrame->SetValue(7);
+  f.seFrameChange();
   f.acTrackAllWeapons->setChecked(true);
   Shortcut(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
   for (int weapon = 0; weapon < 3; ++weapon) {
