@@ -1,6 +1,8 @@
 // Grip points found instead of placed (acFollowHand, acFollowHandBoth, acMarkerPoints with the option
 // acTrackAllWeapons in "Точки"), and the animation exported to share (acExport in "Модель").
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 
@@ -8,6 +10,7 @@
 #include "ui/vesmeru_internal.h"
 
 #include "export/AnimationExport.h"
+#include "model/ModelDescription.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -119,7 +122,9 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
 
   const QString set = FramesWith(result, TrackStatus::Set, false);
   QString report = set.isEmpty() ? Utf("Рука не найдена ни в одном кадре, кроме кадра %1: точки не изменены.").arg(start)
-                                 : Utf("Следуя за рукой из кадра %1, точки заданы в кадрах %2%3.")
+                                 : Utf(set.contains(',') || set.contains('-')
+                                           ? "Следуя за рукой из кадра %1, точки заданы в кадрах %2%3."
+                                           : "Следуя за рукой из кадра %1, точка задана в кадре %2%3.")
                                        .arg(start)
                                        .arg(set)
                                        .arg(acTrackAllWeapons->isChecked() ? Utf(", всем оружиям") : QString());
@@ -139,7 +144,9 @@ void TForm1::acMarkerPointsClick() {
   const TTGAFile* sheet = TrackedSheet();
   if (!sheet) return;
   const TModelAnimation& a = *CurrentAnimation(Model, Preview);
-  if (odMarker.FileName.isEmpty() && !ModelFolder.empty()) odMarker.FileName = ToQt(ModelFolder);
+  // Offered: "<sheet>_marker.tga" beside the model, or the marker picked last.
+  if (odMarker.FileName.isEmpty() && !ModelFolder.empty())
+    odMarker.FileName = QDir(ToQt(ModelFolder)).absolutePath() + '/' + ToQt(ResourceName(a.Resource)) + "_marker.tga";
   const std::optional<QString> chosen = Dialogs().PickPicture(odMarker);
   if (!chosen || chosen->isEmpty()) return;
   odMarker.FileName = *chosen;
@@ -159,7 +166,7 @@ void TForm1::acMarkerPointsClick() {
   }
   ApplyTracked("Точки по маркеру", result);
 
-  QString report = Utf("Точки по маркеру заданы в %1 кадрах из %2%3.")
+  QString report = Utf("Кадров с точкой по маркеру: %1 из %2%3.")
                        .arg(Count(result, TrackStatus::Set))
                        .arg(frames)
                        .arg(acTrackAllWeapons->isChecked() ? Utf(", всем оружиям") : QString());
@@ -174,11 +181,18 @@ void TForm1::acMarkerPointsClick() {
 // Export
 
 void TForm1::acExportClick() {
-  if (!CurrentAnimation(Model, Preview) || Preview.CurrentWeapon < 0) {
+  if (!CurrentAnimation(Model, Preview) || Preview.CurrentWeapon < 0 ||
+      Preview.CurrentAnimation >= static_cast<int>(Catalogue.AnimationKinds.size())) {
     Dialogs().ShowMessage(QString::fromUtf8("Выберите анимацию и оружие для экспорта."));
     return;
   }
-  if (sdExport.FileName.isEmpty() && !ModelFolder.empty()) sdExport.FileName = ToQt(ModelFolder);
+  // Offered: the animation's ID as the name, in the folder exported to last (else the model's), as
+  // the kind of file exported last.
+  const QString folder = !sdExport.FileName.isEmpty() ? QFileInfo(sdExport.FileName).absolutePath()
+                         : !ModelFolder.empty()       ? QDir(ToQt(ModelFolder)).absolutePath()
+                                                      : QDir::currentPath();
+  const QString ext = sdExport.FileName.endsWith(".png", Qt::CaseInsensitive) ? ".png" : ".gif";
+  sdExport.FileName = folder + '/' + ToQt(Catalogue.AnimationKinds[static_cast<std::size_t>(Preview.CurrentAnimation)].ID).toLower() + ext;
   const std::optional<std::string> path = ChooseFile(sdExport, true);
   if (!path) return;
   const std::optional<ExportFormat> format = ExportFormatOf(*path);

@@ -139,6 +139,8 @@ TEST_F(WindowTrack, ExportWritesTheShownAnimationAsGifOrPngAndRefusesOtherNames)
   Dialogs.Files.push_back(QPath("walk.gif"));
   Shortcut(Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(testing::ReadFile(Path("walk.gif")).substr(0, 6), "GIF89a");
+  // Offered: the animation's ID beside the model.
+  EXPECT_EQ(Dialogs.Offered.back(), QPath("walk.gif"));
 
   Dialogs.Files.push_back(QPath("walk.png"));
   f.acExportClick();
@@ -152,6 +154,7 @@ TEST_F(WindowTrack, ExportWritesTheShownAnimationAsGifOrPngAndRefusesOtherNames)
 
   Dialogs.Files.push_back(QPath("walk.jpg"));
   f.acExportClick();
+  EXPECT_EQ(Dialogs.Offered.back(), QPath("walk.png"));  // the kind exported last
   EXPECT_FALSE(FileExists(Path("walk.jpg")));
   ASSERT_FALSE(Dialogs.Messages.empty());
   EXPECT_TRUE(Dialogs.Messages.back().contains(".gif"));
