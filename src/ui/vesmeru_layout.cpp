@@ -330,7 +330,7 @@ void TForm1::BuildMenu() {
                           QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_T), [this] { acFollowHandClick(true); });
   acMarkerPoints = item(mnPoints, "acMarkerPoints", "Точки по картинке-маркеру...", QKeySequence(Qt::CTRL | Qt::Key_K),
                         [this] { acMarkerPointsClick(); });
-  acTrackAllWeapons = item(mnPoints, "acTrackAllWeapons", "Найденные точки - всем оружиям", QKeySequence(), nullptr);
+  acTrackAllWeapons = item(mnPoints, "acTrackAllWeapons", "Найденные точки — всем оружиям", QKeySequence(), nullptr);
   acTrackAllWeapons->setCheckable(true);
   acTrackAllWeapons->setChecked(QSettings("vesmer", "vesmer").value("trackAllWeapons", false).toBool());
   connect(acTrackAllWeapons, &QAction::toggled, this,

@@ -31,7 +31,7 @@ QString FramesWith(const TrackResult& result, TrackStatus status, bool withStart
   for (std::size_t i = 0; i < frames.size();) {
     std::size_t j = i;
     while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
-    ranges << (j == i ? QString::number(frames[i]) : QString("%1-%2").arg(frames[i]).arg(frames[j]));
+    ranges << (j == i ? QString::number(frames[i]) : QString::fromUtf8("%1–%2").arg(frames[i]).arg(frames[j]));
     i = j + 1;
   }
   return ranges.join(", ");
@@ -122,7 +122,7 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
 
   const QString set = FramesWith(result, TrackStatus::Set, false);
   QString report = set.isEmpty() ? Utf("Рука не найдена ни в одном кадре, кроме кадра %1: точки не изменены.").arg(start)
-                                 : Utf(set.contains(',') || set.contains('-')
+                                 : Utf(set.contains(',') || set.contains(QChar(0x2013))
                                            ? "Следуя за рукой из кадра %1, точки заданы в кадрах %2%3."
                                            : "Следуя за рукой из кадра %1, точка задана в кадре %2%3.")
                                        .arg(start)

@@ -118,7 +118,7 @@ TEST_F(WindowTrack, AMarkerPictureSetsTheMarkedFramesAndListsTheOthers) {
   EXPECT_EQ(Points(0)[2], (TPoint{40, 41}));
   EXPECT_EQ(Points(0)[3], (TPoint{10, 20}));
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(Dialogs.Messages[0].contains("1, 4-7")) << Dialogs.Messages[0].toStdString();
+  EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("1, 4–7"))) << Dialogs.Messages[0].toStdString();
   f.acUndoClick();
   EXPECT_EQ(Points(0)[0], (TPoint{20, 30}));
 
