@@ -5,6 +5,7 @@
 
 #include "CliCommon.h"
 #include "Commands.h"
+#include "PreviewOptions.h"
 #include "model/ModelDescription.h"
 #include "platform/Cp1251.h"
 #include "track/GripTracking.h"
@@ -13,22 +14,14 @@ namespace vesmer::cli {
 
 namespace {
 
-// The kind whose ID matches (letter case aside, as the description file's sections do); nullopt
-// after a usage message, naming the valid IDs when the given one is unknown.
+// The kind --option names (it must be given), as render and export pick one.
 template <class Kind>
 std::optional<int> NeededKind(const std::vector<Kind>& kinds, const QCommandLineParser& parser, const char* option) {
   if (!parser.isSet(option)) {
     PrintError(QString("track needs --%1 ID").arg(option));
     return std::nullopt;
   }
-  const std::string wanted = parser.value(option).toStdString();
-  for (std::size_t i = 0; i < kinds.size(); ++i)
-    if (EqualsNoCaseUtf8(kinds[i].ID, wanted)) return static_cast<int>(i);
-  QStringList ids;
-  for (const Kind& k : kinds) ids << QStr(k.ID);
-  PrintError(QString("unknown %1 '%2'; the catalogue knows: %3")
-                 .arg(option, parser.value(option), ids.isEmpty() ? QString("none") : ids.join(", ")));
-  return std::nullopt;
+  return PickKind(kinds, parser, option, option);
 }
 
 // A whole number option within [low, high], or the default when it is not given; false after a

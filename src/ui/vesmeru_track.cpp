@@ -1,6 +1,7 @@
 // Grip points found instead of placed (acFollowHand, acFollowHandBoth, acMarkerPoints with the option
 // acTrackAllWeapons in "Точки"), and the animation exported to share (acExport in "Модель").
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -206,7 +207,10 @@ void TForm1::acExportClick() {
   options.BackgroundIsTGA = Preview.BackgroundIsTGA;
   options.Zoom = sbZoom->Down() ? Preview.ZoomFactor : 1;
   const PreviewPictures pictures{Stores, GibsImage, GibsMaskImage, BackgroundImage, BackgroundPicture};
+  // A long unclipped animation over a photo takes seconds to reduce to GIF's colours.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const ExportResult result = ExportAnimation(Catalogue, Model, pictures, options, *format);
+  QApplication::restoreOverrideCursor();
   if (!result.Error.empty()) {
     Dialogs().ShowMessage(QString::fromUtf8("Экспорт не удался: ") + ToQt(result.Error));
     return;
