@@ -158,6 +158,11 @@ TEST_F(WindowTrack, ExportWritesTheShownAnimationAsGifOrPngAndRefusesOtherNames)
   EXPECT_FALSE(FileExists(Path("walk.jpg")));
   ASSERT_FALSE(Dialogs.Messages.empty());
   EXPECT_TRUE(Dialogs.Messages.back().contains(".gif"));
+  // A place that cannot be written: said, nothing left behind.
+  Dialogs.Files.push_back(QPath("no-such-folder/walk.gif"));
+  Shortcut(Qt::Key_E, Qt::ControlModifier);
+  ASSERT_FALSE(Dialogs.Messages.empty());
+  EXPECT_TRUE(Dialogs.Messages.back().contains("Unable to write to")) << Dialogs.Messages.back().toStdString();
   EXPECT_FALSE(f.Modified());  // exporting is no edit
 }
 
