@@ -240,9 +240,25 @@ def jpegs():
         subprocess.run([program, folder], check=True)
 
 
+# ---- tracking: frames, narrowing, height, patch, radius, threshold, start, direction, points, pixels ----
+def track_input(points, pixel):
+    head = bytes([4, 1, 63, 9, 9, 24, 1, 1, len(points)])
+    for x, y in points:
+        head += bytes([0, x + 96, 0, y + 96])
+    # The pixels of one 64 x 64 frame, which the target repeats in every frame.
+    return head + b"".join(bytes(pixel(x, y)) for y in range(64) for x in range(64))
+
+
+def tracks():
+    blob = lambda x, y: (200, 40 + x, 90, 255) if abs(x - 20) <= 3 and abs(y - 30) <= 3 else (0, 0, 0, 0)
+    put("fuzz_track", "hand.bin", track_input([(20, 30)] * 4, blob))
+    dot = lambda x, y: (0, 0, 0, 255) if (x, y) == (10, 12) else (255, 255, 255, 0)
+    put("fuzz_track", "marker.bin", track_input([(0, 0)], dot))
+
+
 def main():
     for target in ["fuzz_ini", "fuzz_catalogue", "fuzz_points", "fuzz_tga", "fuzz_bmp", "fuzz_jpeg",
-                   "fuzz_archive", "fuzz_roundtrip"]:
+                   "fuzz_archive", "fuzz_roundtrip", "fuzz_track"]:
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     descriptions()
     catalogues()
@@ -252,6 +268,7 @@ def main():
     archives()
     roundtrips()
     jpegs()
+    tracks()
     return 0
 
 
