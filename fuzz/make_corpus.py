@@ -256,9 +256,18 @@ def tracks():
     put("fuzz_track", "marker.bin", track_input([(0, 0)], dot))
 
 
+# ---- GIF: width, height, pictures, zoom, paletted, 8 palette colours, pixels, shows ----
+def gifs():
+    palette = bytes([0, 0, 0, 255, 255, 255, 200, 40, 40, 40, 200, 40, 40, 40, 200, 90, 90, 90, 250, 250, 0, 0, 128, 128])
+    few = bytes([15, 15, 2, 1, 1]) + palette + bytes((x * 7 + x // 5) % 8 for x in range(2 * 16 * 16))
+    put("fuzz_gif", "few.bin", few + bytes([3, 0, 5, 1, 5, 0, 5]))
+    many = bytes([23, 23, 1, 2, 0]) + palette + bytes((i * 37) % 256 for i in range(24 * 24 * 3))
+    put("fuzz_gif", "many.bin", many + bytes([1, 0, 1]))
+
+
 def main():
     for target in ["fuzz_ini", "fuzz_catalogue", "fuzz_points", "fuzz_tga", "fuzz_bmp", "fuzz_jpeg",
-                   "fuzz_archive", "fuzz_roundtrip", "fuzz_track"]:
+                   "fuzz_archive", "fuzz_roundtrip", "fuzz_track", "fuzz_gif"]:
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     descriptions()
     catalogues()
@@ -269,6 +278,7 @@ def main():
     roundtrips()
     jpegs()
     tracks()
+    gifs()
     return 0
 
 
