@@ -11,27 +11,31 @@ namespace {
 struct Command {
   const char* name;
   int (*run)(const QStringList&);
-  const char* usage;
+  const char* arguments;
+  const char* what;
 };
 
+// In the order of a model's life: made, looked at, edited, shown, packed, unpacked.
 const Command kCommands[] = {
-    {"show", vesmer::cli::Show, "show MODEL.txt [--catalogue FILE]          print the model as JSON"},
-    {"resave", vesmer::cli::Resave, "resave MODEL.txt OUT.txt [--catalogue FILE] save the model again, as the editor does"},
-    {"new", vesmer::cli::New, "new OUT.txt [--catalogue FILE]              write a new default model"},
-    {"render", vesmer::cli::Render, "render MODEL.txt --out FILE.png [options]   compose a preview frame"},
-    {"export", vesmer::cli::Export, "export MODEL.txt --animation ID --out FILE.png|FILE.gif [options]\n"
-                                    "                                            every frame as a strip, or the animation as a GIF"},
-    {"pack", vesmer::cli::Pack, "pack MODEL.txt OUT.wad [--catalogue FILE]   pack the model into a QVPAK archive"},
-    {"check", vesmer::cli::Check, "check MODEL.txt [--strict]                 list what would fail or look wrong"},
-    {"list", vesmer::cli::List, "list ARCHIVE.wad [--json]                   list an archive's records"},
-    {"extract", vesmer::cli::Extract, "extract ARCHIVE.wad DIR                    unpack an archive's resources"},
-    {"track", vesmer::cli::Track, "track MODEL.txt --out OUT.txt [options]     find grip points by following the hand"},
+    {"new", vesmer::cli::New, "OUT.txt", "write a new default model"},
+    {"show", vesmer::cli::Show, "MODEL.txt", "print the model as JSON"},
+    {"check", vesmer::cli::Check, "MODEL.txt [--strict]", "list what would fail or look wrong"},
+    {"resave", vesmer::cli::Resave, "MODEL.txt OUT.txt", "save the model again, as the editor does"},
+    {"track", vesmer::cli::Track, "MODEL.txt --animation ID --weapon ID --frame F --out OUT.txt",
+     "find grip points by following the hand (or from --marker PICTURE.tga)"},
+    {"render", vesmer::cli::Render, "MODEL.txt --out FILE.png", "compose a preview frame"},
+    {"export", vesmer::cli::Export, "MODEL.txt --animation ID --out FILE.png|FILE.gif",
+     "every frame as a strip, or the animation as a GIF"},
+    {"pack", vesmer::cli::Pack, "MODEL.txt OUT.wad", "pack the model into a QVPAK archive"},
+    {"list", vesmer::cli::List, "ARCHIVE.wad [--json]", "list an archive's records"},
+    {"extract", vesmer::cli::Extract, "ARCHIVE.wad DIR", "unpack an archive's resources"},
 };
 
 void PrintHelp() {
   std::printf("Usage: vesmer-cli COMMAND [ARGS]\n\nCommands:\n");
-  for (const Command& c : kCommands) std::printf("  %s\n", c.usage);
-  std::printf("\nvesmer-cli COMMAND --help shows a command's options.\n"
+  for (const Command& c : kCommands) std::printf("  %s %s\n      %s\n", c.name, c.arguments, c.what);
+  std::printf("\nCommands that read a model take --catalogue FILE (default: vesmer.ini beside the program).\n"
+              "vesmer-cli COMMAND --help shows a command's options.\n"
               "Exit status: 0 success, 1 failure, 2 usage error.\n");
 }
 }  // namespace
