@@ -49,6 +49,14 @@ QString ApplyDefaultExtension(const QString& path, const std::string& defaultExt
   return path + '.' + ext;
 }
 
+QString SuffixOfQtFilter(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf('('), close = filter.lastIndexOf(')');
+  if (open < 0 || close < open) return {};
+  for (const QString& p : filter.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts))
+    if (p.startsWith("*.") && p.size() > 2 && p.indexOf('*', 1) < 0 && !p.contains('?')) return p.mid(2);
+  return {};
+}
+
 std::optional<QString> QtDialogs::Run(const FileDialogSpec& dialog, bool save) {
   QFileDialog box(parent_);
   box.setObjectName(dialog.Name);
@@ -60,6 +68,18 @@ std::optional<QString> QtDialogs::Run(const FileDialogSpec& dialog, bool save) {
   QString suffix = QString::fromStdString(dialog.DefaultExt);
   while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
   box.setDefaultSuffix(suffix);
+  // A name typed without an extension takes the chosen filter's: "walk" under "PNG (*.png)" is
+  // walk.png. The filter shown first is the one of the name offered, where one matches.
+  QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box](const QString& filter) {
+    if (const QString s = SuffixOfQtFilter(filter); !s.isEmpty()) box.setDefaultSuffix(s);
+  });
+  const QString offeredSuffix = QFileInfo(dialog.FileName).suffix();
+  for (const QString& filter : box.nameFilters())
+    if (!offeredSuffix.isEmpty() && SuffixOfQtFilter(filter).compare(offeredSuffix, Qt::CaseInsensitive) == 0) {
+      box.selectNameFilter(filter);
+      box.setDefaultSuffix(SuffixOfQtFilter(filter));
+      break;
+    }
   if (!dialog.FileName.isEmpty()) box.selectFile(dialog.FileName);
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
   return box.selectedFiles().first();

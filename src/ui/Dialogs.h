@@ -66,6 +66,9 @@ class IDialogs {
 // ";;". "*.*" becomes "*" so files without a dot are listed too.
 QString QtFilterFromDesign(const std::string& filter);
 
+// The extension a Qt filter's first plain pattern gives ("PNG (*.png)" -> "png"); "" for "All (*)".
+QString SuffixOfQtFilter(const QString& filter);
+
 // A typed name without an extension gets the dialog's default extension ("*.txt" -> ".txt").
 QString ApplyDefaultExtension(const QString& path, const std::string& defaultExt);
 

@@ -195,6 +195,10 @@ TEST(Dialogs, FiltersAndDefaultExtensions) {
   EXPECT_EQ(ui::ApplyDefaultExtension("/a.d/b.txt", "*.wad"), "/a.d/b.txt");
   EXPECT_EQ(ui::ApplyDefaultExtension("/a.d/b", "*.txt"), "/a.d/b.txt");
   EXPECT_EQ(ui::ApplyDefaultExtension("/a/b", ""), "/a/b");
+  EXPECT_EQ(ui::SuffixOfQtFilter("PNG (*.png)"), "png");
+  EXPECT_EQ(ui::SuffixOfQtFilter("JPG, BMP, TGA (*.jpg *.jpeg *.bmp *.tga)"), "jpg");
+  EXPECT_EQ(ui::SuffixOfQtFilter("All (*)"), "");
+  EXPECT_EQ(ui::SuffixOfQtFilter("Odd (*.t?a *.tx*)"), "");
 }
 
 }  // namespace
