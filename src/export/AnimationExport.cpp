@@ -34,19 +34,21 @@ std::string Size(std::uint64_t width, std::uint64_t height) {
 std::string TooLarge(ExportFormat format, std::uint64_t cells, int width, int height, int zoom) {
   const std::uint64_t w = std::uint64_t(width) * zoom, h = std::uint64_t(height) * zoom;
   const std::string atZoom = " at zoom " + std::to_string(zoom);
+  // At zoom 1 only unclipped frames grow that large (a weapon point far off, a large background).
+  const std::string advice = zoom > 1 ? "; use a smaller zoom" : "; clip the frames to 64 x 64";
   if (format == ExportFormat::Gif && (w > kMaxGifSide || h > kMaxGifSide))
     return "a GIF frame would be " + Size(w, h) + " pixels" + atZoom + ", and GIF holds at most " +
-           std::to_string(kMaxGifSide) + " a side; use a smaller zoom";
+           std::to_string(kMaxGifSide) + " a side" + advice;
   // libpng writes no PNG, and reads none, more than a million pixels a side (its default limit).
   if (format == ExportFormat::PngStrip && (cells * w > kMaxPngSide || h > kMaxPngSide))
     return "the strip would be " + Size(cells * w, h) + " pixels" + atZoom + ", and PNG readers take at most " +
-           std::to_string(kMaxPngSide) + " a side; use a smaller zoom";
+           std::to_string(kMaxPngSide) + " a side" + advice;
   if (cells * w * h <= kMaxExportPixels) return {};
   if (format == ExportFormat::PngStrip)
     return "the strip would be " + Size(cells * w, h) + " pixels" + atZoom + ", more than " +
-           std::to_string(kMaxExportPixels) + "; use a smaller zoom";
+           std::to_string(kMaxExportPixels) + advice;
   return "the GIF's " + std::to_string(cells) + " frames would be " + Size(w, h) + " pixels each" + atZoom +
-         ", more than " + std::to_string(kMaxExportPixels) + " in all; use a smaller zoom";
+         ", more than " + std::to_string(kMaxExportPixels) + " in all" + advice;
 }
 
 // "frame 3", "frames 0, 4", "frames 0 to 254, 300": runs of three or more as their ends.

@@ -363,7 +363,7 @@ TEST_F(Export, RefusesWhatItCannotShow) {
   options.Settings.Clip = false;
   options.Zoom = 1;
   const ExportResult wide = Run(ExportFormat::PngStrip);
-  EXPECT_NE(wide.Error.find("the strip would be 1019200 x 64 pixels at zoom 1, and PNG readers take at most 1000000"),
+  EXPECT_NE(wide.Error.find("the strip would be 1019200 x 64 pixels at zoom 1, and PNG readers take at most 1000000 a side; clip the frames"),
             std::string::npos)
       << wide.Error;
 }
