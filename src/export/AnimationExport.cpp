@@ -130,7 +130,11 @@ ExportResult ExportAnimation(const EditorCatalogue& catalogue, const TModel& mod
     width = std::max(width, preview.Width());
     height = std::max(height, preview.Height());
     // Checked as each frame comes: the frames held so far stay within the bound too.
-    if (std::string why = TooLarge(format, cells, width, height, zoom); !why.empty()) return Failed(std::move(why));
+    if (std::string why = TooLarge(format, cells, width, height, zoom); !why.empty()) {
+      ExportResult refused = Failed(std::move(why));
+      refused.TooLarge = true;
+      return refused;
+    }
     composed.push_back(std::move(preview));
   }
   if (width == 0 || height == 0) return Failed("the composed frames are empty");

@@ -27,6 +27,8 @@ struct ExportOptions {
 struct ExportResult {
   std::string Bytes;                 // the file's bytes; empty when Error is set
   std::string Error;                 // non-empty: nothing to write, and why
+  bool TooLarge = false;             // with Error: the output would pass its bounds (a smaller zoom,
+                                     // or clipped frames, would fit)
   std::vector<std::string> Notes;    // what the user should know (such as colours reduced)
   int Frames = 0;                    // frames composed
 };

@@ -211,8 +211,14 @@ void TForm1::acExportClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const ExportResult result = ExportAnimation(Catalogue, Model, pictures, options, *format);
   QApplication::restoreOverrideCursor();
+  if (result.TooLarge) {
+    Dialogs().ShowMessage(Utf("Анимация слишком велика для экспорта: %1. Уменьшите зум или включите фиксированный "
+                              "размер (64x64).")
+                              .arg(ToQt(result.Error)));
+    return;
+  }
   if (!result.Error.empty()) {
-    Dialogs().ShowMessage(QString::fromUtf8("Экспорт не удался: ") + ToQt(result.Error));
+    Dialogs().ShowMessage(Utf("Экспорт не удался: ") + ToQt(result.Error));
     return;
   }
   WriteFileAtomic(*path, result.Bytes, UnableToWrite(*path));

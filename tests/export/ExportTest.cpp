@@ -354,6 +354,9 @@ TEST_F(Export, RefusesWhatItCannotShow) {
     const ExportResult r = Run(c.format);
     EXPECT_NE(r.Error.find(c.says), std::string::npos) << r.Error;
     EXPECT_EQ(r.Bytes.empty(), !c.says.empty());
+    // What the window words itself: the cases past a bound.
+    const std::string name = c.name;
+    EXPECT_EQ(r.TooLarge, name.find("large") != std::string::npos || name.find("side") != std::string::npos);
   }
 
   // 245 frames, each grown to 4160 pixels, are within the pixel bound, but not a PNG's width.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <filesystem>
 
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -42,6 +43,9 @@ std::string WalkSheet() {
 class WindowTrack : public ::testing::Test, public WindowFixture {
  protected:
   void SetUp() override {
+    // A pistol sprite, so that a far grip point grows an unclipped frame.
+    std::filesystem::create_directories(Path("Weapons"));
+    Write("Weapons/pistol.tga", testing::SolidTGA(8, 4, 90, 90, 90));
     Start();
     Write("walk.tga", WalkSheet());
     Write("hand.txt", kModel);
@@ -163,6 +167,16 @@ TEST_F(WindowTrack, ExportWritesTheShownAnimationAsGifOrPngAndRefusesOtherNames)
   Shortcut(Qt::Key_E, Qt::ControlModifier);
   ASSERT_FALSE(Dialogs.Messages.empty());
   EXPECT_TRUE(Dialogs.Messages.back().contains("Unable to write to")) << Dialogs.Messages.back().toStdString();
+  // Past the bounds (a far point, unclipped, at zoom 16): said in the interface's words.
+  Points(0)[1] = {100000, 20};
+  f.cbClip->SetChecked(false);
+  f.seZoom->SetValue(16);
+  if (!f.sbZoom->Down()) QTest::mouseClick(f.sbZoom, Qt::LeftButton);
+  Dialogs.Files.push_back(QPath("huge.gif"));
+  f.acExportClick();
+  EXPECT_FALSE(FileExists(Path("huge.gif")));
+  EXPECT_TRUE(Dialogs.Messages.back().contains(QString::fromUtf8("слишком велика"))) << Dialogs.Messages.back().toStdString();
+  Points(0)[1] = {1, 1};
   EXPECT_FALSE(f.Modified());  // exporting is no edit
 }
 
