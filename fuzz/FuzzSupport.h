@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,5 +43,21 @@ inline std::string WriteTemp(const std::string& name, std::string_view bytes) {
 
 // The readers report bad files through the message sink; a run of millions of inputs stays silent.
 inline void Quiet() { static ScopedMessageSink quiet([](const std::string&) {}); }
+
+// An input taken byte by byte; past its end every byte reads as 0.
+struct ByteReader {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::uint8_t Next() {
+    if (size == 0) return 0;
+    --size;
+    return *data++;
+  }
+};
+
+// A finding: the target's check did not hold.
+inline void Check(bool ok) {
+  if (!ok) std::abort();
+}
 
 }  // namespace vesmer::fuzz

@@ -17,19 +17,8 @@
 
 namespace {
 
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::uint8_t Next() {
-    if (size == 0) return 0;
-    --size;
-    return *data++;
-  }
-};
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using vesmer::fuzz::Check;
+using Bytes = vesmer::fuzz::ByteReader;
 
 struct Source {
   const std::string* bytes;

@@ -16,14 +16,9 @@
 
 namespace {
 
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::uint8_t Next() {
-    if (size == 0) return 0;
-    --size;
-    return *data++;
-  }
+using vesmer::fuzz::Check;
+
+struct Bytes : vesmer::fuzz::ByteReader {
   std::int32_t Int() {
     // Mostly small coordinates near the frame, now and then the ends of the range.
     const std::uint8_t kind = Next();
@@ -32,10 +27,6 @@ struct Bytes {
     return static_cast<std::int32_t>(Next()) - 96;
   }
 };
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 }  // namespace
 
