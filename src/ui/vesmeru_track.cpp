@@ -145,9 +145,11 @@ void TForm1::acMarkerPointsClick() {
   const TTGAFile* sheet = TrackedSheet();
   if (!sheet) return;
   const TModelAnimation& a = *CurrentAnimation(Model, Preview);
-  // Offered: "<sheet>_marker.tga" beside the model, or the marker picked last.
-  if (odMarker.FileName.isEmpty() && !ModelFolder.empty())
-    odMarker.FileName = QDir(ToQt(ModelFolder)).absolutePath() + '/' + ToQt(ResourceName(a.Resource)) + "_marker.tga";
+  // Offered: "<sheet>_marker.tga" in the folder a marker was picked from last, else the model's.
+  const QString folder = !odMarker.FileName.isEmpty() ? QFileInfo(odMarker.FileName).absolutePath()
+                         : !ModelFolder.empty()       ? QDir(ToQt(ModelFolder)).absolutePath()
+                                                      : QDir::currentPath();
+  odMarker.FileName = folder + '/' + ToQt(ResourceName(a.Resource)) + "_marker.tga";
   const std::optional<QString> chosen = Dialogs().PickPicture(odMarker);
   if (!chosen || chosen->isEmpty()) return;
   odMarker.FileName = *chosen;

@@ -117,6 +117,7 @@ TEST_F(WindowTrack, AMarkerPictureSetsTheMarkedFramesAndListsTheOthers) {
         }));
   Dialogs.Files.push_back(QPath("marker.tga"));
   Shortcut(Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Dialogs.Offered.back(), QPath("walk_marker.tga"));  // beside the model, named for the sheet
   EXPECT_EQ(Points(0)[0], (TPoint{5, 6}));
   EXPECT_EQ(Points(0)[1], (TPoint{1, 1}));
   EXPECT_EQ(Points(0)[2], (TPoint{40, 41}));
