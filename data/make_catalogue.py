@@ -88,6 +88,7 @@ MENU = [
     ('acCopyWeaponPoints', 'Points of another weapon, shifted...'), ('acOnionSkin', 'Onion skin: previous frame and point path'),
     ('acFollowHand', 'Follow the hand: next frames'), ('acFollowHandBoth', 'Follow the hand: every frame'),
     ('acMarkerPoints', 'Points from a marker picture...'), ('acTrackAllWeapons', 'Found points to every weapon'),
+    ('acTrackSettings', 'Hand following settings...'),
     ('N15', '?'),
 ]
 

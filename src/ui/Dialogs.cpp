@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDoubleSpinBox>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -192,6 +193,45 @@ std::optional<IDialogs::PointOffset> QtDialogs::AskPointOffset(const QString& ti
   form->addRow(buttons);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return PointOffset{dx->value(), dy->value(), from ? from->currentIndex() : -1};
+}
+
+std::optional<TrackSettings> QtDialogs::AskTrackSettings(const TrackSettings& current) {
+  QDialog box(parent_);
+  box.setObjectName("dlgTrackSettings");
+  box.setWindowTitle(QString::fromUtf8("Слежение за рукой"));
+  auto* form = new QFormLayout(&box);
+  auto* patch = new QSpinBox(&box);
+  patch->setRange(1, TrackSettings::kMaxPatch);
+  patch->setSingleStep(2);  // a patch has a middle pixel: odd sides
+  patch->setSuffix(QString::fromUtf8(" пикс."));
+  form->addRow(QString::fromUtf8("Сторона образца:"), patch);
+  auto* radius = new QSpinBox(&box);
+  radius->setRange(0, TrackSettings::kMaxRadius);
+  radius->setSuffix(QString::fromUtf8(" пикс."));
+  form->addRow(QString::fromUtf8("Радиус поиска:"), radius);
+  auto* threshold = new QDoubleSpinBox(&box);
+  threshold->setRange(0, 255);
+  threshold->setDecimals(1);
+  form->addRow(QString::fromUtf8("Порог различия (больше — терпимее):"), threshold);
+  auto show = [&](const TrackSettings& s) {
+    patch->setValue(s.Patch);
+    radius->setValue(s.Radius);
+    threshold->setValue(s.Threshold);
+  };
+  show(current);
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, &box);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  QObject::connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, &box,
+                   [&] { show(TrackSettings{}); });
+  form->addRow(buttons);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  TrackSettings chosen;
+  chosen.Patch = patch->value();
+  chosen.Radius = radius->value();
+  chosen.Threshold = threshold->value();
+  return chosen;
 }
 
 }  // namespace vesmer::ui

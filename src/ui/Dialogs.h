@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "track/GripTracking.h"
+
 class QWidget;
 
 namespace vesmer::ui {
@@ -54,6 +56,11 @@ class IDialogs {
     (void)title, (void)weapons;
     return std::nullopt;
   }
+  // The settings of following the hand, starting from current (OK gives the new ones; nullopt on cancel).
+  virtual std::optional<TrackSettings> AskTrackSettings(const TrackSettings& current) {
+    (void)current;
+    return std::nullopt;
+  }
   // Saving into another folder: these pictures and sounds would not be found beside the saved file.
   enum class CarryChoice { Copy, SaveAnyway, Cancel };
   virtual CarryChoice AskCarryResources(const QStringList& lines) {
@@ -85,6 +92,7 @@ class QtDialogs final : public IDialogs {
   ProblemsAnswer ShowProblems(const QStringList& lines) override;
   CarryChoice AskCarryResources(const QStringList& lines) override;
   std::optional<PointOffset> AskPointOffset(const QString& title, const QStringList& weapons) override;
+  std::optional<TrackSettings> AskTrackSettings(const TrackSettings& current) override;
 
  private:
   std::optional<QString> Run(const FileDialogSpec& dialog, bool save);

@@ -107,7 +107,10 @@ class TForm1 : public QMainWindow {
   QAction *acPointToNext = nullptr, *acPointToAll = nullptr, *acShiftPoints = nullptr, *acCopyWeaponPoints = nullptr;
   QAction* acOnionSkin = nullptr;  // the previous frame and the grip point's path on the preview
   // Grip points found instead of placed (in "Точки"), and the option to give them to every weapon.
-  QAction *acFollowHand = nullptr, *acFollowHandBoth = nullptr, *acMarkerPoints = nullptr, *acTrackAllWeapons = nullptr;
+  QAction *acFollowHand = nullptr, *acFollowHandBoth = nullptr, *acMarkerPoints = nullptr, *acTrackAllWeapons = nullptr,
+          *acTrackSettings = nullptr;
+  // Following the hand's settings, as the user last set them (kept in the settings).
+  vesmer::TrackSettings TrackOptions;
   QAction* acExport = nullptr;  // "Экспорт анимации..." in "Модель"
   QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N15;
   // "Правка", after "Модель": undo and redo of the model's edits, enabled while there is a step.
@@ -161,6 +164,7 @@ class TForm1 : public QMainWindow {
   // alsoBackward before it too), or from a marker picture; each one step of the history.
   void acFollowHandClick(bool alsoBackward);
   void acMarkerPointsClick();
+  void acTrackSettingsClick();
   // The shown animation's sheet for the tracking (playback stopped); null, after saying why, when
   // there is nothing to track.
   const vesmer::TTGAFile* TrackedSheet();

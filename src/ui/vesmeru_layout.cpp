@@ -335,6 +335,14 @@ void TForm1::BuildMenu() {
   acTrackAllWeapons->setChecked(QSettings("vesmer", "vesmer").value("trackAllWeapons", false).toBool());
   connect(acTrackAllWeapons, &QAction::toggled, this,
           [](bool on) { QSettings("vesmer", "vesmer").setValue("trackAllWeapons", on); });
+  acTrackSettings = item(mnPoints, "acTrackSettings", "Настройки слежения за рукой...", QKeySequence(),
+                         [this] { acTrackSettingsClick(); });
+  {
+    const QSettings settings("vesmer", "vesmer");
+    TrackOptions.Patch = settings.value("trackPatch", TrackOptions.Patch).toInt();
+    TrackOptions.Radius = settings.value("trackRadius", TrackOptions.Radius).toInt();
+    TrackOptions.Threshold = settings.value("trackThreshold", TrackOptions.Threshold).toDouble();
+  }
 
   N15 = bar->addAction("?");
   N15->setObjectName("N15");

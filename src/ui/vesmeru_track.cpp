@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 
@@ -72,8 +73,9 @@ QString FailureText(const TrackResult& r, const TTGAFile& sheet, int frames, TPo
     case TrackFailure::MarkerOpaque:
       return Utf("В картинке-маркере нет прозрачных пикселей: нарисуйте метки на отдельном прозрачном слое и "
                  "сохраните его как 32-битный TGA с альфа-каналом.");
-    case TrackFailure::StartOutside:
     case TrackFailure::BadSettings:
+      return Utf("Настройки слежения за рукой вне допустимых пределов: исправьте их в меню «Точки».");
+    case TrackFailure::StartOutside:
     case TrackFailure::None:
       break;
   }
@@ -113,7 +115,7 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
   const int anim = Preview.CurrentAnimation, weapon = Preview.CurrentWeapon, start = Preview.CurrentFrame;
   const PointList& points = a.Points[static_cast<std::size_t>(weapon)];
   const int frames = EffectiveFrames(a);
-  const TrackResult result = FollowHand(*sheet, frames, points, start, alsoBackward);
+  const TrackResult result = FollowHand(*sheet, frames, points, start, alsoBackward, TrackOptions);
   if (!result.Error.empty()) {
     const TPoint origin = start < static_cast<int>(points.size()) ? points[static_cast<std::size_t>(start)] : TPoint{};
     Dialogs().ShowMessage(FailureText(result, *sheet, frames, origin, start, nullptr));
@@ -135,7 +137,7 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
                     "точки за ним не изменены.")
                     .arg(s.Frame)
                     .arg(s.Mismatch, 0, 'f', 1)
-                    .arg(TrackSettings{}.Threshold, 0, 'f', 1);
+                    .arg(TrackOptions.Threshold, 0, 'f', 1);
   if (result.StoppedAt >= 0) report += Utf("\nКадр %1 выбран: поставьте точку вручную и продолжите с него.").arg(result.StoppedAt);
   Dialogs().ShowMessage(report);
   if (result.StoppedAt >= 0) GoTo({anim, weapon, result.StoppedAt});
@@ -178,6 +180,16 @@ void TForm1::acMarkerPointsClick() {
   if (const QString several = FramesWith(result, TrackStatus::Several); !several.isEmpty())
     report += Utf("\nМетки слишком далеко друг от друга для одного маркера, точки не изменены: кадры %1.").arg(several);
   Dialogs().ShowMessage(report);
+}
+
+void TForm1::acTrackSettingsClick() {
+  const std::optional<TrackSettings> chosen = Dialogs().AskTrackSettings(TrackOptions);
+  if (!chosen) return;
+  TrackOptions = *chosen;
+  QSettings settings("vesmer", "vesmer");
+  settings.setValue("trackPatch", TrackOptions.Patch);
+  settings.setValue("trackRadius", TrackOptions.Radius);
+  settings.setValue("trackThreshold", TrackOptions.Threshold);
 }
 
 // ---------------------------------------------------------------------------------------------

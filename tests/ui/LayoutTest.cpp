@@ -230,7 +230,8 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
                          {f.acFollowHand, "Следить за рукой: следующие кадры", QKeySequence("Ctrl+T")},
                          {f.acFollowHandBoth, "Следить за рукой: все кадры", QKeySequence("Shift+Ctrl+T")},
                          {f.acMarkerPoints, "Точки по картинке-маркеру...", QKeySequence("Ctrl+K")},
-                         {f.acTrackAllWeapons, "Найденные точки — всем оружиям", QKeySequence()}};
+                         {f.acTrackAllWeapons, "Найденные точки — всем оружиям", QKeySequence()},
+                         {f.acTrackSettings, "Настройки слежения за рукой...", QKeySequence()}};
   check(f.mnPoints, points);
   EXPECT_TRUE(f.acTrackAllWeapons->isCheckable());
   // No two commands share a shortcut.

@@ -106,6 +106,29 @@ TEST_F(WindowTrack, EveryFrameAndEveryWeaponTogetherAreOneStepToo) {
   EXPECT_EQ(Points(2)[6], before[2][6]);
 }
 
+TEST_F(WindowTrack, TheSettingsDialogChangesTheSearchAndIsRemembered) {
+  TForm1& f = *Form;
+  TrackSettings narrow;
+  narrow.Radius = 1;  // the hand moves 2 pixels a frame: lost at once
+  Dialogs.TrackAnswers = {std::nullopt, narrow};
+  f.acTrackSettingsClick();  // cancelled: nothing changes
+  EXPECT_EQ(f.TrackOptions.Radius, TrackSettings{}.Radius);
+  f.acTrackSettingsClick();
+  EXPECT_EQ(Dialogs.TrackOffered.back().Radius, TrackSettings{}.Radius);
+  Shortcut(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(f.Preview.CurrentFrame, 1);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("Остановлено на кадре 1"))) << Dialogs.Messages[0].toStdString();
+
+  // A window opened later starts with them.
+  Form.reset();
+  Start();
+  EXPECT_EQ(Form->TrackOptions.Radius, 1);
+  EXPECT_EQ(Form->TrackOptions.Patch, TrackSettings{}.Patch);
+  Dialogs.TrackAnswers = {TrackSettings{}};
+  Form->acTrackSettingsClick();  // back to the defaults for the other cases
+}
+
 TEST_F(WindowTrack, AMarkerPictureSetsTheMarkedFramesAndListsTheOthers) {
   TForm1& f = *Form;
   // A marker in frames 0, 2 and 3 (a 3 x 3 blob in frame 3); clear elsewhere.

@@ -90,6 +90,16 @@ class ScriptedDialogs final : public ui::IDialogs {
     Offsets.pop_front();
     return o;
   }
+  // Answers to the tracking's settings dialog, in order (none left: cancel); what each was offered.
+  std::deque<std::optional<TrackSettings>> TrackAnswers;
+  std::vector<TrackSettings> TrackOffered;
+  std::optional<TrackSettings> AskTrackSettings(const TrackSettings& current) override {
+    TrackOffered.push_back(current);
+    if (TrackAnswers.empty()) return std::nullopt;
+    const auto a = TrackAnswers.front();
+    TrackAnswers.pop_front();
+    return a;
+  }
   // Answers to "Сохранить изменения?" in order; none left is a discard.
   std::deque<SaveChoice> SaveAnswers;
   int SaveQuestions = 0;
