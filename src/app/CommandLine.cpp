@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace vesmer::app {
 
@@ -22,13 +23,12 @@ EditorArgs ParseEditorArgs(const std::vector<std::string>& args) {
       continue;
     }
     if (!optionsEnd && (a == "--catalogue" || a.rfind("--catalogue=", 0) == 0)) {
-      const bool inline_ = a != "--catalogue";
-      if (!inline_ && i + 1 >= args.size()) {
-        r.What = EditorArgs::Action::Usage;
-        r.Problem = "--catalogue needs a file";
-        return r;
-      }
-      r.CataloguePath = inline_ ? a.substr(12) : args[++i];
+      // "--catalogue FILE" or "--catalogue=FILE"; a missing or empty name is a mistake either way.
+      r.CataloguePath.clear();
+      if (a != "--catalogue")
+        r.CataloguePath = a.substr(std::string_view("--catalogue=").size());
+      else if (i + 1 < args.size())
+        r.CataloguePath = args[++i];
       if (r.CataloguePath.empty()) {
         r.What = EditorArgs::Action::Usage;
         r.Problem = "--catalogue needs a file";

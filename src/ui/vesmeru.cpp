@@ -296,9 +296,8 @@ void TForm1::SetDefaultModel() {
 // Unsaved edits
 
 namespace {
-// Kept with Qt's settings of the user, outside the catalogue (which is never written).
 constexpr int kRecentFiles = 8;
-QStringList RecentFiles() { return QSettings("vesmer", "vesmer").value("recentFiles").toStringList(); }
+QStringList RecentFiles() { return ui::EditorSettings().value("recentFiles").toStringList(); }
 }  // namespace
 
 void TForm1::ModelIsSaved(const std::string& path) {
@@ -311,7 +310,7 @@ void TForm1::ModelIsSaved(const std::string& path) {
   recent.removeAll(file);
   recent.prepend(file);
   while (recent.size() > kRecentFiles) recent.removeLast();
-  QSettings("vesmer", "vesmer").setValue("recentFiles", recent);
+  ui::EditorSettings().setValue("recentFiles", recent);
   FillRecentMenu();
 }
 

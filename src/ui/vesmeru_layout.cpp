@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QUndoStack>
 #include <QScreen>
 #include <algorithm>
@@ -332,17 +331,12 @@ void TForm1::BuildMenu() {
                         [this] { acMarkerPointsClick(); });
   acTrackAllWeapons = item(mnPoints, "acTrackAllWeapons", "Найденные точки — всем оружиям", QKeySequence(), nullptr);
   acTrackAllWeapons->setCheckable(true);
-  acTrackAllWeapons->setChecked(QSettings("vesmer", "vesmer").value("trackAllWeapons", false).toBool());
+  acTrackAllWeapons->setChecked(ui::EditorSettings().value("trackAllWeapons", false).toBool());
   connect(acTrackAllWeapons, &QAction::toggled, this,
-          [](bool on) { QSettings("vesmer", "vesmer").setValue("trackAllWeapons", on); });
+          [](bool on) { ui::EditorSettings().setValue("trackAllWeapons", on); });
   acTrackSettings = item(mnPoints, "acTrackSettings", "Настройки слежения за рукой...", QKeySequence(),
                          [this] { acTrackSettingsClick(); });
-  {
-    const QSettings settings("vesmer", "vesmer");
-    TrackOptions.Patch = settings.value("trackPatch", TrackOptions.Patch).toInt();
-    TrackOptions.Radius = settings.value("trackRadius", TrackOptions.Radius).toInt();
-    TrackOptions.Threshold = settings.value("trackThreshold", TrackOptions.Threshold).toDouble();
-  }
+  TrackOptions = ui::ReadTrackSettings();
 
   N15 = bar->addAction("?");
   N15->setObjectName("N15");

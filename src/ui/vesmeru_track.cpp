@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 
@@ -186,10 +185,23 @@ void TForm1::acTrackSettingsClick() {
   const std::optional<TrackSettings> chosen = Dialogs().AskTrackSettings(TrackOptions);
   if (!chosen) return;
   TrackOptions = *chosen;
-  QSettings settings("vesmer", "vesmer");
-  settings.setValue("trackPatch", TrackOptions.Patch);
-  settings.setValue("trackRadius", TrackOptions.Radius);
-  settings.setValue("trackThreshold", TrackOptions.Threshold);
+  ui::WriteTrackSettings(TrackOptions);
+}
+
+TrackSettings ui::ReadTrackSettings() {
+  const QSettings stored = EditorSettings();
+  TrackSettings s;
+  s.Patch = stored.value("trackPatch", s.Patch).toInt();
+  s.Radius = stored.value("trackRadius", s.Radius).toInt();
+  s.Threshold = stored.value("trackThreshold", s.Threshold).toDouble();
+  return s;
+}
+
+void ui::WriteTrackSettings(const TrackSettings& s) {
+  QSettings stored = EditorSettings();
+  stored.setValue("trackPatch", s.Patch);
+  stored.setValue("trackRadius", s.Radius);
+  stored.setValue("trackThreshold", s.Threshold);
 }
 
 // ---------------------------------------------------------------------------------------------
