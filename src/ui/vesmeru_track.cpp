@@ -124,7 +124,7 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
 
   const QString set = FramesWith(result, TrackStatus::Set, false);
   QString report = set.isEmpty() ? Utf("Рука не найдена ни в одном кадре, кроме кадра %1: точки не изменены.").arg(start)
-                                 : Utf(set.contains(',') || set.contains(QChar(0x2013))
+                                 : Utf(Count(result, TrackStatus::Set) > 2  // the start frame is one of them
                                            ? "Следуя за рукой из кадра %1, точки заданы в кадрах %2%3."
                                            : "Следуя за рукой из кадра %1, точка задана в кадре %2%3.")
                                        .arg(start)
