@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <png.h>
 
+#include "support/PictureFiles.h"
 #include "support/RunTool.h"
 #include <functional>
 #include <string>
@@ -33,32 +33,14 @@ struct RGB {
 };
 std::ostream& operator<<(std::ostream& os, const RGB& p) { return os << "(" << p.r << ", " << p.g << ", " << p.b << ")"; }
 
-struct Png {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
+// A PNG the tool writes, read with libpng's own reader (it must be 8-bit RGB).
+struct Png : testing::Rgb {
   RGB At(int x, int y) const {
-    const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    const std::vector<std::uint8_t> p = testing::Rgb::At(x, y);
     return {p[0], p[1], p[2]};
   }
 };
-
-// Reads a PNG the tool writes with libpng, a reader of its own; it must be 8-bit RGB.
-Png ReadPng(const std::string& file) {
-  Png png;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
-    ADD_FAILURE() << "not a PNG: " << image.message;
-    return png;
-  }
-  EXPECT_EQ(image.format, PNG_FORMAT_RGB) << "8-bit RGB without alpha";
-  image.format = PNG_FORMAT_RGB;
-  png.width = static_cast<int>(image.width);
-  png.height = static_cast<int>(image.height);
-  png.rgb.resize(PNG_IMAGE_SIZE(image));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) << image.message;
-  return png;
-}
+Png ReadPng(const std::string& file) { return {testing::ReadPng(file)}; }
 
 // ---- the model ----
 

@@ -1,6 +1,6 @@
 #pragma once
-// PNG and GIF files read back with libpng's and giflib's own readers (DGifSlurp), for the export's
-// tests. A test using it links PNG::PNG and GIF::GIF.
+// PNG and GIF files read back with libpng's and giflib's own readers (DGifSlurp), for the tests of
+// what render and export write. A test using it links PNG::PNG and GIF::GIF.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -31,6 +31,7 @@ inline Rgb ReadPng(const std::string& file) {
     ADD_FAILURE() << "not a PNG: " << image.message;
     return out;
   }
+  EXPECT_EQ(image.format, PNG_FORMAT_RGB) << "8-bit RGB without alpha";
   image.format = PNG_FORMAT_RGB;
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
