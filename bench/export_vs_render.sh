@@ -20,7 +20,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$runs" "$work" "$cli" <<'PY'
-import os, re, statistics, struct, subprocess, sys, time
+import os, re, struct, sys
+sys.path.insert(0, 'bench')
+from pairs import paired
 runs, work, cli = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 demo = 'data/demo/demo.txt'
 
@@ -61,23 +63,13 @@ with open(os.path.join(work, 'long.txt'), 'w', newline='\r\n') as out:
     for k, v in points.items():
         out.write('%s=%s\n' % (k, ','.join(v[i % len(v)] for i in range(long_frames))))
 
-def timed(commands):
-    start = time.perf_counter()
-    for c in commands:
-        subprocess.run(c, check=True, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-    return time.perf_counter() - start
-
 zoom = ['--zoom', '3', '--animation', longest]
 for model, count in ((demo, frames), (os.path.join(work, 'long.txt'), long_frames)):
     renders = [[cli, 'render', model, *zoom, '--frame', str(f), '--out', f'{work}/frame.png'] for f in range(count)]
     label = f'{longest} ({count} frames{", demo" if model == demo else ""})'
     for kind in ('png', 'gif'):
         export = [[cli, 'export', model, *zoom, '--out', f'{work}/out.{kind}']]
-        timed(export), timed(renders)  # warm-up: files in the page cache, libraries mapped
-        pairs = [(timed(export), timed(renders)) for _ in range(runs)]
-        ours = statistics.median(p[0] for p in pairs)
-        theirs = statistics.median(p[1] for p in pairs)
-        ratio = statistics.median(p[0] / p[1] for p in pairs)
+        ours, theirs, ratio = paired(export, renders, runs)
         print(f'{label:24s} export {kind} {ours * 1e3:8.2f} ms   {count} renders {theirs * 1e3:8.2f} ms   '
               f'ratio (median of pairs) {ratio:.3f} x   [{runs} pairs]')
 PY

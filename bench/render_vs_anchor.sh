@@ -64,22 +64,15 @@ PY
 
 frame=200
 python3 - "$runs" "$work" "$frame" "$cli" "$anchor" <<'PY'
-import statistics, subprocess, sys, time
+import sys
+sys.path.insert(0, 'bench')
+from pairs import paired
 runs, work, frame, cli, anchor = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
-
-def timed(cmd):
-    start = time.perf_counter()
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-    return time.perf_counter() - start
 
 for model, pictures in (('alone.txt', ['sheet.tga']), ('masked.txt', ['sheet.tga', 'mask.tga'])):
     a = [cli, 'render', f'{work}/{model}', '--out', f'{work}/ours.png', '--frame', frame]
     b = [anchor, f'{work}/anchor.png', frame] + [f'{work}/{p}' for p in pictures]
-    timed(a), timed(b)  # warm-up: files in the page cache, libraries mapped
-    pairs = [(timed(a), timed(b)) for _ in range(runs)]
-    ours = statistics.median(p[0] for p in pairs)
-    theirs = statistics.median(p[1] for p in pairs)
-    ratio = statistics.median(p[0] / p[1] for p in pairs)
+    ours, theirs, ratio = paired([a], [b], runs)
     print(f'{model:11s} render {ours * 1e3:7.2f} ms   anchor {theirs * 1e3:7.2f} ms   '
           f'ratio (median of pairs) {ratio:.2f} x   [{runs} pairs]')
 PY

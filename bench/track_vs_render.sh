@@ -17,7 +17,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$runs" "$work" "$cli" data/demo/demo.txt <<'PY'
-import re, statistics, subprocess, sys, time
+import re, sys
+sys.path.insert(0, 'bench')
+from pairs import paired
 runs, work, cli, model = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 
 # The longest animation of the demo model (the first of the longest), from its description file.
@@ -32,21 +34,11 @@ for line in open(model, encoding='cp1251'):
             longest = section
 count = frames[longest]
 
-def timed(cmds):
-    start = time.perf_counter()
-    for cmd in cmds:
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-    return time.perf_counter() - start
-
 track = [[cli, 'track', model, '--animation', longest, '--weapon', 'pistol', '--frame', '0',
           '--out', f'{work}/tracked.txt']]
 render = [[cli, 'render', model, '--animation', longest, '--weapon', 'pistol', '--frame', str(f),
            '--out', f'{work}/frame.png'] for f in range(count)]
-timed(track), timed(render)  # warm-up: files in the page cache, libraries mapped
-pairs = [(timed(track), timed(render)) for _ in range(runs)]
-ours = statistics.median(p[0] for p in pairs)
-theirs = statistics.median(p[1] for p in pairs)
-ratio = statistics.median(p[0] / p[1] for p in pairs)
+ours, theirs, ratio = paired(track, render, runs)
 print(f'{longest} ({count} frames): track {ours * 1e3:7.2f} ms   render x {count} {theirs * 1e3:7.2f} ms '
       f'({theirs / count * 1e3:.2f} ms each)   ratio (median of pairs) {ratio:.2f} x   [{runs} pairs]')
 PY
