@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vesmer::fuzz::Quiet();
   std::string text(reinterpret_cast<const char*>(data), size);
   vesmer::IniFile ini = vesmer::IniFile::Parse(text);
+  // Untouched, a file is written back byte for byte, however its blank and comment lines run.
+  if (ini.Serialize() != text) std::abort();
   const std::string before = ini.ReadString("Model", "Name", "N/A");
   const std::int32_t count = ini.ReadInteger("General", "Animations", 0);
   if (ini.ReadView("Model", "Name", "N/A").size() > vesmer::IniFile::kMaxValueLength) std::abort();

@@ -77,6 +77,9 @@ def descriptions():
     put("fuzz_ini", "odd.txt", crlf("lost=1\n; note\n[model]\n  Name = 'quoted' \n[MODEL]\nname=second\n"
                                     "[Sound]\nPAIN1=a\npain1=b\n[WalkAnim]\nframes=300\n") + "Gun_points=1:2\r\r\n")
     put("fuzz_ini", "empty.txt", "")
+    # Runs of empty lines of every line end between keys and sections, as a flood would have them.
+    put("fuzz_ini", "blank-runs.txt", "[Model]" + "\n" * 300 + "Name=x" + "\r" * 200 + "\r\n" * 100 +
+        "; c\n\n[Sound]\r\n\n\rpain1=a\n" + "\n" * 50)
 
 
 # ---- catalogues ----

@@ -39,6 +39,8 @@ bool ReadsOtherwise(std::string_view v) {
   if (trimmed(v.front()) || trimmed(v.back())) return true;
   return v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front();
 }
+// Whether the last line of a record's text is empty; a record of several lines holds their line ends.
+bool EndsBlank(std::string_view text) { return text.empty() || text.back() == '\n' || text.back() == '\r'; }
 }  // namespace
 
 std::string NumberedKey(const char* format, int n) {
@@ -170,6 +172,17 @@ IniFile IniFile::ParseOwned(std::string source) {
         s.lastKey = index;
       }
     }
+    // A run of lines that answer no read (blank lines, comments) is kept as one record over the
+    // file's bytes, line ends included, so that a flood of empty lines costs no memory per line.
+    if (line.kind == Kind::Other && !file.lines_.empty()) {
+      Line& last = file.lines_.back();
+      if (last.kind == Kind::Other && last.owned < 0 && last.eolLength != 0 && last.eolLength != kDominantEnd) {
+        last.end = line.end;
+        last.eolBegin = line.eolBegin;
+        last.eolLength = line.eolLength;
+        continue;
+      }
+    }
     file.lines_.push_back(line);
   }
   // New lines take the most common line end; CR LF on a tie, and for a file without any.
@@ -250,7 +263,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   auto s = sectionIndex_.find(folded);
   if (s == sectionIndex_.end()) {
     // A blank line before a new section keeps the file easy to read; readers skip it.
-    if (!lines_.empty() && !Text(lines_.back()).empty()) lines_.push_back(Line{});
+    if (!lines_.empty() && !EndsBlank(Text(lines_.back()))) lines_.push_back(Line{});
     Line header;
     std::string text;
     text.reserve(section.size() + 2);

@@ -66,7 +66,8 @@ class IniFile {
   enum class Kind : std::uint8_t { Other, Section, Key };
   static constexpr std::uint32_t kDominantEnd = static_cast<std::uint32_t>(-1);
   // A line as it stands in the file, without its line end: a range of the file's bytes, or, once
-  // written, a text of its own. Offsets rather than pointers keep copies and moves safe.
+  // written, a text of its own. A run of lines that answer no read is one record whose range holds
+  // the line ends between them. Offsets rather than pointers keep copies and moves safe.
   struct Line {
     std::uint32_t begin = 0, end = 0;  // in buffer_, or in owned_[owned]
     std::int32_t owned = -1;

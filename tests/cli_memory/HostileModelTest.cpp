@@ -151,4 +151,22 @@ TEST_F(HostileModel, AFarWeaponPointUnclippedGrowsTheFrameOnlySoFar) {
   Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue}, 0);
 }
 
+// Lines that hold nothing cost nothing per line: a description file padded with empty lines of
+// every line end reads in a few times its size.
+TEST_F(HostileModel, AFloodOfEmptyLinesCostsAboutTheFilesSize) {
+  WriteModel("m.txt", "pistol_points=10:10,10:10,10:10\n");
+  WritePictures(Tga32(192, 64, '\x40'));
+  std::string text = ReadFile(dir.file("m.txt"));
+  text += std::string(16u << 20, '\n') + std::string(4u << 20, '\r') + std::string(2u << 20, ' ') +
+          "\r\n[Flood]\r\nafter=1\r\n";
+  WriteFile(dir.file("m.txt"), text);
+  const long fileKiB = static_cast<long>(text.size() >> 10);
+  Expect({"show", "m.txt", "--catalogue", catalogue}, 0, 4 * fileKiB + kFewBytesResidentKiB);
+  // Saved in place, the flood is kept as every line the writer does not touch.
+  Expect({"resave", "m.txt", "m.txt", "--catalogue", catalogue}, 0, 4 * fileKiB + kFewBytesResidentKiB);
+  const std::string saved = ReadFile(dir.file("m.txt"));
+  EXPECT_GT(saved.size(), text.size() - 4096);
+  EXPECT_NE(saved.find("[Flood]\r\nafter=1\r\n"), std::string::npos);
+}
+
 }  // namespace

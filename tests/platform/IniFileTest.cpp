@@ -204,6 +204,10 @@ TEST(IniWrite, ASaveKeepsTheFilesOwnLineEndsAndByteOrderMark) {
        "[Model]\r\r\nName=New\r\nauthor=Me\r\n\r\n[Fresh]\r\nk=v\r\n"},
       {"byte order mark", "\xEF\xBB\xBF[Model]\nName=Old\n",
        "\xEF\xBB\xBF[Model]\nName=New\nauthor=Me\n\n[Fresh]\nk=v\n"},
+      // Runs of blank and comment lines are held together; keys still go in between them.
+      {"blank runs", "[Model]\n\n;c\r\n\rName=Old\n\n\n", "[Model]\n\n;c\r\n\rName=New\nauthor=Me\n\n\n[Fresh]\nk=v\n"},
+      {"a comment last, without a line end", "[Model]\nName=Old\n\n;end",
+       "[Model]\nName=New\nauthor=Me\n\n;end\n\n[Fresh]\nk=v\n"},
   };
   for (const Case& c : cases) {
     // Untouched, a file is written back byte for byte.
