@@ -93,6 +93,15 @@ MENU = [
 ]
 
 
+# The window's messages that the catalogue may replace, by name: the English texts of vesmer-en.ini.
+MESSAGES = [
+    ('ModelNotFound', 'The model description file "%1" is not found.'),
+    ('FileChanged', 'The file was changed by another program after it was opened. Overwrite it?'),
+    ('FileChangedOverwrite', 'Overwrite'), ('FileChangedReopen', 'Open again'), ('FileChangedCancel', 'Cancel'),
+    ('TrackSettingsRange', 'The settings of following the hand are out of range: correct them in the Points menu.'),
+]
+
+
 def catalogue(english):
     pick = (lambda ru, en: en) if english else (lambda ru, en: ru)
     if english:
@@ -139,6 +148,12 @@ def catalogue(english):
                   ';Label4=Анимации:',
                   ';sbMOpen/hint=Открыть модель',
                   ';N7=Закрыть']
+    lines += ['', '[Messages]']
+    if english:
+        lines += ['%s=%s' % item for item in MESSAGES]
+    else:
+        lines += ['; Replaces messages of the window, by name; a name that is not here keeps the built-in',
+                  '; Russian text ("%1" stands for what the message names). vesmer-en.ini lists every name.']
     return '\r\n'.join(lines) + '\r\n'
 
 

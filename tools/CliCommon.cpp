@@ -51,11 +51,17 @@ std::string PathArg(const QString& arg) { return arg.toStdString(); }
 std::optional<std::string> ExistingFile(const QString& arg, const char* what) {
   std::string path = PathArg(arg);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(NativePath(path), ec)) {
+  const std::filesystem::file_status st = std::filesystem::status(NativePath(path), ec);
+  if (std::filesystem::is_regular_file(st)) return path;
+  if (st.type() == std::filesystem::file_type::not_found)
     PrintError(QString("no such %1: %2").arg(what, arg));
-    return std::nullopt;
-  }
-  return path;
+  else if (std::filesystem::is_directory(st))
+    PrintError(QString("%1 is a folder, not a %2").arg(arg, what));
+  else if (ec)
+    PrintError(QString("cannot read the %1 %2: %3").arg(what, arg, QString::fromStdString(ec.message())));
+  else
+    PrintError(QString("%1 is not a regular file, so it cannot be a %2").arg(arg, what));
+  return std::nullopt;
 }
 
 ModelDocument OpenDocument(const std::string& path, const EditorCatalogue& catalogue) {

@@ -1,16 +1,60 @@
 #include "document/ModelDocument.h"
 
+#include <filesystem>
+
 #include "model/ModelDescription.h"
+#include "platform/FileIO.h"
+#include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
 namespace vesmer {
 
-void ModelDocument::New(const EditorCatalogue& catalogue) { SetDefaultModelData(Model, catalogue); }
+void ModelDocument::New(const EditorCatalogue& catalogue) {
+  SetDefaultModelData(Model, catalogue);
+  onDisk_ = DiskState{};
+}
 
 void ModelDocument::Open(const std::string& path, const EditorCatalogue& catalogue, IProgress& progress) {
-  Folder = FolderPart(path);
-  ReadModelDescription(path, catalogue, Model, progress);
+  const std::optional<std::string> bytes = ReadFileIfPresent(path);
+  // The pictures lie beside the file, not beside a link to it.
+  Folder = FolderPart(LinkTarget(path));
+  ReadModelDescription(IniFile::Parse(bytes.value_or(std::string())), catalogue, Model, progress);
+  RememberOnDisk(path, bytes);
+}
+
+namespace {
+// FNV-1a: enough to tell one version of a small text file from another.
+std::uint64_t HashOf(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(NativePath(a), NativePath(b), ec);
+}
+}  // namespace
+
+void ModelDocument::RememberOnDisk(const std::string& path, const std::optional<std::string>& bytes) {
+  onDisk_.Path = path;
+  onDisk_.Exists = bytes.has_value();
+  onDisk_.Size = bytes ? bytes->size() : 0;
+  onDisk_.Hash = bytes ? HashOf(*bytes) : 0;
+}
+
+bool ModelDocument::ChangedOnDisk(const std::string& path) const {
+  if (onDisk_.Path.empty() || !SameFile(path, onDisk_.Path)) return false;
+  std::optional<std::string> now;
+  try {
+    now = ReadFileIfPresent(path);
+  } catch (const EReadError&) {
+    return true;
+  }
+  if (!now) return false;
+  return !onDisk_.Exists || now->size() != onDisk_.Size || HashOf(*now) != onDisk_.Hash;
 }
 
 bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name) const {

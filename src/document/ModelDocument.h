@@ -2,6 +2,8 @@
 // The model being edited with what belongs to it: the record, the folder its description file was
 // opened from, and the pictures it names. The window and the command line hold one each, so both
 // open models and find their pictures the same way.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/catalogue/EditorCatalogue.h"
@@ -22,9 +24,18 @@ class ModelDocument {
 
   // The defaults of a new model; the folder stays as it was.
   void New(const EditorCatalogue& catalogue);
-  // Reads a description file into the record (every key missing takes its default); its folder
-  // becomes Folder. Loads no picture.
+  // Reads a description file into the record (every key missing takes its default); the folder of
+  // the file it names (through a symbolic link: the linked file's) becomes Folder. Loads no picture.
+  // A file that is there but cannot be read throws EReadError and changes nothing.
   void Open(const std::string& path, const EditorCatalogue& catalogue, IProgress& progress);
+
+  // What the description file held when this document last read or wrote it, so that a save can
+  // tell whether another program (or another editor's window) wrote it since.
+  void RememberOnDisk(const std::string& path, const std::optional<std::string>& bytes);
+  // Whether path is the file remembered and another program changed its content since: it is there
+  // now with other bytes, or it appeared where there was none. A file gone is no change (the save
+  // makes it again); one that cannot be read counts as changed.
+  bool ChangedOnDisk(const std::string& path) const;
 
   // A picture the model names: by its name as stored, then from Folder followed by the name. "N/A"
   // and "" name no file: the store is emptied. False when neither load gave a picture.
@@ -32,6 +43,15 @@ class ModelDocument {
   // The gibs picture and mask, then the sheet and mask of every animation kind, one progress step
   // each (2 x A + 2 steps; the caller has started the progress).
   void LoadPictures(const EditorCatalogue& catalogue, IProgress& progress);
+
+ private:
+  struct DiskState {
+    std::string Path;  // "" before a file was read or written
+    bool Exists = false;
+    std::uint64_t Size = 0;
+    std::uint64_t Hash = 0;
+  };
+  DiskState onDisk_;
 };
 
 }  // namespace vesmer

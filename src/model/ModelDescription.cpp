@@ -81,7 +81,10 @@ TPoint ParsePoint(std::string_view text) {
 }  // namespace
 
 void ReadModelDescription(const std::string& path, const EditorCatalogue& cat, TModel& m, IProgress& progress) {
-  const IniFile ini = IniFile::Load(path);
+  ReadModelDescription(IniFile::LoadReadable(path), cat, m, progress);
+}
+
+void ReadModelDescription(const IniFile& ini, const EditorCatalogue& cat, TModel& m, IProgress& progress) {
   // Sections and keys named by a kind's ID that Windows-1251 cannot hold cannot be in the file.
   static const IniFile none;
 
@@ -203,7 +206,7 @@ void WriteSounds(IniFile& ini, FileTexts& texts, const char* nameFormat, const c
 }
 }  // namespace
 
-void WriteModelDescription(const std::string& path, const EditorCatalogue& cat, const TModel& m) {
+std::string WriteModelDescription(const std::string& path, const EditorCatalogue& cat, const TModel& m) {
   IniFile ini = IniFile::Load(path);
   // A file that is there but cannot be read must not be replaced by one without its other keys.
   std::error_code ec;
@@ -249,7 +252,9 @@ void WriteModelDescription(const std::string& path, const EditorCatalogue& cat, 
       ini.WriteString(section, pointKeys[w], FormatPointList(points, a.Frames));
     }
   }
-  ini.Save(path);
+  std::string bytes = ini.Serialize();
+  WriteFileAtomic(path, bytes, UnableToWrite(path));
+  return bytes;
 }
 
 std::string ResourceName(std::string_view path) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/Model.h"
+#include "platform/IniFile.h"
 #include "platform/FileIO.h"
 #include "platform/Progress.h"
 
@@ -17,17 +18,20 @@ class ENotCp1251Error : public EWriteError {
   using EWriteError::EWriteError;
 };
 
-// Fills the model from the file. Never fails: a missing or unreadable file reads as one without
-// keys, and every missing or malformed value takes its default.
+// Fills the model from the file: a missing file reads as one without keys, and every missing or
+// malformed value takes its default. A file that is there but cannot be read throws EReadError
+// before the model is touched: it must never pass for a blank model.
 void ReadModelDescription(const std::string& path, const EditorCatalogue& catalogue, TModel& model,
                           IProgress& progress);
+// The same from a file already read. Never fails.
+void ReadModelDescription(const IniFile& ini, const EditorCatalogue& catalogue, TModel& model, IProgress& progress);
 
 // Merges the model into the file at path (created when missing), keeping every key it does not
 // write, and writes the whole file at once. Throws EWriteError "Unable to write to <path>", or
 // ENotCp1251Error before anything is written when a value (a bare resource name, a typed text) or an
 // animation or weapon kind's ID holds a character Windows-1251 cannot hold; the file then stays as
-// it was.
-void WriteModelDescription(const std::string& path, const EditorCatalogue& catalogue, const TModel& model);
+// it was. Gives the bytes written.
+std::string WriteModelDescription(const std::string& path, const EditorCatalogue& catalogue, const TModel& model);
 
 // The bare resource name of a file path: the file name without folder, cut at its first "."; a name
 // without "." is put in capitals (ASCII letters only). "N/A" comes out unchanged.

@@ -14,6 +14,20 @@ class EWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file that is there but cannot be read. The text is what the user is shown.
+class EReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline std::string UnableToRead(std::string_view path) { return "Unable to read " + std::string(path); }
+
+// The file's bytes, or nullopt when nothing is at path (a dangling link included). Something that is
+// there but cannot be read as a file (no permission, a folder, a FIFO or device) throws EReadError
+// "Unable to read <path>: <reason>", so that a caller never takes it for a file without content.
+// Files above maxBytes are read as their first maxBytes bytes.
+std::optional<std::string> ReadFileIfPresent(std::string_view path, std::size_t maxBytes = std::size_t(1) << 30);
+
 // The file's bytes, or nullopt when it does not exist or cannot be read. Files above maxBytes
 // are read as their first maxBytes bytes, so hostile input cannot exhaust memory.
 std::optional<std::string> ReadWholeFile(std::string_view path,

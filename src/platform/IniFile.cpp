@@ -57,6 +57,14 @@ IniFile IniFile::Load(std::string_view path) {
   return file;
 }
 
+IniFile IniFile::LoadReadable(std::string_view path) {
+  auto data = ReadFileIfPresent(path);
+  if (!data) return IniFile();
+  IniFile file = ParseOwned(std::move(*data));
+  file.exists_ = true;
+  return file;
+}
+
 std::string_view IniFile::Text(const Line& line) const {
   const std::string& base = line.owned < 0 ? buffer_ : owned_[static_cast<std::size_t>(line.owned)];
   return std::string_view(base).substr(line.begin, line.end - line.begin);

@@ -37,6 +37,9 @@ class IniFile {
   IniFile() = default;
   // Parses the file; a missing or unreadable file gives an empty one.
   static IniFile Load(std::string_view path);
+  // The same, but a file that is there and cannot be read throws EReadError (platform/FileIO.h):
+  // for files whose content matters more than going on (a model's description file).
+  static IniFile LoadReadable(std::string_view path);
   static IniFile Parse(std::string_view text);
 
   bool Exists() const { return exists_; }

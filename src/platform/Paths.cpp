@@ -164,4 +164,22 @@ std::string ExecutableFolder() {
   return *folder + static_cast<char>(fs::path::preferred_separator);
 }
 
+std::string LinkTarget(std::string_view path) {
+  fs::path p = NativePath(path);
+  std::error_code ec;
+  bool followed = false;
+  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) break;
+    // A relative link counts from the folder it lies in, as that folder really is (itself perhaps
+    // reached through links): only then may ".." be taken away by the text alone.
+    fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    const fs::path real = fs::weakly_canonical(folder, ec);
+    p = (next.is_absolute() ? next : (ec ? folder : real) / next).lexically_normal();
+    followed = true;
+  }
+  if (!followed) return std::string(path);
+  return FromNativePath(p).value_or(std::string(path));
+}
+
 }  // namespace vesmer

@@ -44,6 +44,11 @@ class ScopedResolverCache {
   ScopedResolverCache& operator=(const ScopedResolverCache&) = delete;
 };
 
+// The file a chain of symbolic links at path ends at (path itself when it is no link), even one that
+// does not exist yet: a link relative to its own folder is taken from there (the result then has no
+// "." or ".." in it). Only the last component is followed: a path that is no link stays as it is.
+std::string LinkTarget(std::string_view path);
+
 // The folder of the running executable, with its trailing separator, as UTF-8 ("" if unknown).
 std::string ExecutableFolder();
 

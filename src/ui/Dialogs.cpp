@@ -148,6 +148,21 @@ IDialogs::ProblemsAnswer QtDialogs::ShowProblems(const QStringList& lines) {
 
 namespace vesmer::ui {
 
+IDialogs::ChangedChoice QtDialogs::AskFileChanged(const ChangedTexts& texts) {
+  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), texts.Question, QMessageBox::NoButton,
+                  parent_);
+  QPushButton* overwrite = box.addButton(texts.Overwrite, QMessageBox::DestructiveRole);
+  QPushButton* reopen = box.addButton(texts.Reopen, QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(texts.Cancel, QMessageBox::RejectRole);
+  // Nothing is lost by the default: Enter cancels.
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == overwrite) return ChangedChoice::Overwrite;
+  if (box.clickedButton() == reopen) return ChangedChoice::Reopen;
+  return ChangedChoice::Cancel;
+}
+
 IDialogs::CarryChoice QtDialogs::AskCarryResources(const QStringList& lines) {
   QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
                   QString::fromUtf8("Файл описания хранит только имена файлов, поэтому картинки и звуки должны "

@@ -61,6 +61,16 @@ class IDialogs {
     (void)current;
     return std::nullopt;
   }
+  // The file about to be saved was changed by another program since it was read: overwrite it,
+  // open it again (the edits are dropped), or cancel the save. The texts come from the catalogue.
+  enum class ChangedChoice { Overwrite, Reopen, Cancel };
+  struct ChangedTexts {
+    QString Question, Overwrite, Reopen, Cancel;
+  };
+  virtual ChangedChoice AskFileChanged(const ChangedTexts& texts) {
+    (void)texts;
+    return ChangedChoice::Cancel;
+  }
   // Saving into another folder: these pictures and sounds would not be found beside the saved file.
   enum class CarryChoice { Copy, SaveAnyway, Cancel };
   virtual CarryChoice AskCarryResources(const QStringList& lines) {
@@ -91,6 +101,7 @@ class QtDialogs final : public IDialogs {
   SaveChoice AskSaveChanges() override;
   ProblemsAnswer ShowProblems(const QStringList& lines) override;
   CarryChoice AskCarryResources(const QStringList& lines) override;
+  ChangedChoice AskFileChanged(const ChangedTexts& texts) override;
   std::optional<PointOffset> AskPointOffset(const QString& title, const QStringList& weapons) override;
   std::optional<TrackSettings> AskTrackSettings(const TrackSettings& current) override;
 

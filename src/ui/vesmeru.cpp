@@ -397,7 +397,7 @@ bool TForm1::MayDropModel() {
   if (!Modified()) return true;
   switch (dialogs_->AskSaveChanges()) {
     case ui::IDialogs::SaveChoice::Save:
-      sbMSaveClick();
+      SaveModel();
       return !Modified();  // a cancelled or failed save keeps the edits and the window
     case ui::IDialogs::SaveChoice::Discard:
       return true;
@@ -420,6 +420,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // Text and files at the window's edge
 
 QString TForm1::ToQt(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QString TForm1::Message(const char* key, const char* russian) const {
+  return ToQt(Catalogue.MessageText(key, russian));
+}
 
 std::optional<std::string> TForm1::FromQt(const QString& text, bool fileName) {
   std::string utf8 = text.toStdString();

@@ -289,6 +289,8 @@ class TForm1 : public QMainWindow {
   // written into the description file holds a character Windows-1251 cannot hold: the whole text,
   // or for a file name (fileName) only its bare resource name.
   std::optional<std::string> FromQt(const QString& text, bool fileName = false);
+  // A message of the window: the catalogue's [Messages] text for key, else the built-in Russian one.
+  QString Message(const char* key, const char* russian) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -307,6 +309,10 @@ class TForm1 : public QMainWindow {
   // Before saving into folder: offers to copy there what would not be found beside the saved file;
   // false when the user cancels the save.
   bool CarryResources(const std::string& folder);
+  // The save behind Ctrl+S: the dialog, the question when another program changed the file since it
+  // was read, the copying of pictures, the write. Stopped: the user said no after choosing the file.
+  enum class SaveOutcome { Saved, NoFileChosen, Stopped };
+  SaveOutcome SaveModel();
   // Reads a description file into the model and shows it.
   void ReadModelFile(const std::string& path);
   // One step of the history: the shown weapon's points of the shown animation become `after`.

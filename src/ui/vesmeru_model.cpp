@@ -79,7 +79,7 @@ bool TForm1::OpenModelFile(const std::string& path) {
   // A file named on the command line must exist; the dialog's choice is read even when it does
   // not, as a file without keys.
   if (!std::filesystem::is_regular_file(NativePath(path))) {
-    Dialogs().ShowMessage(QString::fromUtf8("Файл описания модели «%1» не найден.").arg(ToQt(path)));
+    Dialogs().ShowMessage(Message("ModelNotFound", "Файл описания модели «%1» не найден.").arg(ToQt(path)));
     return false;
   }
   odTXT.FileName = ToQt(path);
@@ -98,12 +98,26 @@ void TForm1::ReadModelFile(const std::string& path) {
   ModelIsSaved(path);
 }
 
-void TForm1::sbMSaveClick() {
+void TForm1::sbMSaveClick() { SaveModel(); }
+
+TForm1::SaveOutcome TForm1::SaveModel() {
   const std::optional<std::string> path = ChooseFile(sdTXT, true);
-  if (!path) return;
-  if (!CarryResources(FolderPart(*path))) return;
-  WriteModelDescription(*path, Catalogue, Model);
+  if (!path) return SaveOutcome::NoFileChosen;
+  // Another window or program wrote the file since it was read here: a save would silently undo that.
+  if (Document.ChangedOnDisk(*path)) {
+    const ui::IDialogs::ChangedChoice choice = Dialogs().AskFileChanged(
+        {Message("FileChanged", "Файл изменён другой программой после открытия. Перезаписать?"),
+         Message("FileChangedOverwrite", "Перезаписать"), Message("FileChangedReopen", "Открыть заново"),
+         Message("FileChangedCancel", "Отмена")});
+    if (choice == ui::IDialogs::ChangedChoice::Reopen) ReadModelFile(*path);
+    if (choice != ui::IDialogs::ChangedChoice::Overwrite) return SaveOutcome::Stopped;
+  }
+  // Written through a link, the file lands beside its target: that is where its pictures must be.
+  if (!CarryResources(FolderPart(LinkTarget(*path)))) return SaveOutcome::Stopped;
+  const std::string written = WriteModelDescription(*path, Catalogue, Model);
+  Document.RememberOnDisk(*path, written);
   ModelIsSaved(*path);
+  return SaveOutcome::Saved;
 }
 
 bool TForm1::CarryResources(const std::string& folder) {
@@ -132,7 +146,9 @@ bool TForm1::CarryResources(const std::string& folder) {
 }
 
 void TForm1::sbSaveQVPAKClick() {
-  sbMSaveClick();  // a failed write ends packing here, through the exception
+  // A failed write ends packing here, through the exception; a cancelled dialog packs the file
+  // saved last; a save the user stopped (a changed file, pictures not carried) stops packing too.
+  if (SaveModel() == SaveOutcome::Stopped) return;
   // The description file packed is the one the save dialog holds: the last one saved, if any.
   const std::string description = sdTXT.FileName.toStdString();
   // What vesmer-cli check finds, all at once, before the archive is asked for.

@@ -46,8 +46,8 @@ int Count(const TrackResult& result, TrackStatus status) {
 QString Utf(const char* text) { return QString::fromUtf8(text); }
 
 // An error of the tracking in the interface's words.
-QString FailureText(const TrackResult& r, const TTGAFile& sheet, int frames, TPoint origin, int start,
-                    const TTGAFile* marker) {
+QString FailureText(const EditorCatalogue& catalogue, const TrackResult& r, const TTGAFile& sheet, int frames,
+                    TPoint origin, int start, const TTGAFile* marker) {
   switch (r.Failure) {
     case TrackFailure::SheetNotLoaded:
       return Utf("Лист анимации не загружен: руку искать негде.");
@@ -73,7 +73,8 @@ QString FailureText(const TrackResult& r, const TTGAFile& sheet, int frames, TPo
       return Utf("В картинке-маркере нет прозрачных пикселей: нарисуйте метки на отдельном прозрачном слое и "
                  "сохраните его как 32-битный TGA с альфа-каналом.");
     case TrackFailure::BadSettings:
-      return Utf("Настройки слежения за рукой вне допустимых пределов: исправьте их в меню «Точки».");
+      return QString::fromStdString(catalogue.MessageText(
+          "TrackSettingsRange", "Настройки слежения за рукой вне допустимых пределов: исправьте их в меню «Точки»."));
     case TrackFailure::StartOutside:
     case TrackFailure::None:
       break;
@@ -117,7 +118,7 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
   const TrackResult result = FollowHand(*sheet, frames, points, start, alsoBackward, TrackOptions);
   if (!result.Error.empty()) {
     const TPoint origin = start < static_cast<int>(points.size()) ? points[static_cast<std::size_t>(start)] : TPoint{};
-    Dialogs().ShowMessage(FailureText(result, *sheet, frames, origin, start, nullptr));
+    Dialogs().ShowMessage(FailureText(Catalogue, result, *sheet, frames, origin, start, nullptr));
     return;
   }
   ApplyTracked("Следить за рукой", result);
@@ -165,7 +166,7 @@ void TForm1::acMarkerPointsClick() {
   const TrackResult result =
       PointsFromMarker(marker, sheet->Width, sheet->Height, frames, a.Points[static_cast<std::size_t>(Preview.CurrentWeapon)]);
   if (!result.Error.empty()) {
-    Dialogs().ShowMessage(FailureText(result, *sheet, frames, {}, 0, &marker));
+    Dialogs().ShowMessage(FailureText(Catalogue, result, *sheet, frames, {}, 0, &marker));
     return;
   }
   ApplyTracked("Точки по маркеру", result);

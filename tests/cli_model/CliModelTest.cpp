@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/IniFile.h"
 #include "support/RunTool.h"
@@ -144,4 +147,48 @@ TEST_F(Cli, TheCatalogueNeitherStopsOnAnUnopenableSpriteNorAllocatesWithoutBound
     EXPECT_NE(r.err.find("Weapons=65535 is more than the 1024 supported"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
   }
+}
+
+// A description file that is there but cannot be read fails every command that reads it, with the
+// system's reason; it never reads as a blank model, and nothing is written.
+TEST_F(Cli, AnUnreadableDescriptionFileIsAnErrorNeverABlankModel) {
+  WriteFile(dir.file("m.txt"), "[Model]\nName=Secret\n[WalkAnim]\nframes=1\n");
+  ASSERT_EQ(::chmod(dir.file("m.txt").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);  // the outputs could be written
+  // Root reads every file: the commands then run as nobody.
+  const bool root = ::geteuid() == 0;
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--catalogue", cat});
+    if (!root) return RunTool(VESMER_CLI, args);
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", VESMER_CLI});
+    return RunTool("/usr/bin/setpriv", args);
+  };
+  const std::string m = dir.file("m.txt");
+  const std::vector<std::vector<std::string>> commands = {
+      {"show", m},
+      {"resave", m, dir.file("copy.txt")},
+      {"render", m, "--out", dir.file("f.png")},
+      {"export", m, "--animation", "Walk", "--out", dir.file("e.gif")},
+      {"check", m},
+      {"pack", m, dir.file("m.wad")},
+      {"track", m, "--animation", "Walk", "--weapon", "pistol", "--frame", "0", "--out", dir.file("t.txt")},
+  };
+  for (const auto& command : commands) {
+    const ToolResult r = run(command);
+    EXPECT_EQ(r.status, 1) << command[0] << ": " << r.err;
+    EXPECT_NE(r.err.find("Unable to read " + m + ": Permission denied"), std::string::npos) << command[0] << ": " << r.err;
+  }
+  for (const char* out : {"copy.txt", "f.png", "e.gif", "m.wad", "t.txt"})
+    EXPECT_FALSE(std::filesystem::exists(dir.file(out))) << out;
+
+  // A folder or a FIFO in the file's place is said for what it is.
+  std::filesystem::create_directory(dir.file("folder.txt"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
+  const ToolResult folder = RunTool(VESMER_CLI, {"show", dir.file("folder.txt"), "--catalogue", cat});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+  const ToolResult fifo = RunTool(VESMER_CLI, {"resave", dir.file("fifo.txt"), dir.file("copy.txt"), "--catalogue", cat});
+  EXPECT_EQ(fifo.status, 1);
+  EXPECT_NE(fifo.err.find("is not a regular file"), std::string::npos) << fifo.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("copy.txt")));
 }

@@ -1,10 +1,14 @@
 // The model document: opening a description file and finding the pictures it names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "document/ModelDocument.h"
 #include "model/ModelFixture.h"
+#include "platform/FileIO.h"
 #include "support/TgaHeader.h"
 
 namespace vesmer {
@@ -67,6 +71,95 @@ TEST(ModelDocument, NotAvailableNeverNamesAFile) {
   ASSERT_TRUE(store.LoadFromFile(dir.file("model/N/A.tga")));
   EXPECT_FALSE(doc.LoadPicture(store, "N/A"));
   EXPECT_FALSE(store.Loaded);  // and what the store held is gone, as after any failed load
+}
+
+// Opened through a symbolic link, a model finds its pictures beside the file the link names.
+TEST(ModelDocument, OpenedThroughALinkItLooksBesideTheLinkedFile) {
+  const EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  WriteFile(dir.file("real/hero.txt"), "[WalkAnim]\r\nresource=walk\r\n");
+  WriteFile(dir.file("real/walk.tga"), Tga(128, 64));
+  std::filesystem::create_directories(dir.file("links"));
+  std::filesystem::create_symlink("../real/hero.txt", dir.file("links/hero.txt"));
+  std::filesystem::create_symlink(dir.file("links/hero.txt"), dir.file("links/again.txt"));  // a chain
+  for (const char* link : {"links/hero.txt", "links/again.txt"}) {
+    ModelDocument doc;
+    doc.New(cat);
+    NullProgress progress;
+    doc.Open(dir.file(link), cat, progress);
+    EXPECT_TRUE(std::filesystem::equivalent(doc.Folder, dir.file("real"))) << link << ": " << doc.Folder;
+    doc.LoadPictures(cat, progress);
+    EXPECT_EQ(doc.Stores.AnimationSheets[0].Width, 128) << link;
+  }
+}
+
+// Something in the file's place that cannot be read is an error, and the model stays as it was.
+TEST(ModelDocument, AFileThatCannotBeReadLeavesTheModelAsItWas) {
+  const EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("folder.txt"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
+  WriteFile(dir.file("secret.txt"), "[Model]\r\nname=Secret\r\n");
+  ::chmod(dir.file("secret.txt").c_str(), 0);
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"folder.txt", "it is a folder, not a file"}, {"fifo.txt", "it is not a regular file"},
+               {"secret.txt", "Permission denied"}};
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "secret.txt" && ::geteuid() == 0) continue;  // root reads it all the same
+    ModelDocument doc;
+    doc.New(cat);
+    doc.Model.Name = "Kept";
+    doc.Folder = "before/";
+    NullProgress progress;
+    try {
+      doc.Open(dir.file(c.name), cat, progress);
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to read " + dir.file(c.name) + ": " + c.reason);
+    }
+    EXPECT_EQ(doc.Model.Name, "Kept") << c.name;
+    EXPECT_EQ(doc.Folder, "before/") << c.name;
+  }
+  // A file that is not there still reads as a new one, as the open dialog may name it.
+  ModelDocument doc;
+  doc.New(cat);
+  NullProgress progress;
+  doc.Open(dir.file("new.txt"), cat, progress);
+  EXPECT_EQ(doc.Model.Name, "N/A");
+}
+
+// What another writer did to the file since this document read or wrote it.
+TEST(ModelDocument, ChangedOnDiskSeesOnlyAnotherWritersBytes) {
+  const EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  const std::string path = dir.file("m.txt");
+  WriteFile(path, "[Model]\r\nname=A\r\n");
+  ModelDocument doc;
+  doc.New(cat);
+  NullProgress progress;
+  doc.Open(path, cat, progress);
+  EXPECT_FALSE(doc.ChangedOnDisk(path));
+  WriteFile(path, "[Model]\r\nname=A\r\n");  // written again, the same bytes: no change
+  EXPECT_FALSE(doc.ChangedOnDisk(path));
+  WriteFile(path, "[Model]\r\nname=B\r\n");  // the same size, other bytes
+  EXPECT_TRUE(doc.ChangedOnDisk(path));
+  EXPECT_FALSE(doc.ChangedOnDisk(dir.file("other.txt")));  // another file is not this one
+  std::filesystem::create_symlink(path, dir.file("link.txt"));
+  EXPECT_TRUE(doc.ChangedOnDisk(dir.file("link.txt")));  // the same file by another name
+  doc.RememberOnDisk(path, std::string("[Model]\r\nname=B\r\n"));  // as a save of ours remembers it
+  EXPECT_FALSE(doc.ChangedOnDisk(path));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(doc.ChangedOnDisk(path));  // gone: the save makes it again
+
+  // A file that was not there when it was opened, and is now.
+  doc.Open(dir.file("fresh.txt"), cat, progress);
+  EXPECT_FALSE(doc.ChangedOnDisk(dir.file("fresh.txt")));
+  WriteFile(dir.file("fresh.txt"), "[Model]\r\n");
+  EXPECT_TRUE(doc.ChangedOnDisk(dir.file("fresh.txt")));
+  doc.New(cat);  // a new model belongs to no file
+  EXPECT_FALSE(doc.ChangedOnDisk(dir.file("fresh.txt")));
 }
 
 }  // namespace

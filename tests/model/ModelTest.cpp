@@ -50,12 +50,13 @@ TEST(ReadModel, MissingFileAndMissingKeysGiveTheDefaults) {
   NullProgress progress;
   ReadModelDescription("/no/such/model.txt", cat, m, progress);
   EXPECT_EQ(m.Name, "N/A");
-  // A folder in the file's place cannot be read either: the same defaults.
+  // A folder in the file's place is no file without keys: refused, the model untouched.
   TempDir dir;
   TModel fromFolder;
   SetDefaultModelData(fromFolder, cat);
-  ReadModelDescription(dir.path().string(), cat, fromFolder, progress);
-  EXPECT_EQ(fromFolder, m);
+  const TModel before = fromFolder;
+  EXPECT_THROW(ReadModelDescription(dir.path().string(), cat, fromFolder, progress), EReadError);
+  EXPECT_EQ(fromFolder, before);
   EXPECT_EQ(m.Version, 1);
   EXPECT_EQ(m.FlagAngle, 0);
   EXPECT_EQ(m.PainSounds, S({{"N/A", 1}, {"", 0}}));

@@ -100,6 +100,17 @@ class ScriptedDialogs final : public ui::IDialogs {
     TrackAnswers.pop_front();
     return a;
   }
+  // Answers to "the file was changed by another program" in order (none left: cancel), and the
+  // questions asked.
+  std::deque<ChangedChoice> ChangedAnswers;
+  std::vector<QString> ChangedQuestions;
+  ChangedChoice AskFileChanged(const ChangedTexts& texts) override {
+    ChangedQuestions.push_back(texts.Question);
+    if (ChangedAnswers.empty()) return ChangedChoice::Cancel;
+    const ChangedChoice c = ChangedAnswers.front();
+    ChangedAnswers.pop_front();
+    return c;
+  }
   // Answers to "Сохранить изменения?" in order; none left is a discard.
   std::deque<SaveChoice> SaveAnswers;
   int SaveQuestions = 0;

@@ -44,6 +44,9 @@ struct EditorCatalogue {
   // The [Interface] replacement for a caption (key = control name) or a hint (name + "/hint"), as
   // UTF-8; current (UTF-8) when the file has none.
   std::string InterfaceText(const std::string& key, const std::string& current) const;
+  // The [Messages] replacement for a message of the window (key = the message's name), as UTF-8;
+  // builtIn (UTF-8, the Russian text) when the file has none.
+  std::string MessageText(const std::string& key, const std::string& builtIn) const;
 };
 
 // The per-animation picture stores, one sheet and one mask per animation kind.

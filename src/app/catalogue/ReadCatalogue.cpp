@@ -67,6 +67,12 @@ std::string EditorCatalogue::InterfaceText(const std::string& key, const std::st
   return Cp1251ToUtf8(Source->ReadView("Interface", *name, ""));
 }
 
+std::string EditorCatalogue::MessageText(const std::string& key, const std::string& builtIn) const {
+  const std::optional<std::string> name = Utf8ToCp1251(key);
+  if (!name || !Source->HasKey("Messages", *name)) return builtIn;
+  return Cp1251ToUtf8(Source->ReadView("Messages", *name, ""));
+}
+
 bool ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStores& stores,
                    IProgress& progress, std::mt19937& random) {
   auto ini = std::make_shared<IniFile>(IniFile::Load(path));
