@@ -8,6 +8,7 @@
 #include "CliCommon.h"
 #include "Commands.h"
 #include "model/ModelDescription.h"
+#include "platform/FileLock.h"
 #include "platform/Paths.h"
 
 namespace vesmer::cli {
@@ -81,6 +82,8 @@ int Resave(const QStringList& args) {
   if (!path) return kFailure;
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
+  // The output is merged into: held from before the input (perhaps the same file) is read.
+  const FileLock lock(out);
   WriteModelDescription(out, loaded->catalogue, OpenModel(*path, loaded->catalogue));
   return kOk;
 }
@@ -94,6 +97,7 @@ int New(const QStringList& args) {
   if (!loaded) return kFailure;
   TModel model;
   SetDefaultModelData(model, loaded->catalogue);
+  const FileLock lock(out);
   WriteModelDescription(out, loaded->catalogue, model);
   return kOk;
 }

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "PreviewOptions.h"
 #include "model/ModelDescription.h"
+#include "platform/FileLock.h"
 #include "platform/Cp1251.h"
 #include "track/GripTracking.h"
 
@@ -105,6 +106,9 @@ int Track(const QStringList& args) {
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
   const EditorCatalogue& catalogue = loaded->catalogue;
+  // OUT is merged into, and is often the model itself: held from before the model is read to after
+  // the save, so that runs side by side on one file each keep their points.
+  const FileLock lock(out);
   ModelDocument document = OpenDocument(*path, catalogue);
 
   const std::optional<int> animation = NeededKind(catalogue.AnimationKinds, parser, "animation");

@@ -81,6 +81,31 @@ TEST_F(Track, FollowsTheHandAndSavesTheModelWithTheFoundPoints) {
   EXPECT_EQ(Saved("rifle_points"), PointText(rifleAfter));
 }
 
+// Runs side by side onto the model itself each keep their points: none reads the file before the
+// one ahead of it has replaced it.
+TEST_F(Track, RunsSideBySideOnOneFileKeepEveryResult) {
+  std::string weapons;
+  std::string lists;
+  constexpr int kWeapons = 8;
+  for (int w = 1; w <= kWeapons; ++w) {
+    weapons += "W" + std::to_string(w) + "ID=w" + std::to_string(w) + "\n";
+    lists += "w" + std::to_string(w) + "_points=" + PointText(std::vector<TPoint>(kFrames, hands[0])) + "\n";
+  }
+  WriteFile(cat, "[General]\nAnimations=1\nWeapons=8\n[Animations]\nA1ID=Walk\nA1ShowWeapon=1\n[Weapons]\n" + weapons);
+  WriteFile(dir.file("model/walk.tga"), TgaFile(testing::HandSheet(hands, testing::Backdrop::Clear, {})));
+  WriteFile(model, "[Model]\nname=T\n[WalkAnim]\nresource=walk\nframes=6\n" + lists);
+  std::string script;
+  for (int w = 1; w <= kWeapons; ++w)
+    script += testing::Quote(VESMER_CLI) + " track " + testing::Quote(model) + " --catalogue " + testing::Quote(cat) +
+              " --animation Walk --weapon w" + std::to_string(w) + " --frame 0 --out " + testing::Quote(model) +
+              " >/dev/null & ";
+  const ToolResult r = RunTool("/bin/sh", {"-c", script + "wait"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const IniFile saved = IniFile::Load(model);
+  for (int w = 1; w <= kWeapons; ++w)
+    EXPECT_EQ(saved.ReadString("WalkAnim", "w" + std::to_string(w) + "_points", ""), PointText(hands)) << "w" << w;
+}
+
 TEST_F(Track, ALostHandStopsThereWithoutFailing) {
   Make({4});
   ToolResult r = Run({"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--out", out});
