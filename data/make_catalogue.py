@@ -96,6 +96,11 @@ MENU = [
 # The window's messages that the catalogue may replace, by name: the English texts of vesmer-en.ini.
 MESSAGES = [
     ('ModelNotFound', 'The model description file "%1" is not found.'),
+    ('ModelIsFolder', '"%1" is a folder, not a model description file.'),
+    ('ModelNotRegular', '"%1" is not a regular file (a pipe, socket or device): it cannot be opened as a model '
+                        'description file.'),
+    ('SettingsUnwritable', 'The editor\'s settings cannot be written to "%1": the recent files and the settings of '
+                           'following the hand will not be kept for the next start.'),
     ('FileChanged', 'The file was changed by another program after it was opened. Overwrite it?'),
     ('FileChangedOverwrite', 'Overwrite'), ('FileChangedReopen', 'Open again'), ('FileChangedCancel', 'Cancel'),
     ('TrackSettingsRange', 'The settings of following the hand are out of range: correct them in the Points menu.'),

@@ -297,8 +297,32 @@ void TForm1::SetDefaultModel() {
 
 namespace {
 constexpr int kRecentFiles = 8;
-QStringList RecentFiles() { return ui::EditorSettings().value("recentFiles").toStringList(); }
+// Only the entries the menu shows: a list grown long by hand or by another program costs no more.
+QStringList RecentFiles() { return ui::EditorSettings().value("recentFiles").toStringList().mid(0, kRecentFiles); }
 }  // namespace
+
+void TForm1::StoreSetting(const QString& key, const QVariant& value) {
+  QSettings stored = ui::EditorSettings();
+  stored.setValue(key, value);
+  stored.sync();
+  SettingsWritten(stored.status() == QSettings::NoError);
+}
+
+void TForm1::SettingsWritten(bool written) {
+  if (written || settingsFailureSaid_) return;
+  settingsFailureSaid_ = true;
+  Dialogs().ShowMessage(Message("SettingsUnwritable",
+                                "Настройки редактора не записать в «%1»: последние файлы и настройки слежения за "
+                                "рукой не сохранятся до следующего запуска.")
+                            .arg(ui::EditorSettings().fileName()));
+}
+
+void TForm1::ForgetRecentFile(const QString& file) {
+  QStringList recent = RecentFiles();
+  if (recent.removeAll(file) == 0) return;
+  StoreSetting("recentFiles", recent);
+  FillRecentMenu();
+}
 
 void TForm1::ModelIsSaved(const std::string& path) {
   savedModel_ = Model;
@@ -310,7 +334,7 @@ void TForm1::ModelIsSaved(const std::string& path) {
   recent.removeAll(file);
   recent.prepend(file);
   while (recent.size() > kRecentFiles) recent.removeLast();
-  ui::EditorSettings().setValue("recentFiles", recent);
+  StoreSetting("recentFiles", recent);
   FillRecentMenu();
 }
 
@@ -318,10 +342,16 @@ void TForm1::FillRecentMenu() {
   RecentMenu->clear();
   const QStringList recent = RecentFiles();
   for (const QString& file : recent) {
+    // A file deleted since is not offered; the list keeps it should it come back (a drive plugged in).
+    if (!QFileInfo::exists(file)) continue;
     QAction* a = RecentMenu->addAction(file);
-    connect(a, &QAction::triggered, this, [this, file] { RunEvent([this, file] { OpenModelFile(file.toStdString()); }); });
+    connect(a, &QAction::triggered, this, [this, file] {
+      RunEvent([this, file] {
+        if (!OpenModelFile(file.toStdString()) && !QFileInfo::exists(file)) ForgetRecentFile(file);
+      });
+    });
   }
-  RecentMenu->setEnabled(!recent.isEmpty());
+  RecentMenu->setEnabled(!RecentMenu->actions().isEmpty());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -385,6 +385,12 @@ class TForm1 : public QMainWindow {
   vesmer::TModel savedModel_;
   std::string documentPath_;
   void ModelIsSaved(const std::string& path);
+  // Keeps a value in the editor's settings; a failure to write them is said once a run.
+  void StoreSetting(const QString& key, const QVariant& value);
+  void SettingsWritten(bool written);
+  bool settingsFailureSaid_ = false;
+  // A recent file that is gone: out of the list and the menu.
+  void ForgetRecentFile(const QString& file);
   void FillRecentMenu();
   void UpdateCaption();
   bool dragging_ = false;

@@ -10,9 +10,10 @@ namespace vesmer::ui {
 // user, outside the catalogue (which is never written).
 inline QSettings EditorSettings() { return QSettings("vesmer", "vesmer"); }
 
-// The tracking's options as last set (the defaults where none or a key is missing), and kept.
+// The tracking's options as last set (the defaults where none or a key is missing), and kept:
+// false when the settings could not be written.
 TrackSettings ReadTrackSettings();
-void WriteTrackSettings(const TrackSettings& settings);
+bool WriteTrackSettings(const TrackSettings& settings);
 
 // Sets the guard flag for a scope and puts back what it was, also when a handler throws; scopes nest
 // (StopPlayback fills the point edits inside the animation change's own scope).

@@ -333,7 +333,7 @@ void TForm1::BuildMenu() {
   acTrackAllWeapons->setCheckable(true);
   acTrackAllWeapons->setChecked(ui::EditorSettings().value("trackAllWeapons", false).toBool());
   connect(acTrackAllWeapons, &QAction::toggled, this,
-          [](bool on) { ui::EditorSettings().setValue("trackAllWeapons", on); });
+          [this](bool on) { StoreSetting("trackAllWeapons", on); });
   acTrackSettings = item(mnPoints, "acTrackSettings", "Настройки слежения за рукой...", QKeySequence(),
                          [this] { acTrackSettingsClick(); });
   TrackOptions = ui::ReadTrackSettings();

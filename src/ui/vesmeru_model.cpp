@@ -78,8 +78,18 @@ bool TForm1::OpenModelFile(const std::string& path) {
   if (!MayDropModel()) return false;
   // A file named on the command line must exist; the dialog's choice is read even when it does
   // not, as a file without keys.
-  if (!std::filesystem::is_regular_file(NativePath(path))) {
-    Dialogs().ShowMessage(Message("ModelNotFound", "Файл описания модели «%1» не найден.").arg(ToQt(path)));
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(NativePath(path), ec);
+  if (!std::filesystem::is_regular_file(st)) {
+    QString text;
+    if (std::filesystem::is_directory(st))
+      text = Message("ModelIsFolder", "«%1» — папка, а не файл описания модели.");
+    else if (std::filesystem::exists(st))
+      text = Message("ModelNotRegular",
+                     "«%1» — не обычный файл (канал, сокет или устройство): как файл описания модели его не открыть.");
+    else
+      text = Message("ModelNotFound", "Файл описания модели «%1» не найден.");
+    Dialogs().ShowMessage(text.arg(ToQt(path)));
     return false;
   }
   odTXT.FileName = ToQt(path);

@@ -186,7 +186,7 @@ void TForm1::acTrackSettingsClick() {
   const std::optional<TrackSettings> chosen = Dialogs().AskTrackSettings(TrackOptions);
   if (!chosen) return;
   TrackOptions = *chosen;
-  ui::WriteTrackSettings(TrackOptions);
+  SettingsWritten(ui::WriteTrackSettings(TrackOptions));
 }
 
 TrackSettings ui::ReadTrackSettings() {
@@ -198,11 +198,13 @@ TrackSettings ui::ReadTrackSettings() {
   return s;
 }
 
-void ui::WriteTrackSettings(const TrackSettings& s) {
+bool ui::WriteTrackSettings(const TrackSettings& s) {
   QSettings stored = EditorSettings();
   stored.setValue("trackPatch", s.Patch);
   stored.setValue("trackRadius", s.Radius);
   stored.setValue("trackThreshold", s.Threshold);
+  stored.sync();
+  return stored.status() == QSettings::NoError;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -101,3 +101,69 @@ TEST(UnreadableFiles, TheWindowSaysSoAndKeepsItsModel) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+QStringList StoredRecent() { return QSettings("vesmer", "vesmer").value("recentFiles").toStringList(); }
+
+// The recent-files list as another program or a long life may leave it: long, with folders, FIFOs
+// and files deleted since.
+TEST(RecentFiles, AListOfAnyLengthShowsItsFirstEntriesAndEachIsTakenForWhatItIs) {
+  testing::WindowFixture w;
+  testing::App();
+  w.Write("a.txt", "[Model]\r\nname=A\r\n");
+  QStringList flood;
+  for (int i = 0; i < 200000; ++i) flood << w.QPath("a.txt");
+  QSettings("vesmer", "vesmer").setValue("recentFiles", flood);
+  TForm1& f = w.Start();
+  EXPECT_EQ(f.RecentMenu->actions().size(), 8);  // what the menu shows, not the whole list
+
+  std::filesystem::create_directory(w.Path("folder.txt"));
+  ASSERT_EQ(::mkfifo(w.Path("fifo.txt").c_str(), 0644), 0);
+  QSettings("vesmer", "vesmer").setValue("recentFiles", QStringList{w.QPath("a.txt"), w.QPath("folder.txt"),
+                                                                     w.QPath("fifo.txt"), w.QPath("gone.txt")});
+  testing::WindowFixture again;  // a window started with that list
+  TForm1& g = again.Start();
+  ASSERT_EQ(g.RecentMenu->actions().size(), 3);  // gone.txt is not offered
+  const TModel fresh = g.Model;
+  g.RecentMenu->actions()[1]->trigger();
+  g.RecentMenu->actions()[2]->trigger();
+  ASSERT_EQ(again.Dialogs.Messages.size(), 2u);
+  EXPECT_EQ(again.Dialogs.Messages[0], QString::fromUtf8("«%1» — папка, а не файл описания модели.").arg(w.QPath("folder.txt")));
+  EXPECT_TRUE(again.Dialogs.Messages[1].contains(QString::fromUtf8("не обычный файл"))) << again.Dialogs.Messages[1].toStdString();
+  EXPECT_EQ(g.Model, fresh);  // nothing was read as a model
+
+  // A file deleted after the menu was filled: said when picked, and dropped from list and menu.
+  std::filesystem::remove(w.Path("a.txt"));
+  g.RecentMenu->actions()[0]->trigger();
+  ASSERT_EQ(again.Dialogs.Messages.size(), 3u);
+  EXPECT_EQ(again.Dialogs.Messages[2], QString::fromUtf8("Файл описания модели «%1» не найден.").arg(w.QPath("a.txt")));
+  EXPECT_FALSE(StoredRecent().contains(w.QPath("a.txt")));
+  EXPECT_EQ(g.RecentMenu->actions().size(), 2);
+  QSettings("vesmer", "vesmer").remove("recentFiles");
+}
+
+// Settings that cannot be written are said once, not at every save, and nothing else fails.
+TEST(EditorSettings, ThatCannotBeWrittenAreSaidOnce) {
+  testing::WindowFixture w;
+  testing::App();
+  const QString before = QFileInfo(QFileInfo(QSettings("vesmer", "vesmer").fileName()).path()).path();
+  // A folder where the settings file would be: no user, root included, can write it.
+  std::filesystem::create_directories(w.Path("settings/vesmer/vesmer.conf"));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, w.QPath("settings"));
+  TForm1& f = w.Start();
+  w.Write("m.txt", "[Model]\r\nname=A\r\n");
+  w.Open("m.txt");
+  w.Dialogs.Files.push_back(w.QPath("m.txt"));
+  f.sbMSaveClick();
+  f.acTrackAllWeapons->toggle();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
+  ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(w.Dialogs.Messages[0].startsWith(QString::fromUtf8("Настройки редактора не записать в «") + w.QPath("settings")))
+      << w.Dialogs.Messages[0].toStdString();
+  EXPECT_EQ(IniFile::Load(w.Path("m.txt")).ReadString("Model", "name", ""), "A");  // the save itself happened
+}
+
+}  // namespace
+}  // namespace vesmer
