@@ -78,7 +78,8 @@ bool ResolveResourceFile(std::string& path, std::string_view extension, std::str
                          std::vector<std::string>* tried) {
   const std::string stored = path;
   auto attempt = [&] {
-    if (tried) tried->push_back(path);
+    // Without a model folder the last try is the one before: it is listed once.
+    if (tried && (tried->empty() || tried->back() != path)) tried->push_back(path);
     return Exists(stored, path);
   };
   if (attempt()) return true;

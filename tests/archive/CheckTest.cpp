@@ -80,6 +80,15 @@ TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
             }));
 }
 
+TEST_F(Check, WithoutAModelFolderEachNameTriedIsListedOnce) {
+  model.PainCount = 1;
+  model.PainSounds = {{"nowhere", 1}, {"N/A", 1}, {"", 0}};
+  folder = "";
+  const std::vector<std::string> lines = Run(description);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "error: pain sound 1 \"nowhere\": not found (tried nowhere, nowhere.WAV)");
+}
+
 TEST_F(Check, MissingDescriptionAndMismatchedGibsMask) {
   WriteFile(folder + "gibsmask.tga", Tga(16, 16));
   EXPECT_EQ(Run(""), (std::vector<std::string>{
