@@ -49,16 +49,11 @@ std::string NumberedKey(const char* format, int n) {
   return std::string(buf, static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(sizeof buf) - 1)));
 }
 
-IniFile IniFile::Load(std::string_view path) {
-  auto data = ReadWholeFile(path);
-  if (!data) return IniFile();
-  IniFile file = ParseOwned(std::move(*data));
-  file.exists_ = true;
-  return file;
-}
+IniFile IniFile::Load(std::string_view path) { return FromFile(ReadWholeFile(path)); }
 
-IniFile IniFile::LoadReadable(std::string_view path) {
-  auto data = ReadFileIfPresent(path);
+IniFile IniFile::LoadReadable(std::string_view path) { return FromFile(ReadFileIfPresent(path)); }
+
+IniFile IniFile::FromFile(std::optional<std::string> data) {
   if (!data) return IniFile();
   IniFile file = ParseOwned(std::move(*data));
   file.exists_ = true;

@@ -20,6 +20,7 @@
 // quotes) is written inside one pair of double quotes, so that it reads back exactly as written;
 // any other value is written as it is.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,6 +88,7 @@ class IniFile {
   };
 
   static IniFile ParseOwned(std::string buffer);
+  static IniFile FromFile(std::optional<std::string> data);  // nullopt: no file
   std::string_view Text(const Line& line) const;
   void SetText(Line& line, std::string text);
   static void ClassifyLine(Line& line, std::string_view text, std::string& name);
