@@ -263,7 +263,7 @@ TEST(ResolveResource, TriesThePathThenTheExtensionThenTheModelFolder) {
       // The search for the extension is case-sensitive, as the editor always did it.
       {"walk.tga", ".TGA", folder, false, {"walk.tga", "walk.tga.TGA", folder + "walk.tga.TGA"}},
       {"N/A", ".WAV", folder, false, {"N/A", "N/A.WAV", folder + "N/A.WAV"}},
-      {"gone", ".TGA", "", false, {"gone", "gone.TGA", "gone.TGA"}},
+      {"gone", ".TGA", "", false, {"gone", "gone.TGA"}},  // without a folder the last try is listed once
       {"", ".TGA", folder, false, {"", ".TGA", folder + ".TGA"}},
   };
   for (const Case& c : cases) {
