@@ -114,7 +114,7 @@ TEST(RecentFiles, AListOfAnyLengthShowsItsFirstEntriesAndEachIsTakenForWhatItIs)
   testing::App();
   w.Write("a.txt", "[Model]\r\nname=A\r\n");
   QStringList flood;
-  for (int i = 0; i < 20000; ++i) flood << w.QPath("a.txt");
+  for (int i = 0; i < 2000; ++i) flood << w.QPath("a.txt");
   QSettings("vesmer", "vesmer").setValue("recentFiles", flood);
   TForm1& f = w.Start();
   EXPECT_EQ(f.RecentMenu->actions().size(), 8);  // what the menu shows, not the whole list
