@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "archive/ArchiveTestSupport.h"
@@ -93,6 +95,24 @@ TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
 
   EXPECT_EQ(RunTool(VESMER_CLI, {"pack", model, "--catalogue", cat}).status, 2);
   EXPECT_EQ(RunTool(VESMER_CLI, {"pack", folder + "none.txt", out, "--catalogue", cat}).status, 1);
+}
+
+// A rename over a FIFO (or a device) would put a regular file in its place: the target is refused.
+TEST_F(CliArchive, PackRefusesATargetThatIsNotARegularFileAndLeavesItAsItIs) {
+  const std::string fifo = dir.file("o.wad");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_symlink("o.wad", dir.file("link.wad"));
+  for (const std::string& target : {fifo, dir.file("link.wad")}) {
+    ToolResult r = RunTool(VESMER_CLI, {"pack", model, target, "--catalogue", cat});
+    EXPECT_EQ(r.status, 1) << target;
+    EXPECT_EQ(r.err, "vesmer-cli: Unable to write to " + target + ": it is a FIFO, not a regular file\n");
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.wad")));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"link.wad", "model", "o.wad", "vesmer.ini"}));
 }
 
 TEST_F(CliArchive, CheckListsErrorsAndWarningsAndExitsByThem) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +81,18 @@ void SaveInPieces(const std::string& path, const std::string& data, std::size_t 
   out.Commit();
 }
 
+// A listening socket's name in the file system, as a server leaves one.
+void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  path.copy(addr.sun_path, path.size());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+}
+
 std::string SaveError(const std::function<void()>& save) {
   try {
     save();
@@ -120,7 +134,16 @@ TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
        "Permission denied"},
       {"a missing folder", "none/m.txt", nullptr, "No such file or directory"},
       {"a folder in the file's place", "adir", [](const TempDir& d) { fs::create_directory(d.file("adir")); },
-       "Is a directory"},
+       "it is a folder, not a regular file"},
+      {"a FIFO", "o.gif", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("o.gif").c_str(), 0644), 0); },
+       "it is a FIFO, not a regular file"},
+      {"a link to a FIFO", "link.gif",
+       [](const TempDir& d) {
+         ASSERT_EQ(::mkfifo(d.file("o.gif").c_str(), 0644), 0);
+         fs::create_symlink("o.gif", d.file("link.gif"));
+       },
+       "it is a FIFO, not a regular file"},
+      {"a socket", "s.wad", [](const TempDir& d) { MakeSocket(d.file("s.wad")); }, "it is a socket, not a regular file"},
       {"a file in a folder's place", "m.txt/x.txt", nullptr, "Not a directory"},
   };
   for (const Case& c : cases) {
@@ -130,6 +153,7 @@ TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
     if (c.setUp) c.setUp(dir);
     const std::string target = dir.file(c.target);
     const bool existed = fs::exists(target);
+    const fs::file_type kind = fs::status(target).type();
     const std::string before = fs::is_regular_file(target) ? ReadFile(target) : "";
     const unsigned mode = ModeOf(target);
     std::vector<std::string> entries = Entries(dir.path());
@@ -138,6 +162,7 @@ TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
     EXPECT_EQ(SaveError([&] { WriteFileAtomic(target, "new", UnableToWrite(target)); }),
               UnableToWrite(target) + ": " + c.reason);
     EXPECT_EQ(fs::exists(target), existed);
+    EXPECT_EQ(fs::status(target).type(), kind);
     if (fs::is_regular_file(target)) {
       EXPECT_EQ(ReadFile(target), before);
       EXPECT_EQ(ModeOf(target), mode);
@@ -161,6 +186,18 @@ TEST(Save, AFileTurnedReadOnlyDuringTheSaveIsNotReplaced) {
   EXPECT_EQ(SaveError([&] { out.Commit(); }), UnableToWrite(target) + ": Permission denied");
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"m.wad"});
+}
+
+// What the target is may change while the file is written: the commit looks again.
+TEST(Save, ASpecialFileMadeInTheTargetsPlaceDuringTheSaveIsNotReplaced) {
+  TempDir dir;
+  const std::string target = dir.file("walk.gif");
+  AtomicFileWriter out(target, UnableToWrite(target));
+  out.Write("new");
+  ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+  EXPECT_EQ(SaveError([&] { out.Commit(); }), UnableToWrite(target) + ": it is a FIFO, not a regular file");
+  EXPECT_EQ(fs::status(target).type(), fs::file_type::fifo);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"walk.gif"});
 }
 
 TEST(Save, AReplacedFileKeepsItsPermissionsOwnerAndLinks) {
