@@ -81,6 +81,7 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
 const char* KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return "a file";
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISLNK(mode)) return "a symbolic link";
   if (S_ISFIFO(mode)) return "a FIFO";
@@ -137,6 +138,7 @@ void RemoveStaleTemporaries(int dir, const std::string& name) {
 #else
 const char* KindOf(fs::file_type type) {
   switch (type) {
+    case fs::file_type::regular: return "a file";
     case fs::file_type::directory: return "a folder";
     case fs::file_type::symlink: return "a symbolic link";
     case fs::file_type::fifo: return "a FIFO";

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 
 namespace fs = std::filesystem;
 using vesmer::AtomicFileWriter;
+using vesmer::OutputFolder;
 using vesmer::EWriteError;
 using vesmer::UnableToWrite;
 using vesmer::WriteFileAtomic;
@@ -390,4 +392,92 @@ TEST(Save, ALaterSaveRemovesOnlyItsOwnStaleTemporaries) {
   WriteFileAtomic(target, "new", UnableToWrite(target));
   EXPECT_EQ(ReadFile(target), "new");
   for (const Left& l : left) EXPECT_EQ(!fs::exists(dir.file(l.name)), l.removed) << l.name;
+}
+
+// Below a folder held open, names are another's (an archive's): nothing is made through a link, and
+// a link or anything else in the way is refused, naming what it is.
+TEST(SaveInFolder, RefusesALinkWhereTheFileOrTheFolderGoes) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> plant;  // in d/, beside v/secret
+    const char* folder;                         // opened inside d/ ("": d/ itself)
+    const char* file;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a file", [](const TempDir& d) { fs::create_symlink("../v/secret", d.file("d/m")); }, "", "m",
+       "Unable: it is a symbolic link, not a regular file"},
+      {"a link to no file yet", [](const TempDir& d) { fs::create_symlink("../v/new", d.file("d/m")); }, "", "m",
+       "Unable: it is a symbolic link, not a regular file"},
+      {"a link to a folder", [](const TempDir& d) { fs::create_symlink("../v", d.file("d/s")); }, "s", "m",
+       "Unable: it is a symbolic link, not a folder"},
+      {"a link to no folder yet", [](const TempDir& d) { fs::create_symlink("../v/later", d.file("d/s")); }, "s",
+       "m", "Unable: it is a symbolic link, not a folder"},
+      {"a file where the folder goes", [](const TempDir& d) { WriteFile(d.file("d/s"), "x"); }, "s", "m",
+       "Unable: it is a file, not a folder"},
+      {"a FIFO where the file goes", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("d/m").c_str(), 0644), 0); },
+       "", "m", "Unable: it is a FIFO, not a regular file"},
+      {"a new folder in a read-only one", [](const TempDir& d) { fs::permissions(d.file("d"), fs::perms(0555)); }, "s",
+       "m", "Unable: Permission denied"},
+      {"a name that is a path", nullptr, "", "../m", "Unable: not a single file name"},
+      {"a folder name that is a path", nullptr, "..", "m", "Unable: not a single file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.file("v/secret"), "precious");
+    fs::create_directory(dir.file("d"));
+    if (c.plant) c.plant(dir);
+    const auto outside = Entries(dir.file("v"));
+    const auto inside = Entries(dir.file("d"));
+    EXPECT_EQ(SaveError([&] {
+                OutputFolder top(dir.file("d"), "Unable");
+                std::optional<OutputFolder> sub;
+                if (*c.folder) sub.emplace(top, c.folder, "Unable");
+                AtomicFileWriter out(sub ? *sub : top, c.file, "Unable");
+                out.Write("new");
+                out.Commit();
+              }),
+              c.said);
+    EXPECT_EQ(Entries(dir.file("v")), outside);
+    EXPECT_EQ(ReadFile(dir.file("v/secret")), "precious");
+    EXPECT_EQ(Entries(dir.file("d")), inside);
+    fs::permissions(dir.file("d"), fs::perms(0755));
+  }
+}
+
+TEST(SaveInFolder, WritesWhereTheFolderIsHoweverItsPathChanges) {
+  TempDir dir;
+  WriteFile(dir.file("v/secret"), "precious");
+  fs::create_directory(dir.file("d"));
+  OutputFolder top(dir.path().string(), "Unable");
+  bool created = true;
+  OutputFolder sub(top, "d", "Unable", &created);
+  EXPECT_FALSE(created);
+  OutputFolder text(sub, "TEXT", "Unable", &created);
+  EXPECT_TRUE(created);
+  OutputFolder again(sub, "TEXT", "Unable", &created);
+  EXPECT_FALSE(created);
+
+  // The folder is moved away and a link to v/ put in its place: the file still lands in it.
+  fs::rename(dir.file("d/TEXT"), dir.file("d/OLD"));
+  fs::create_symlink("../v", dir.file("d/TEXT"));
+  AtomicFileWriter out(text, "secret", "Unable");
+  out.Write("extracted");
+  out.Commit();
+  EXPECT_EQ(ReadFile(dir.file("d/OLD/secret")), "extracted");
+  EXPECT_EQ(ReadFile(dir.file("v/secret")), "precious");
+
+  // A stale temporary of the same name goes with a later save, as with a save by path.
+  WriteFile(dir.file("d/OLD/secret.tmpab12cd34"), "x");
+  fs::last_write_time(dir.file("d/OLD/secret.tmpab12cd34"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+  vesmer::WriteFileAtomic(dir.file("d/OLD/secret"), "again", "Unable");
+  EXPECT_EQ(Entries(dir.file("d/OLD")), std::vector<std::string>{"secret"});
+
+  // Only an empty folder, and never a link, is removed.
+  OutputFolder(sub, "EMPTY", "Unable");
+  EXPECT_TRUE(sub.RemoveIfEmpty("EMPTY"));
+  EXPECT_FALSE(sub.RemoveIfEmpty("OLD"));
+  EXPECT_FALSE(sub.RemoveIfEmpty("TEXT"));
+  EXPECT_EQ(Entries(dir.file("d")), (std::vector<std::string>{"OLD", "TEXT"}));
 }
