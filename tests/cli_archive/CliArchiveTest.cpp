@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "archive/ArchiveTestSupport.h"
+#include "archive/CraftedArchives.h"
 #include "archive/WADEDITOR.h"
 #include "support/RunTool.h"
 
@@ -203,7 +204,11 @@ TEST_F(CliArchive, ListAndExtractRefuseAFileThatIsNotAnArchive) {
   file[file.size() - 1] ^= 0x55;  // the last stream's check value
   WriteFile(dir.file("bad.wad"), file);
   WriteFile(dir.file("text.wad"), "hello, world");
-  for (const char* bad : {"bad.wad", "text.wad"}) {
+  // Two records on one stream: refused from the table, however often the stream would inflate.
+  const std::string stream = Compress2(std::string(100000, 'z'));
+  const auto length = static_cast<std::uint32_t>(stream.size());
+  WriteFile(dir.file("shared.wad"), CraftArchive({{"TEXT"}, {"A", 0, length}, {"B", 0, length}}, stream));
+  for (const char* bad : {"bad.wad", "text.wad", "shared.wad"}) {
     ToolResult r = RunTool(VESMER_CLI, {"list", dir.file(bad)});
     EXPECT_EQ(r.status, 1) << bad;
     EXPECT_NE(r.err.find("is not a valid QVPAK archive: "), std::string::npos) << r.err;
@@ -212,6 +217,9 @@ TEST_F(CliArchive, ListAndExtractRefuseAFileThatIsNotAnArchive) {
   }
   EXPECT_NE(RunTool(VESMER_CLI, {"list", dir.file("bad.wad")}).err.find("DIEM): the check value is wrong"),
             std::string::npos);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"extract", dir.file("shared.wad"), dir.file("x")}).err,
+            "vesmer-cli: " + dir.file("shared.wad") + " is not a valid QVPAK archive: records 1 (A) and 2 (B) share " +
+                std::to_string(length) + " byte(s) from offset 80\n");
   EXPECT_EQ(RunTool(VESMER_CLI, {"list", dir.file("none.wad")}).status, 1);
   EXPECT_EQ(RunTool(VESMER_CLI, {"list"}).status, 2);
 }
