@@ -37,6 +37,16 @@ std::string RandomSuffix() {
 // older than this. A younger one may belong to a save still running in another process.
 constexpr auto kStaleTemporaryAge = std::chrono::hours(1);
 
+// The name a temporary file was to replace, or "" when name is not of the writer's pattern.
+std::string TargetOfTemporary(std::string_view name) {
+  if (name.size() <= kTempInfix.size() + 8) return {};
+  const std::size_t at = name.size() - 8 - kTempInfix.size();
+  if (name.substr(at, kTempInfix.size()) != kTempInfix) return {};
+  for (char c : name.substr(at + kTempInfix.size()))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return {};
+  return std::string(name.substr(0, at));
+}
+
 bool IsTemporaryOf(const std::string& name, const std::string& target) {
   if (name.size() != target.size() + kTempInfix.size() + 8 || name.compare(0, target.size(), target) != 0 ||
       name.compare(target.size(), kTempInfix.size(), kTempInfix) != 0)
@@ -117,7 +127,9 @@ std::string TargetRefusal(int dir, const std::string& name, bool followLinks, st
   return FolderRefusal(dir);
 }
 
-void RemoveStaleTemporaries(int dir, const std::string& name) {
+// Calls found(name) for every name in the folder dir.
+template <typename Found>
+void ListFolder(int dir, Found found) {
   const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listed < 0) return;
   DIR* d = ::fdopendir(listed);
@@ -125,15 +137,23 @@ void RemoveStaleTemporaries(int dir, const std::string& name) {
     ::close(listed);
     return;
   }
-  const std::time_t now = std::time(nullptr);
-  const auto age = std::chrono::duration_cast<std::chrono::seconds>(kStaleTemporaryAge).count();
-  while (const dirent* e = ::readdir(d)) {
-    if (!IsTemporaryOf(e->d_name, name)) continue;
-    struct stat st {};
-    if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > age)
-      ::unlinkat(dir, e->d_name, 0);
-  }
+  while (const dirent* e = ::readdir(d)) found(e->d_name);
   ::closedir(d);
+}
+
+// Removes temp, a temporary file in dir, if it is a file (never through a link) and stale.
+void RemoveIfStale(int dir, const char* temp) {
+  const auto age = std::chrono::duration_cast<std::chrono::seconds>(kStaleTemporaryAge).count();
+  struct stat st {};
+  if (::fstatat(dir, temp, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+      std::time(nullptr) - st.st_mtime > age)
+    ::unlinkat(dir, temp, 0);
+}
+
+void RemoveStaleTemporaries(int dir, const std::string& name) {
+  ListFolder(dir, [&](const char* entry) {
+    if (IsTemporaryOf(entry, name)) RemoveIfStale(dir, entry);
+  });
 }
 #else
 const char* KindOf(fs::file_type type) {
@@ -249,6 +269,7 @@ OutputFolder::~OutputFolder() {
 OutputFolder::OutputFolder(OutputFolder&& other) noexcept {
 #ifndef _WIN32
   fd_ = std::exchange(other.fd_, -1);
+  temporaries_ = std::move(other.temporaries_);
 #else
   path_ = std::move(other.path_);
 #endif
@@ -259,6 +280,7 @@ OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
 #ifndef _WIN32
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    temporaries_ = std::move(other.temporaries_);
 #else
     path_ = std::move(other.path_);
 #endif
@@ -274,6 +296,23 @@ bool OutputFolder::RemoveIfEmpty(std::string_view name) const noexcept {
   std::error_code ec;
   const fs::path p = path_ / NativePath(name);
   return fs::is_directory(fs::symlink_status(p, ec)) && fs::remove(p, ec);
+#endif
+}
+
+void OutputFolder::RemoveStaleTemporariesOf(const std::string& name) {
+#ifndef _WIN32
+  if (!temporaries_) {
+    temporaries_.emplace();
+    ListFolder(fd_, [&](const char* entry) {
+      if (std::string target = TargetOfTemporary(entry); !target.empty()) (*temporaries_)[target].push_back(entry);
+    });
+  }
+  const auto found = temporaries_->find(name);
+  if (found == temporaries_->end()) return;
+  for (const std::string& temp : found->second) RemoveIfStale(fd_, temp.c_str());
+  temporaries_->erase(found);
+#else
+  RemoveStaleTemporaries(path_ / NativePath(name));  // a commit here does it by itself
 #endif
 }
 
@@ -297,8 +336,8 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path, std::string failureTex
   Open();
 }
 
-AtomicFileWriter::AtomicFileWriter(const OutputFolder& folder, std::string_view name, std::string failureText)
-    : failureText_(std::move(failureText)), followLinks_(false) {
+AtomicFileWriter::AtomicFileWriter(OutputFolder& folder, std::string_view name, std::string failureText)
+    : failureText_(std::move(failureText)), followLinks_(false), folder_(&folder) {
   if (!IsOneComponent(name)) Fail("not a single file name");
 #ifndef _WIN32
   name_ = name;
@@ -422,7 +461,10 @@ void AtomicFileWriter::Commit() {
     [[maybe_unused]] int ignored = ::fsync(synced);
     ::close(synced);
   }
-  RemoveStaleTemporaries(dir_, name_);
+  if (folder_)
+    folder_->RemoveStaleTemporariesOf(name_);
+  else
+    RemoveStaleTemporaries(dir_, name_);
   ::close(dir_);
   dir_ = -1;
 #else

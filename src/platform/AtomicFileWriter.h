@@ -3,8 +3,11 @@
 // once complete, so an archive never needs to be assembled a second time in memory and a failure
 // never leaves a half-written file.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace vesmer {
 
@@ -41,8 +44,14 @@ class OutputFolder {
 
  private:
   friend class AtomicFileWriter;
+  // Removes what killed saves of name left here over an hour ago. The folder is listed once, at the
+  // first call, so that thousands of files written into it cost one listing, not one each.
+  void RemoveStaleTemporariesOf(const std::string& name);
+
 #ifndef _WIN32
   int fd_ = -1;
+  // The names of the writer's pattern found here, by the name each was to replace.
+  std::optional<std::unordered_map<std::string, std::vector<std::string>>> temporaries_;
 #else
   std::filesystem::path path_;
 #endif
@@ -57,8 +66,9 @@ class AtomicFileWriter {
   // by one. A link is followed: a save through it writes the file it names.
   AtomicFileWriter(std::string_view path, std::string failureText);
   // The same for the file called name (one file-name component) inside folder, where a link in the
-  // file's place is refused ("it is a symbolic link, not a regular file") rather than followed.
-  AtomicFileWriter(const OutputFolder& folder, std::string_view name, std::string failureText);
+  // file's place is refused ("it is a symbolic link, not a regular file") rather than followed. The
+  // folder must outlive the writer.
+  AtomicFileWriter(OutputFolder& folder, std::string_view name, std::string failureText);
   // Removes the temporary file unless Commit succeeded.
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -80,6 +90,7 @@ class AtomicFileWriter {
   std::string failureText_;
   std::string failure_;  // the first failure's full text, repeated by later calls
   bool followLinks_ = true;
+  OutputFolder* folder_ = nullptr;  // the folder given, if one was
 #ifndef _WIN32
   int dir_ = -1;          // the target's folder
   std::string name_;      // the target's name in it

@@ -459,20 +459,26 @@ TEST(SaveInFolder, WritesWhereTheFolderIsHoweverItsPathChanges) {
   OutputFolder again(sub, "TEXT", "Unable", &created);
   EXPECT_FALSE(created);
 
-  // The folder is moved away and a link to v/ put in its place: the file still lands in it.
+  // What killed saves left: removed by a save of the same name once over an hour old, as by path.
+  for (const char* left : {"secret.tmpab12cd34", "secret.tmpzz00zz00", "other.tmpab12cd34", "other.tmpab12cd3"}) {
+    WriteFile(dir.file("d/TEXT/") + left, "x");
+    if (std::string(left) != "secret.tmpzz00zz00")
+      fs::last_write_time(dir.file("d/TEXT/") + left, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+
+  // The folder is moved away and a link to v/ put in its place: the files still land in it.
   fs::rename(dir.file("d/TEXT"), dir.file("d/OLD"));
   fs::create_symlink("../v", dir.file("d/TEXT"));
-  AtomicFileWriter out(text, "secret", "Unable");
-  out.Write("extracted");
-  out.Commit();
-  EXPECT_EQ(ReadFile(dir.file("d/OLD/secret")), "extracted");
+  for (const char* name : {"secret", "other"}) {
+    AtomicFileWriter out(text, name, "Unable");
+    out.Write("extracted");
+    out.Commit();
+    EXPECT_EQ(ReadFile(dir.file("d/OLD/") + name), "extracted");
+  }
   EXPECT_EQ(ReadFile(dir.file("v/secret")), "precious");
-
-  // A stale temporary of the same name goes with a later save, as with a save by path.
-  WriteFile(dir.file("d/OLD/secret.tmpab12cd34"), "x");
-  fs::last_write_time(dir.file("d/OLD/secret.tmpab12cd34"), fs::file_time_type::clock::now() - std::chrono::hours(2));
-  vesmer::WriteFileAtomic(dir.file("d/OLD/secret"), "again", "Unable");
-  EXPECT_EQ(Entries(dir.file("d/OLD")), std::vector<std::string>{"secret"});
+  EXPECT_EQ(Entries(dir.file("v")), std::vector<std::string>{"secret"});
+  EXPECT_EQ(Entries(dir.file("d/OLD")),
+            (std::vector<std::string>{"other", "other.tmpab12cd3", "secret", "secret.tmpzz00zz00"}));
 
   // Only an empty folder, and never a link, is removed.
   OutputFolder(sub, "EMPTY", "Unable");
