@@ -37,6 +37,7 @@ std::string RandomSuffix() {
 // older than this. A younger one may belong to a save still running in another process.
 constexpr auto kStaleTemporaryAge = std::chrono::hours(1);
 
+#ifndef _WIN32
 // The name a temporary file was to replace, or "" when name is not of the writer's pattern.
 std::string TargetOfTemporary(std::string_view name) {
   if (name.size() <= kTempInfix.size() + 8) return {};
@@ -46,6 +47,7 @@ std::string TargetOfTemporary(std::string_view name) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return {};
   return std::string(name.substr(0, at));
 }
+#endif
 
 bool IsTemporaryOf(const std::string& name, const std::string& target) {
   if (name.size() != target.size() + kTempInfix.size() + 8 || name.compare(0, target.size(), target) != 0 ||
