@@ -233,7 +233,7 @@ TEST(CliExtract, AFailedExtractLeavesOnlyTheFilesItFinished) {
 }
 
 // The whole entry is never held at once: a 256 MiB file costs what a small one does, give or take
-// the pieces in flight.
+// the pieces in flight, and well under 64 MiB in all.
 TEST(CliExtract, EachEntryIsStreamedToItsFileInBoundedMemory) {
   TempDir dir;
   const std::string big = dir.file("big.wad");
@@ -250,6 +250,7 @@ TEST(CliExtract, EachEntryIsStreamedToItsFileInBoundedMemory) {
   EXPECT_EQ(fs::file_size(dir.file("many/TEXT/BIG")), 256u << 20);
   EXPECT_LT(many.residentKiB, few.residentKiB + (32 << 10)) << "a small archive's extract took " << few.residentKiB
                                                             << " KiB";
+  EXPECT_LT(many.residentKiB, 64 << 10);
 }
 
 // 1 GiB and a MiB of zeros from a 1 MB archive: past the bound (64 x the archive's size, at least
