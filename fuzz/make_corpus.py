@@ -209,6 +209,16 @@ def archive(records, streams):
     return head + table + data
 
 
+def raw_archive(records, data):
+    """records: (name, offset from the data area's start, length) in table order, length 0 for a
+    section; data: the data area as it is."""
+    head = struct.pack("<5sBH", b"QVPAK", 1, len(records))
+    data_start = 8 + 24 * len(records)
+    table = b"".join(struct.pack("<16sii", name, data_start + offset if length else 0, length)
+                     for name, offset, length in records)
+    return head + table + data
+
+
 def archives():
     put("fuzz_archive", "model.wad", archive([(b"MODELS", True), (b"DEMO", False), (b"SOUNDS", True),
                                               (b"OUCH", False), (b"EMPTY", False)],
@@ -216,6 +226,14 @@ def archives():
     put("fuzz_archive", "empty.wad", archive([], []))
     put("fuzz_archive", "names.wad", archive([(b"..\\..\\A:B*C", False), ("ЯЩЕР".encode("cp1251") + b"\xff" * 12, True),
                                               (b"1234567890123456", False)], [b"x" * 300, b"y"]))
+    # What the reader refuses: records on one stream, and one stream inside another's bytes; beside
+    # them a stream shared by no one, so that a mutation that parts them is accepted.
+    big = zlib.compress(bytes(1 << 20), 9)
+    small = zlib.compress(b"alone", 9)
+    put("fuzz_archive", "shared.wad", raw_archive([(b"TEXT", 0, 0), (b"A", 0, len(big)), (b"B", 0, len(big)),
+                                                   (b"C", len(big), len(small))], big + small))
+    put("fuzz_archive", "inside.wad", raw_archive([(b"A", 0, len(big) + len(small)), (b"SOUNDS", 0, 0),
+                                                   (b"B", len(big), len(small))], big + small))
 
 
 # ---- archive round trips: items of control byte, name length, name, 16-bit length, content ----

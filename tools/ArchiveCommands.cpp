@@ -3,8 +3,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "CliCommon.h"
@@ -26,10 +29,15 @@ namespace {
 struct LoadedArchive {
   std::string bytes;
   std::vector<TArchiveEntry> entries;
-  std::vector<std::uint64_t> sizes;  // inflated, per entry
 };
 
-// Reads and checks the whole archive, every stream included; prints the problem and gives nullopt.
+void PrintNotAnArchive(const QString& arg, const EArchiveFormat& e) {
+  PrintError(arg + " is not a valid QVPAK archive: " + QString::fromStdString(e.what()));
+}
+
+// Reads the archive and checks its table (records that share bytes included), which costs time in
+// proportion to the records alone; prints the problem and gives nullopt. The streams are inflated
+// by the commands, each within its own bound.
 std::optional<LoadedArchive> LoadArchive(const QString& arg) {
   auto path = ExistingFile(arg, "archive");
   if (!path) return std::nullopt;
@@ -42,12 +50,64 @@ std::optional<LoadedArchive> LoadArchive(const QString& arg) {
   a.bytes = std::move(*bytes);
   try {
     a.entries = ReadArchiveTable(a.bytes);
-    for (const TArchiveEntry& e : a.entries) a.sizes.push_back(InflateEntry(a.bytes, e, [](std::string_view) {}));
   } catch (const EArchiveFormat& e) {
-    PrintError(arg + " is not a valid QVPAK archive: " + QString::fromStdString(e.what()));
+    PrintNotAnArchive(arg, e);
     return std::nullopt;
   }
   return a;
+}
+
+// Thrown from an inflater's sink once the bytes given out pass what the command allows.
+struct PastTheBound {};
+
+// Inflates entry without keeping it, adding what it gives to total, and throws PastTheBound as soon
+// as total passes bound: a megabyte of stream may stand for a gigabyte, and is never inflated further
+// than the bound.
+std::uint64_t InflateWithin(const LoadedArchive& a, const TArchiveEntry& entry, std::uint64_t& total,
+                            std::uint64_t bound) {
+  return InflateEntry(a.bytes, entry, [&](std::string_view piece) {
+    total += piece.size();
+    if (total > bound) throw PastTheBound{};
+  });
+}
+
+// list inflates at most this much, all streams together, to print their sizes: half a second at
+// worst, and more than a model's files come to in practice.
+constexpr std::uint64_t kListInflateBudget = std::uint64_t(256) << 20;
+
+// extract writes at most this much without --force: a model's pictures and sounds squeeze well, but
+// not 64 times over; the floor leaves room for small archives of nearly empty sheets.
+constexpr std::uint64_t kExtractRatio = 64;
+constexpr std::uint64_t kExtractFloor = std::uint64_t(1) << 30;
+constexpr const char* kExtractBoundText = "64 x the archive's size, at least 1 GiB";
+
+std::uint64_t ExtractBound(std::size_t archiveSize) {
+  return std::max<std::uint64_t>(kExtractRatio * archiveSize, kExtractFloor);
+}
+
+// DIR and its missing parents, made as the user named them (links followed: the path is theirs);
+// the ones this call made are added to made, outermost first.
+void MakeFolders(const std::string& dir, std::vector<fs::path>& made) {
+  std::vector<fs::path> missing;
+  for (fs::path p = NativePath(dir); !p.empty(); p = p.parent_path()) {
+    std::error_code ec;
+    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) break;  // there, or not to be known
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    std::error_code ec;
+    if (fs::create_directory(*it, ec)) made.push_back(*it);
+    else if (ec)
+      throw EWriteError("Unable to create the folder " + FromNativePath(*it).value_or(it->string()) + ": " +
+                        ec.message());
+  }
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+  return s;
 }
 }  // namespace
 
@@ -91,34 +151,66 @@ int List(const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("ARCHIVE.wad", "The archive.");
   parser.addOption(QCommandLineOption("json", "Print the records as a JSON array."));
+  parser.addOption(QCommandLineOption(
+      "sizes", QString("Inflate every resource to print its size and check its stream, however long that takes "
+                       "(without it, inflating stops once %1 bytes have come out in all).")
+                   .arg(kListInflateBudget)));
   if (!ParseArgs(parser, "list", args, 1, false)) return kUsage;
-  auto archive = LoadArchive(parser.positionalArguments()[0]);
+  const QString arg = parser.positionalArguments()[0];
+  auto archive = LoadArchive(arg);
   if (!archive) return kFailure;
+  // The sizes of the resources inflated within the budget; the rest are not known.
+  const std::uint64_t budget = parser.isSet("sizes") ? std::numeric_limits<std::uint64_t>::max() : kListInflateBudget;
+  std::vector<std::optional<std::uint64_t>> sizes(archive->entries.size());
+  std::uint64_t spent = 0;
+  std::size_t unknown = 0;
+  for (const TArchiveEntry& e : archive->entries) {
+    if (e.IsSection) continue;
+    if (spent > budget) {
+      ++unknown;
+      continue;
+    }
+    try {
+      sizes[e.Index] = InflateWithin(*archive, e, spent, budget);
+    } catch (const PastTheBound&) {
+      ++unknown;
+    } catch (const EArchiveFormat& err) {
+      PrintNotAnArchive(arg, err);
+      return kFailure;
+    }
+  }
   if (parser.isSet("json")) {
     QJsonArray records;
-    for (std::size_t i = 0; i < archive->entries.size(); ++i) {
-      const TArchiveEntry& e = archive->entries[i];
+    for (const TArchiveEntry& e : archive->entries) {
+      const auto& size = sizes[e.Index];
       records.append(QJsonObject{{"index", static_cast<qint64>(e.Index)},
                                  {"kind", e.IsSection ? "section" : "resource"},
                                  {"name", QStr(e.Name)},
                                  {"offset", static_cast<qint64>(e.Offset)},
                                  {"length", static_cast<qint64>(e.Length)},
-                                 {"size", static_cast<qint64>(archive->sizes[i])}});
+                                 {"size", e.IsSection ? QJsonValue(0)
+                                          : size      ? QJsonValue(static_cast<qint64>(*size))
+                                                      : QJsonValue(QJsonValue::Null)}});
     }
     std::fputs(QJsonDocument(records).toJson(QJsonDocument::Indented).constData(), stdout);
-    return kOk;
+  } else {
+    for (const TArchiveEntry& e : archive->entries) {
+      QString line = QString("%1  %2  %3  %4  %5")
+                         .arg(e.Index, 5)
+                         .arg(e.IsSection ? "section " : "resource")
+                         .arg(QStr(e.Name), -16)
+                         .arg(e.Offset, 10)
+                         .arg(e.Length, 10);
+      if (const auto& size = sizes[e.Index]; !e.IsSection)
+        line += size ? QString("  %1").arg(static_cast<qulonglong>(*size), 10) : QString("  %1").arg("?", 10);
+      std::printf("%s\n", line.toUtf8().constData());
+    }
   }
-  for (std::size_t i = 0; i < archive->entries.size(); ++i) {
-    const TArchiveEntry& e = archive->entries[i];
-    QString line = QString("%1  %2  %3  %4  %5")
-                       .arg(e.Index, 5)
-                       .arg(e.IsSection ? "section " : "resource")
-                       .arg(QStr(e.Name), -16)
-                       .arg(e.Offset, 10)
-                       .arg(e.Length, 10);
-    if (!e.IsSection) line += QString("  %1").arg(static_cast<qulonglong>(archive->sizes[i]), 10);
-    std::printf("%s\n", line.toUtf8().constData());
-  }
+  if (unknown > 0)
+    PrintError(QString("note: %1 resource(s) not inflated: their sizes would take more than %2 inflated bytes to "
+                       "learn (--sizes inflates every stream)")
+                   .arg(unknown)
+                   .arg(kListInflateBudget));
   return kOk;
 }
 
@@ -126,35 +218,85 @@ int Extract(const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("ARCHIVE.wad", "The archive.");
   parser.addPositionalArgument("DIR", "The folder to unpack into: DIR/SECTION/NAME.");
+  parser.addOption(QCommandLineOption(
+      "force", "Write however much the resources inflate to. Without it, an archive whose files would come to "
+               "more than 64 times its size (or 1 GiB, if that is more) is refused before anything is written."));
   if (!ParseArgs(parser, "extract", args, 2, false)) return kUsage;
+  const QString arg = parser.positionalArguments()[0];
   const std::string dir = PathArg(parser.positionalArguments()[1]);
-  // Every stream is checked before anything is written.
-  auto archive = LoadArchive(parser.positionalArguments()[0]);
+  auto archive = LoadArchive(arg);
   if (!archive) return kFailure;
-  std::set<std::string> taken;  // folded "section/name", as a case-insensitive file system sees it
-  int written = 0;
-  for (const TArchiveEntry& e : archive->entries) {
-    if (e.IsSection) continue;
-    const std::string section = SafeEntryFileName(e.Section);
-    const std::string base = SafeEntryFileName(e.Name);
-    std::string name = base;
-    for (int n = 2; !taken.insert(FoldedUtf8(section + "/" + name)).second; ++n) name = base + "-" + std::to_string(n);
-    const std::string folder = dir + "/" + section;
-    std::error_code ec;
-    fs::create_directories(NativePath(folder), ec);
-    if (ec) {
-      PrintError("cannot create the folder " + QStr(folder));
-      return kFailure;
-    }
-    std::string data;
-    data.reserve(archive->sizes[e.Index]);
-    InflateEntry(archive->bytes, e, [&](std::string_view piece) { data.append(piece); });
-    const std::string target = folder + "/" + name;
-    WriteFileAtomic(target, data, UnableToWrite(target));
-    std::printf("%s (%zu bytes)\n", target.c_str(), data.size());
-    ++written;
+
+  // Every stream is checked, and what they come to counted, before anything is written. This pass
+  // keeps nothing; the one that writes inflates again, straight into the files.
+  const std::uint64_t bound =
+      parser.isSet("force") ? std::numeric_limits<std::uint64_t>::max() : ExtractBound(archive->bytes.size());
+  std::vector<std::uint64_t> sizes(archive->entries.size());
+  try {
+    std::uint64_t total = 0;
+    for (const TArchiveEntry& e : archive->entries) sizes[e.Index] = InflateWithin(*archive, e, total, bound);
+  } catch (const EArchiveFormat& e) {
+    PrintNotAnArchive(arg, e);
+    return kFailure;
+  } catch (const PastTheBound&) {
+    PrintError(arg + QString(": extracting would write more than %1 bytes (%2); nothing was written; --force goes "
+                             "past the bound")
+                       .arg(bound)
+                       .arg(kExtractBoundText));
+    return kFailure;
   }
-  std::printf("%d file(s) written\n", written);
+
+  // Made by this extract, removed again if it fails and they are left empty.
+  std::vector<fs::path> madeFolders;
+  std::vector<std::string> madeSections;
+  std::vector<std::string> written;
+  std::optional<OutputFolder> root;
+  try {
+    MakeFolders(dir, madeFolders);
+    root.emplace(dir, "Unable to open the folder " + dir);
+    std::set<std::string> taken;  // folded "section/name", as a case-insensitive file system sees it
+    std::optional<OutputFolder> folder;
+    std::string folderName;
+    for (const TArchiveEntry& e : archive->entries) {
+      if (e.IsSection) continue;
+      const std::string section = SafeEntryFileName(e.Section);
+      const std::string base = SafeEntryFileName(e.Name);
+      std::string name = base;
+      for (int n = 2; !taken.insert(FoldedUtf8(section + "/" + name)).second; ++n)
+        name = base + "-" + std::to_string(n);
+      // One section folder open at a time: an archive may hold thousands.
+      if (!folder || folderName != section) {
+        folder.reset();
+        bool created = false;
+        folder.emplace(*root, section, "Unable to create the folder " + dir + "/" + section, &created);
+        folderName = section;
+        if (created) madeSections.push_back(section);
+      }
+      const std::string target = dir + "/" + section + "/" + name;
+      AtomicFileWriter out(*folder, name, UnableToWrite(target));
+      InflateEntry(archive->bytes, e, [&](std::string_view piece) { out.Write(piece); });
+      out.Commit();
+      std::printf("%s (%llu bytes)\n", target.c_str(), static_cast<unsigned long long>(sizes[e.Index]));
+      written.push_back(target);
+    }
+  } catch (const std::exception& failure) {
+    // The file being written went with its writer; the folders made for nothing go now.
+    if (root)
+      for (auto it = madeSections.rbegin(); it != madeSections.rend(); ++it) root->RemoveIfEmpty(*it);
+    root.reset();
+    for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) {
+      std::error_code ec;
+      if (fs::is_directory(fs::symlink_status(*it, ec))) fs::remove(*it, ec);
+    }
+    std::fflush(stdout);
+    PrintError(QString::fromStdString(failure.what()));
+    PrintError(written.empty() ? QString("no file written")
+                               : QString("%1 file(s) written before the failure: %2")
+                                     .arg(written.size())
+                                     .arg(QStr(Joined(written))));
+    return kFailure;
+  }
+  std::printf("%zu file(s) written\n", written.size());
   return kOk;
 }
 

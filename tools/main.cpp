@@ -27,8 +27,8 @@ const Command kCommands[] = {
     {"export", vesmer::cli::Export, "MODEL.txt --animation ID --out FILE.png|FILE.gif",
      "every frame as a strip, or the animation as a GIF"},
     {"pack", vesmer::cli::Pack, "MODEL.txt OUT.wad", "pack the model into a QVPAK archive"},
-    {"list", vesmer::cli::List, "ARCHIVE.wad [--json]", "list an archive's records"},
-    {"extract", vesmer::cli::Extract, "ARCHIVE.wad DIR", "unpack an archive's resources"},
+    {"list", vesmer::cli::List, "ARCHIVE.wad [--json] [--sizes]", "list an archive's records"},
+    {"extract", vesmer::cli::Extract, "ARCHIVE.wad DIR [--force]", "unpack an archive's resources"},
 };
 
 void PrintHelp() {

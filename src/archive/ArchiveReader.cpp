@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -17,6 +18,32 @@ std::uint32_t GetLE32(const unsigned char* p) {
 
 std::string Describe(const TArchiveEntry& e) {
   return "record " + std::to_string(e.Index) + " (" + e.Name + ")";
+}
+
+// The builder gives every resource bytes of its own. Records sharing a stream would let a small file
+// stand for any number of copies of what it inflates to, so the first two that overlap (in the
+// order of their offsets) are refused, by sorting: O(n log n) however the table lies.
+void RefuseSharedBytes(const std::vector<TArchiveEntry>& entries) {
+  std::vector<const TArchiveEntry*> byOffset;
+  byOffset.reserve(entries.size());
+  for (const TArchiveEntry& e : entries)
+    if (!e.IsSection) byOffset.push_back(&e);
+  std::sort(byOffset.begin(), byOffset.end(), [](const TArchiveEntry* a, const TArchiveEntry* b) {
+    return a->Offset != b->Offset ? a->Offset < b->Offset : a->Index < b->Index;
+  });
+  const auto end = [](const TArchiveEntry* e) { return std::uint64_t(e->Offset) + e->Length; };
+  const TArchiveEntry* reach = nullptr;  // of those seen, the one that ends last
+  for (const TArchiveEntry* e : byOffset) {
+    if (reach && e->Offset < end(reach)) {
+      const TArchiveEntry* first = reach->Index < e->Index ? reach : e;
+      const TArchiveEntry* second = first == reach ? e : reach;
+      const std::uint64_t shared = std::min(end(reach), end(e)) - e->Offset;
+      throw EArchiveFormat("records " + std::to_string(first->Index) + " (" + first->Name + ") and " +
+                           std::to_string(second->Index) + " (" + second->Name + ") share " +
+                           std::to_string(shared) + " byte(s) from offset " + std::to_string(e->Offset));
+    }
+    if (!reach || end(e) > end(reach)) reach = e;
+  }
 }
 }  // namespace
 
@@ -60,6 +87,7 @@ std::vector<TArchiveEntry> ReadArchiveTable(std::string_view file) {
     }
     entries.push_back(std::move(e));
   }
+  RefuseSharedBytes(entries);
   return entries;
 }
 

@@ -26,8 +26,9 @@ struct TArchiveEntry {
 };
 
 // Checks the header and the record table and returns the records in table order. Throws
-// EArchiveFormat for a bad magic or version, a table running past the end of the file, or a
-// resource whose bytes lie outside the data area.
+// EArchiveFormat for a bad magic or version, a table running past the end of the file, a resource
+// whose bytes lie outside the data area, or two resources that share bytes ("records 3 (A) and
+// 4 (B) share 10 byte(s) from offset 200"). Takes O(n log n) in the records, whatever they hold.
 std::vector<TArchiveEntry> ReadArchiveTable(std::string_view file);
 
 // Inflates a resource's stream, handing the bytes out in pieces, and returns how many there were.

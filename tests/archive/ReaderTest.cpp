@@ -5,6 +5,7 @@
 
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveTestSupport.h"
+#include "archive/CraftedArchives.h"
 #include "archive/WADEDITOR.h"
 
 using namespace vesmer;
@@ -90,6 +91,8 @@ TEST(ReadArchive, RefusesWhatIsNotAValidArchive) {
        "record 2 (MODEL): its"},
       {"negative length", [&](std::string& s) { Put32(s, model + 20, 0x80000000u); }, "negative offset or length"},
       {"negative offset", [&](std::string& s) { Put32(s, model + 16, 0xFFFFFFF0u); }, "negative offset or length"},
+      {"a stream grown into the next", [&](std::string& s) { Put32(s, model + 20, modelLength + 4); },
+       "records 2 (MODEL) and 4 (PAIN) share 4 byte(s) from offset "},
   };
   for (const Case& c : tableCases) {
     std::string bad = good;
@@ -102,7 +105,13 @@ TEST(ReadArchive, RefusesWhatIsNotAValidArchive) {
       {"zlib header", [&](std::string& s) { s[modelOffset] = 0x79; }, "the stream does not inflate"},
       {"deflate data", [&](std::string& s) { s[modelOffset + 2] = static_cast<char>(0xFF); }, "does not inflate"},
       {"stream cut", [&](std::string& s) { Put32(s, model + 20, modelLength - 3); }, "ends before it is complete"},
-      {"bytes after the stream", [&](std::string& s) { Put32(s, model + 20, modelLength + 4); },
+      // Moved to the end of the file, so that the bytes after it belong to no other record.
+      {"bytes after the stream",
+       [&](std::string& s) {
+         Put32(s, model + 16, static_cast<std::uint32_t>(s.size()));
+         Put32(s, model + 20, modelLength + 4);
+         s += s.substr(modelOffset, modelLength) + "junk";
+       },
        "4 stored bytes follow the end of its stream"},
   };
   for (const Case& c : streamCases) {
@@ -113,6 +122,49 @@ TEST(ReadArchive, RefusesWhatIsNotAValidArchive) {
     EXPECT_NE(said.find(c.says), std::string::npos) << c.what << ": " << said;
     EXPECT_NE(said.find("record 2 (MODEL)"), std::string::npos) << said;
   }
+}
+
+// The builder gives every resource bytes of its own; records that share bytes would let a small file
+// inflate one stream again and again (a bomb that no stream's own ratio shows).
+TEST(ReadArchive, RefusesResourcesThatShareBytes) {
+  struct Case {
+    const char* what;
+    std::vector<CraftedRecord> records;  // offsets from the start of the data area
+    const char* says;                    // "" when accepted; else the text after the two records
+    int first, second;                   // the records named
+  };
+  const std::vector<Case> cases = {
+      {"the same bytes twice", {{"TEXT"}, {"A", 0, 10}, {"B", 0, 10}}, "share 10 byte(s) from offset ", 1, 2},
+      {"a tail and a head", {{"TEXT"}, {"A", 0, 10}, {"B", 5, 10}}, "share 5 byte(s) from offset ", 1, 2},
+      {"one inside another", {{"A", 0, 20}, {"TEXT"}, {"B", 5, 5}}, "share 5 byte(s) from offset ", 0, 2},
+      {"far apart in the table, the later one first in the file",
+       {{"A", 30, 10}, {"C", 0, 10}, {"S"}, {"D", 12, 8}, {"B", 35, 15}}, "share 5 byte(s) from offset ", 0, 4},
+      {"the lowest offset's overlap is named", {{"A", 40, 10}, {"B", 45, 2}, {"C", 0, 10}, {"D", 9, 2}},
+       "share 1 byte(s) from offset ", 2, 3},
+      {"side by side", {{"TEXT"}, {"A", 0, 10}, {"B", 10, 10}, {"C", 20, 1}}, "", 0, 0},
+      {"out of order, apart", {{"A", 20, 5}, {"B", 0, 20}, {"C", 25, 25}}, "", 0, 0},
+      {"sections only", {{"TEXT"}, {"SOUNDS"}, {"TEXT"}}, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = CraftArchive(c.records, std::string(50, 'x'));
+    const std::string said = ErrorOf([&] { ReadArchiveTable(file); });
+    if (*c.says == '\0') {
+      EXPECT_EQ(said, "<no error>");
+      continue;
+    }
+    // The shared bytes start where the later-starting record does.
+    const auto& a = c.records[static_cast<std::size_t>(c.first)];
+    const auto& b = c.records[static_cast<std::size_t>(c.second)];
+    const std::size_t shared = 8 + 24 * c.records.size() + std::max(a.Offset, b.Offset);
+    EXPECT_EQ(said, "records " + std::to_string(c.first) + " (" + a.Name + ") and " + std::to_string(c.second) +
+                        " (" + b.Name + ") " + c.says + std::to_string(shared));
+  }
+
+  // The most records there can be, all on one stream: refused from the table alone.
+  std::vector<CraftedRecord> many(0xFFFF, CraftedRecord{"R", 0, 1000});
+  EXPECT_EQ(ErrorOf([&] { ReadArchiveTable(CraftArchive(many, std::string(1000, 'x'))); }),
+            "records 0 (R) and 1 (R) share 1000 byte(s) from offset " + std::to_string(8 + 24 * 0xFFFF));
 }
 
 TEST(SafeEntryFileName, KeepsEveryNameInsideItsFolder) {

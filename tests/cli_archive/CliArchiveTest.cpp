@@ -4,9 +4,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "archive/ArchiveTestSupport.h"
+#include "archive/CraftedArchives.h"
 #include "archive/WADEDITOR.h"
 #include "support/RunTool.h"
 
@@ -93,6 +96,24 @@ TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
 
   EXPECT_EQ(RunTool(VESMER_CLI, {"pack", model, "--catalogue", cat}).status, 2);
   EXPECT_EQ(RunTool(VESMER_CLI, {"pack", folder + "none.txt", out, "--catalogue", cat}).status, 1);
+}
+
+// A rename over a FIFO (or a device) would put a regular file in its place: the target is refused.
+TEST_F(CliArchive, PackRefusesATargetThatIsNotARegularFileAndLeavesItAsItIs) {
+  const std::string fifo = dir.file("o.wad");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_symlink("o.wad", dir.file("link.wad"));
+  for (const std::string& target : {fifo, dir.file("link.wad")}) {
+    ToolResult r = RunTool(VESMER_CLI, {"pack", model, target, "--catalogue", cat});
+    EXPECT_EQ(r.status, 1) << target;
+    EXPECT_EQ(r.err, "vesmer-cli: Unable to write to " + target + ": it is a FIFO, not a regular file\n");
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.wad")));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"link.wad", "model", "o.wad", "vesmer.ini"}));
 }
 
 TEST_F(CliArchive, CheckListsErrorsAndWarningsAndExitsByThem) {
@@ -183,7 +204,11 @@ TEST_F(CliArchive, ListAndExtractRefuseAFileThatIsNotAnArchive) {
   file[file.size() - 1] ^= 0x55;  // the last stream's check value
   WriteFile(dir.file("bad.wad"), file);
   WriteFile(dir.file("text.wad"), "hello, world");
-  for (const char* bad : {"bad.wad", "text.wad"}) {
+  // Two records on one stream: refused from the table, however often the stream would inflate.
+  const std::string stream = Compress2(std::string(100000, 'z'));
+  const auto length = static_cast<std::uint32_t>(stream.size());
+  WriteFile(dir.file("shared.wad"), CraftArchive({{"TEXT"}, {"A", 0, length}, {"B", 0, length}}, stream));
+  for (const char* bad : {"bad.wad", "text.wad", "shared.wad"}) {
     ToolResult r = RunTool(VESMER_CLI, {"list", dir.file(bad)});
     EXPECT_EQ(r.status, 1) << bad;
     EXPECT_NE(r.err.find("is not a valid QVPAK archive: "), std::string::npos) << r.err;
@@ -192,6 +217,9 @@ TEST_F(CliArchive, ListAndExtractRefuseAFileThatIsNotAnArchive) {
   }
   EXPECT_NE(RunTool(VESMER_CLI, {"list", dir.file("bad.wad")}).err.find("DIEM): the check value is wrong"),
             std::string::npos);
+  EXPECT_EQ(RunTool(VESMER_CLI, {"extract", dir.file("shared.wad"), dir.file("x")}).err,
+            "vesmer-cli: " + dir.file("shared.wad") + " is not a valid QVPAK archive: records 1 (A) and 2 (B) share " +
+                std::to_string(length) + " byte(s) from offset 80\n");
   EXPECT_EQ(RunTool(VESMER_CLI, {"list", dir.file("none.wad")}).status, 1);
   EXPECT_EQ(RunTool(VESMER_CLI, {"list"}).status, 2);
 }

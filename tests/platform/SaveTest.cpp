@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -23,6 +26,7 @@
 
 namespace fs = std::filesystem;
 using vesmer::AtomicFileWriter;
+using vesmer::OutputFolder;
 using vesmer::EWriteError;
 using vesmer::UnableToWrite;
 using vesmer::WriteFileAtomic;
@@ -79,6 +83,18 @@ void SaveInPieces(const std::string& path, const std::string& data, std::size_t 
   out.Commit();
 }
 
+// A listening socket's name in the file system, as a server leaves one.
+void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  path.copy(addr.sun_path, path.size());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+}
+
 std::string SaveError(const std::function<void()>& save) {
   try {
     save();
@@ -120,7 +136,16 @@ TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
        "Permission denied"},
       {"a missing folder", "none/m.txt", nullptr, "No such file or directory"},
       {"a folder in the file's place", "adir", [](const TempDir& d) { fs::create_directory(d.file("adir")); },
-       "Is a directory"},
+       "it is a folder, not a regular file"},
+      {"a FIFO", "o.gif", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("o.gif").c_str(), 0644), 0); },
+       "it is a FIFO, not a regular file"},
+      {"a link to a FIFO", "link.gif",
+       [](const TempDir& d) {
+         ASSERT_EQ(::mkfifo(d.file("o.gif").c_str(), 0644), 0);
+         fs::create_symlink("o.gif", d.file("link.gif"));
+       },
+       "it is a FIFO, not a regular file"},
+      {"a socket", "s.wad", [](const TempDir& d) { MakeSocket(d.file("s.wad")); }, "it is a socket, not a regular file"},
       {"a file in a folder's place", "m.txt/x.txt", nullptr, "Not a directory"},
   };
   for (const Case& c : cases) {
@@ -130,6 +155,7 @@ TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
     if (c.setUp) c.setUp(dir);
     const std::string target = dir.file(c.target);
     const bool existed = fs::exists(target);
+    const fs::file_type kind = fs::status(target).type();
     const std::string before = fs::is_regular_file(target) ? ReadFile(target) : "";
     const unsigned mode = ModeOf(target);
     std::vector<std::string> entries = Entries(dir.path());
@@ -138,6 +164,7 @@ TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
     EXPECT_EQ(SaveError([&] { WriteFileAtomic(target, "new", UnableToWrite(target)); }),
               UnableToWrite(target) + ": " + c.reason);
     EXPECT_EQ(fs::exists(target), existed);
+    EXPECT_EQ(fs::status(target).type(), kind);
     if (fs::is_regular_file(target)) {
       EXPECT_EQ(ReadFile(target), before);
       EXPECT_EQ(ModeOf(target), mode);
@@ -161,6 +188,18 @@ TEST(Save, AFileTurnedReadOnlyDuringTheSaveIsNotReplaced) {
   EXPECT_EQ(SaveError([&] { out.Commit(); }), UnableToWrite(target) + ": Permission denied");
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"m.wad"});
+}
+
+// What the target is may change while the file is written: the commit looks again.
+TEST(Save, ASpecialFileMadeInTheTargetsPlaceDuringTheSaveIsNotReplaced) {
+  TempDir dir;
+  const std::string target = dir.file("walk.gif");
+  AtomicFileWriter out(target, UnableToWrite(target));
+  out.Write("new");
+  ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+  EXPECT_EQ(SaveError([&] { out.Commit(); }), UnableToWrite(target) + ": it is a FIFO, not a regular file");
+  EXPECT_EQ(fs::status(target).type(), fs::file_type::fifo);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"walk.gif"});
 }
 
 TEST(Save, AReplacedFileKeepsItsPermissionsOwnerAndLinks) {
@@ -353,4 +392,98 @@ TEST(Save, ALaterSaveRemovesOnlyItsOwnStaleTemporaries) {
   WriteFileAtomic(target, "new", UnableToWrite(target));
   EXPECT_EQ(ReadFile(target), "new");
   for (const Left& l : left) EXPECT_EQ(!fs::exists(dir.file(l.name)), l.removed) << l.name;
+}
+
+// Below a folder held open, names are another's (an archive's): nothing is made through a link, and
+// a link or anything else in the way is refused, naming what it is.
+TEST(SaveInFolder, RefusesALinkWhereTheFileOrTheFolderGoes) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> plant;  // in d/, beside v/secret
+    const char* folder;                         // opened inside d/ ("": d/ itself)
+    const char* file;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a file", [](const TempDir& d) { fs::create_symlink("../v/secret", d.file("d/m")); }, "", "m",
+       "Unable: it is a symbolic link, not a regular file"},
+      {"a link to no file yet", [](const TempDir& d) { fs::create_symlink("../v/new", d.file("d/m")); }, "", "m",
+       "Unable: it is a symbolic link, not a regular file"},
+      {"a link to a folder", [](const TempDir& d) { fs::create_symlink("../v", d.file("d/s")); }, "s", "m",
+       "Unable: it is a symbolic link, not a folder"},
+      {"a link to no folder yet", [](const TempDir& d) { fs::create_symlink("../v/later", d.file("d/s")); }, "s",
+       "m", "Unable: it is a symbolic link, not a folder"},
+      {"a file where the folder goes", [](const TempDir& d) { WriteFile(d.file("d/s"), "x"); }, "s", "m",
+       "Unable: it is a file, not a folder"},
+      {"a FIFO where the file goes", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("d/m").c_str(), 0644), 0); },
+       "", "m", "Unable: it is a FIFO, not a regular file"},
+      {"a new folder in a read-only one", [](const TempDir& d) { fs::permissions(d.file("d"), fs::perms(0555)); }, "s",
+       "m", "Unable: Permission denied"},
+      {"a name that is a path", nullptr, "", "../m", "Unable: not a single file name"},
+      {"a folder name that is a path", nullptr, "..", "m", "Unable: not a single file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.file("v/secret"), "precious");
+    fs::create_directory(dir.file("d"));
+    if (c.plant) c.plant(dir);
+    const auto outside = Entries(dir.file("v"));
+    const auto inside = Entries(dir.file("d"));
+    EXPECT_EQ(SaveError([&] {
+                OutputFolder top(dir.file("d"), "Unable");
+                std::optional<OutputFolder> sub;
+                if (*c.folder) sub.emplace(top, c.folder, "Unable");
+                AtomicFileWriter out(sub ? *sub : top, c.file, "Unable");
+                out.Write("new");
+                out.Commit();
+              }),
+              c.said);
+    EXPECT_EQ(Entries(dir.file("v")), outside);
+    EXPECT_EQ(ReadFile(dir.file("v/secret")), "precious");
+    EXPECT_EQ(Entries(dir.file("d")), inside);
+    fs::permissions(dir.file("d"), fs::perms(0755));
+  }
+}
+
+TEST(SaveInFolder, WritesWhereTheFolderIsHoweverItsPathChanges) {
+  TempDir dir;
+  WriteFile(dir.file("v/secret"), "precious");
+  fs::create_directory(dir.file("d"));
+  OutputFolder top(dir.path().string(), "Unable");
+  bool created = true;
+  OutputFolder sub(top, "d", "Unable", &created);
+  EXPECT_FALSE(created);
+  OutputFolder text(sub, "TEXT", "Unable", &created);
+  EXPECT_TRUE(created);
+  OutputFolder again(sub, "TEXT", "Unable", &created);
+  EXPECT_FALSE(created);
+
+  // What killed saves left: removed by a save of the same name once over an hour old, as by path.
+  for (const char* left : {"secret.tmpab12cd34", "secret.tmpzz00zz00", "other.tmpab12cd34", "other.tmpab12cd3"}) {
+    WriteFile(dir.file("d/TEXT/") + left, "x");
+    if (std::string(left) != "secret.tmpzz00zz00")
+      fs::last_write_time(dir.file("d/TEXT/") + left, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+
+  // The folder is moved away and a link to v/ put in its place: the files still land in it.
+  fs::rename(dir.file("d/TEXT"), dir.file("d/OLD"));
+  fs::create_symlink("../v", dir.file("d/TEXT"));
+  for (const char* name : {"secret", "other"}) {
+    AtomicFileWriter out(text, name, "Unable");
+    out.Write("extracted");
+    out.Commit();
+    EXPECT_EQ(ReadFile(dir.file("d/OLD/") + name), "extracted");
+  }
+  EXPECT_EQ(ReadFile(dir.file("v/secret")), "precious");
+  EXPECT_EQ(Entries(dir.file("v")), std::vector<std::string>{"secret"});
+  EXPECT_EQ(Entries(dir.file("d/OLD")),
+            (std::vector<std::string>{"other", "other.tmpab12cd3", "secret", "secret.tmpzz00zz00"}));
+
+  // Only an empty folder, and never a link, is removed.
+  OutputFolder(sub, "EMPTY", "Unable");
+  EXPECT_TRUE(sub.RemoveIfEmpty("EMPTY"));
+  EXPECT_FALSE(sub.RemoveIfEmpty("OLD"));
+  EXPECT_FALSE(sub.RemoveIfEmpty("TEXT"));
+  EXPECT_EQ(Entries(dir.file("d")), (std::vector<std::string>{"OLD", "TEXT"}));
 }
