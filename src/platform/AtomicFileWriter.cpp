@@ -71,18 +71,6 @@ bool IsOneComponent(std::string_view name) {
       ;
 }
 
-// The file a chain of links ends at, even one that does not exist yet: a save through a link
-// writes the file it names rather than replacing the link.
-fs::path FollowLinks(fs::path p) {
-  std::error_code ec;
-  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
-    fs::path next = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = next.is_absolute() ? next : p.parent_path() / next;
-  }
-  return p;
-}
-
 #ifndef _WIN32
 // A folder descriptor that can make, rename and look up entries but needs no read permission on the
 // folder (Linux); elsewhere an ordinary read-only one.
@@ -322,7 +310,8 @@ void OutputFolder::RemoveStaleTemporariesOf(const std::string& name) {
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path, std::string failureText)
     : failureText_(std::move(failureText)) {
-  const fs::path target = FollowLinks(NativePath(path));
+  // A save through a link writes the file it names rather than replacing the link.
+  const fs::path target = NativePath(LinkTarget(path));
   if (target.empty()) Fail(Reason(ENOENT));
 #ifndef _WIN32
   fs::path folder = target.parent_path();

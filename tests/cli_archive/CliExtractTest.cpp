@@ -17,6 +17,7 @@
 #include "archive/ArchiveTestSupport.h"
 #include "archive/CraftedArchives.h"
 #include "archive/WADEDITOR.h"
+#include "support/RunMeasured.h"
 #include "support/RunTool.h"
 
 using namespace vesmer;
@@ -70,27 +71,8 @@ struct Measured {
 Measured RunMeasured(const TempDir& dir, std::vector<std::string> args) {
   const std::string outFile = dir.file("measured.txt");
   args.insert(args.begin(), VESMER_CLI);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0) ::_exit(127);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  Measured m;
-  int status = 0;
-  rusage usage{};
-  if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    m.residentKiB = usage.ru_maxrss;
-  }
-  m.out = ReadFile(outFile);
-  return m;
+  const MeasuredRun run = vesmer::testing::RunMeasured(args, outFile, outFile);
+  return {run.status, run.residentKiB, ReadFile(outFile)};
 }
 
 // vesmer-cli under a file-size limit, as on a full disk: a write past it fails with EFBIG.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/IniFile.h"
+#include "support/RunMeasured.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
 
@@ -39,29 +40,8 @@ Measured RunCli(const std::string& folder, const std::vector<std::string>& args)
   const std::string errFile = folder + "/stderr.txt";
   std::vector<std::string> all{VESMER_CLI};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (null < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(err, 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  Measured m;
-  int status = 0;
-  rusage usage{};
-  if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    m.residentKiB = usage.ru_maxrss;
-  }
-  m.err = ReadFile(errFile);
-  return m;
+  const MeasuredRun run = RunMeasured(all, "", errFile, folder);
+  return {run.status, run.residentKiB, ReadFile(errFile)};
 }
 
 std::string Tga32(int width, int height, char fill) {
