@@ -121,9 +121,10 @@ int Pack(const QStringList& args) {
   if (!path) return kFailure;
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
-  const TModel model = OpenModel(*path, loaded->catalogue);
+  // The document's folder: through a link, the linked file's, where its pictures and sounds lie.
+  const ModelDocument document = OpenDocument(*path, loaded->catalogue);
   // The messages go to stderr through the message sink, as the window shows them in boxes.
-  return PackModel(*path, FolderPart(*path), loaded->catalogue, model, out) ? kOk : kFailure;
+  return PackModel(*path, document.Folder, loaded->catalogue, document.Model, out) ? kOk : kFailure;
 }
 
 int Check(const QStringList& args) {
@@ -135,8 +136,8 @@ int Check(const QStringList& args) {
   if (!path) return kFailure;
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
-  const TModel model = OpenModel(*path, loaded->catalogue);
-  const auto problems = CheckModel(*path, FolderPart(*path), loaded->catalogue, model);
+  const ModelDocument document = OpenDocument(*path, loaded->catalogue);
+  const auto problems = CheckModel(*path, document.Folder, loaded->catalogue, document.Model);
   bool errors = !loaded->found;
   if (!loaded->found) std::printf("error: no catalogue: the model's animations and weapons cannot be checked\n");
   for (const TModelProblem& p : problems) {

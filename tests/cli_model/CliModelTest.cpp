@@ -192,3 +192,18 @@ TEST_F(Cli, AnUnreadableDescriptionFileIsAnErrorNeverABlankModel) {
   EXPECT_NE(fifo.err.find("is not a regular file"), std::string::npos) << fifo.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("copy.txt")));
 }
+
+// A model opened through a symbolic link has its pictures and sounds beside the file the link
+// names: check finds them all and pack packs them.
+TEST_F(Cli, AModelReachedThroughALinkIsPackedFromTheLinkedFilesFolder) {
+  std::filesystem::create_directories(dir.file("links"));
+  std::filesystem::copy(VESMER_SOURCE_DIR "/data/demo", dir.file("real"));
+  std::filesystem::create_symlink("../real/demo.txt", dir.file("links/demo.txt"));
+  const std::string bundled = VESMER_SOURCE_DIR "/data/vesmer.ini";
+  const ToolResult check = RunTool(VESMER_CLI, {"check", dir.file("links/demo.txt"), "--catalogue", bundled});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.out, "OK\n");
+  const ToolResult pack =
+      RunTool(VESMER_CLI, {"pack", dir.file("links/demo.txt"), dir.file("demo.wad"), "--catalogue", bundled});
+  EXPECT_EQ(pack.status, 0) << pack.err;
+}
