@@ -239,6 +239,77 @@ TEST_F(BackgroundPicture, ScanFloodsAreCutShort) {
   ExpectSentinel(canvas);
 }
 
+TEST_F(BackgroundPicture, ScanWorkIsBoundedByThePicturesSize) {
+  // Flat grey progressions: every scan after the DC one is a few bytes of empty-block runs, yet
+  // costs the decoder a walk over every block of the picture. A 16384 x 4096 grey picture has 2^20
+  // blocks, so 64 such scans are as much as the decoder may do.
+  using testing::FinestProgression;
+  const std::string tooMuch = "JPEG picture has too many scans for its size";
+  struct Case {
+    const char* name;
+    int width, height, scans;
+    std::string says;  // "" for accepted
+  };
+  const Case cases[] = {
+      {"the reported flood", 16384, 4096, 500,
+       tooMuch + " (500 scans of 16384 x 4096 pixels): the scans may cover at most 67108864 blocks of 8 x 8 samples in all"},
+      {"one scan past the bound", 16384, 4096, 65, tooMuch + " (65 scans of 16384 x 4096 pixels)"},
+      {"at the bound", 16384, 4096, 64, ""},
+      {"many scans of a small picture", 64, 64, 500, ""},
+      {"more scans than any picture may have", 64, 64, 501, "JPEG picture has more than 500 scans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas = Sentinel();
+    const std::string message = Load(Put("flood.jpg", testing::FlatProgressiveJpeg(c.width, c.height, 1, FinestProgression(c.scans))));
+    if (c.says.empty()) {
+      ASSERT_EQ(message, "");
+      ASSERT_EQ(canvas.Width(), c.width);
+      ASSERT_EQ(canvas.Height(), c.height);
+      EXPECT_EQ(testing::At(canvas, c.width - 1, c.height - 1), (BGR{128, 128, 128}));
+    } else {
+      EXPECT_EQ(message.substr(0, c.says.size()), c.says);
+      ExpectSentinel(canvas);
+    }
+  }
+
+  // The scans are counted before any is decoded: a file of too many is refused for that, even
+  // where one of its first scans is bad enough to be refused for itself.
+  std::vector<jpeg_scan_info> script = FinestProgression(-1);
+  ASSERT_EQ(script.size(), 883u);
+  script[2].Ah = 5, script[2].Al = 4;  // refines bits the first scans never sent
+  EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))), "JPEG picture has more than 500 scans");
+  script.resize(400);
+  EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))),
+            "JPEG error #" + std::to_string(JWRN_BOGUS_PROGRESSION));
+  ExpectSentinel(canvas);
+}
+
+TEST_F(BackgroundPicture, OrdinaryProgressionsOfLargePicturesAreDecoded) {
+  // libjpeg's own progression, as ImageMagick and Pillow write progressive files: 10 scans in colour,
+  // 6 in grey, 18 in CMYK; real entropy data between them, whose stuffed bytes are no markers.
+  struct Case {
+    const char* name;
+    int width, height;
+    JpegOptions options;
+  };
+  const Case cases[] = {
+      {"colour 4:4:4", 2048, 2048, {JCS_RGB, 75, true, true}},
+      {"colour 4:2:0", 4096, 1024, {JCS_RGB, 75, true, false}},
+      {"grey", 16384, 256, {JCS_GRAYSCALE, 75, true, false}},
+      {"cmyk", 1024, 1024, {JCS_CMYK, 75, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> samples(std::size_t(c.width) * c.height * testing::Components(c.options.space));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7 % 253);
+    canvas = Sentinel();
+    ASSERT_EQ(Load(Put("large.jpg", EncodeJpeg(c.width, c.height, samples, c.options))), "");
+    EXPECT_EQ(canvas.Width(), c.width);
+    EXPECT_EQ(canvas.Height(), c.height);
+  }
+}
+
 // A 32-bit bitmap as Windows writes one with an alpha mask (Qt saves only 24-bit ones): BITMAPV4
 // header, bit fields, bottom row first.
 // The window's reader of bitmaps, as the window registers it.
