@@ -3,6 +3,7 @@
 // handlers that bind the model record to the controls.
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ class TForm1 : public QMainWindow {
   bool Initialised() const { return initialised_; }
   // Whether a picked BMP or JPEG background is still being decoded (or its result not yet taken).
   bool BackgroundPending() const { return backgroundPending_ > 0; }
+  // How many such decodes have begun on their thread (a pick replaced before its thread starts
+  // never begins).
+  unsigned BackgroundDecodesBegun() const { return backgroundBegun_.load(); }
 
   // --- controls, named as the catalogue's interface texts address them ---
   QWidget* Client = nullptr;  // the client area that holds the strip and the panels
@@ -402,6 +406,7 @@ class TForm1 : public QMainWindow {
   std::stop_source backgroundStop_;
   unsigned backgroundPick_ = 0;  // counts the picks
   int backgroundPending_ = 0;    // decodes whose result the window has not taken yet
+  std::atomic<unsigned> backgroundBegun_{0};
   std::mt19937 random_;
   std::vector<QWidget*> components_;  // visual controls in creation order
 };

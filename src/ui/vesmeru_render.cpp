@@ -111,6 +111,7 @@ void TForm1::sbOpenBgPictureClick() {
   ++backgroundPending_;
   pictureThreads_->start([this, path, pick, decoded, stop = backgroundStop_.get_token()] {
     if (!stop.stop_requested()) {  // a later pick may have come while this one waited for a thread
+      ++backgroundBegun_;
       try {
         decoded->Error = LoadBackgroundPicture(path, decoded->Picture, stop);
       } catch (...) {

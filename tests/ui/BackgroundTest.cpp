@@ -123,11 +123,14 @@ TEST_F(WindowBackground, PicturesAreDecodedBesideTheWindowAndOnlyTheLastPickIsSh
   EXPECT_GE(Pixel(10, 10)[0], 240);
   EXPECT_TRUE(Dialogs.Messages.empty());
 
-  // A bitmap's decode runs to its end; its picture, coming after the later pick's, is dropped.
+  // A bitmap's decode runs to its end once begun; its picture, coming after the later pick's (a
+  // tenth of a second of decoding against a moment), is dropped.
   QImage large(4096, 4096, QImage::Format_RGB888);
   large.fill(QColor(10, 20, 30));
   ASSERT_TRUE(large.save(QPath("large.bmp"), "BMP"));
+  const unsigned begun = f.BackgroundDecodesBegun();
   PickAndGoOn("large.bmp");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.BackgroundDecodesBegun() > begun; }, 120000));
   PickAndGoOn("small.jpg");
   Settle();
   EXPECT_EQ(f.BackgroundPicture.Width(), 100);
