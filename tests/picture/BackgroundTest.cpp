@@ -485,6 +485,18 @@ TEST_F(BackgroundPicture, BitmapsShorterThanThePixelsTheirHeaderDeclaresAreRefus
   EXPECT_EQ(testing::At(canvas, 16383, 4095), (BGR{0x70, 0x80, 0x90}));
 }
 
+TEST_F(BackgroundPicture, AJpegDecodeStopsWhenAsked) {
+  // The window asks when a later pick makes the picture useless; a bitmap's decode runs on.
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_EQ(LoadBackgroundPicture(Put("a.jpg", Jpeg()), canvas, stop.get_token()), "Picture decoding stopped");
+  ExpectSentinel(canvas);
+  EXPECT_EQ(LoadBackgroundPicture(Put("a.bmp", Bmp32(3, 2, std::vector<std::uint32_t>(6, 0xFF336699))), canvas,
+                                  stop.get_token()),
+            std::nullopt);
+  EXPECT_EQ(canvas.Width(), 3);
+}
+
 TEST_F(BackgroundPicture, WithoutABitmapReaderBitmapsAreRefusedAndJpegsStillRead) {
   SetBitmapDecoder(nullptr);
   EXPECT_EQ(Load(Put("a.bmp", Bmp32(3, 2, std::vector<std::uint32_t>(6, 0xFF336699)))),
