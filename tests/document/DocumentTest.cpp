@@ -78,9 +78,11 @@ TEST(ModelDocument, APictureNamedManyTimesIsDecodedOnceAndItsPixelsShared) {
   const EditorCatalogue cat = SmallCatalogue();
   TempDir dir;
   WriteFile(dir.file("m/model.txt"), "[Gibs]\r\nResource=all\r\nMask=ALL.TGA\r\n[WalkAnim]\r\nresource=" +
-                                         dir.file("m/all.tga") + "\r\nmask=all\r\n[DieAnim]\r\nresource=bad\r\nmask=bad.tga\r\n");
+                                         dir.file("m/all.tga") +
+                                         "\r\nmask=all\r\n[DieAnim]\r\nresource=bad\r\nmask=bad.tga\r\n");
   std::string sheet = TgaHeader32(128, 64);
-  for (int i = 0; i < 128 * 64; ++i) sheet += std::string{7, char(i >> 8), char(i), char(255)};  // red: x in the bottom row
+  // Red is x in the bottom row (the file's first).
+  for (int i = 0; i < 128 * 64; ++i) sheet += std::string{7, char(i >> 8), char(i), char(255)};
   WriteFile(dir.file("m/all.tga"), sheet);
   WriteFile(dir.file("m/bad.tga"), std::string(18, '\0') + "not a picture");
   ModelDocument doc;

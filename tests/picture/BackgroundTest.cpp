@@ -252,7 +252,8 @@ TEST_F(BackgroundPicture, ScanWorkIsBoundedByThePicturesSize) {
   };
   const Case cases[] = {
       {"the reported flood", 16384, 4096, 500,
-       tooMuch + " (500 scans of 16384 x 4096 pixels): the scans may cover at most 67108864 blocks of 8 x 8 samples in all"},
+       tooMuch + " (500 scans of 16384 x 4096 pixels): the scans may cover at most 67108864 blocks of 8 x 8 "
+                 "samples in all"},
       {"one scan past the bound", 16384, 4096, 65, tooMuch + " (65 scans of 16384 x 4096 pixels)"},
       {"at the bound", 16384, 4096, 64, ""},
       {"many scans of a small picture", 64, 64, 500, ""},
@@ -261,7 +262,8 @@ TEST_F(BackgroundPicture, ScanWorkIsBoundedByThePicturesSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     canvas = Sentinel();
-    const std::string message = Load(Put("flood.jpg", testing::FlatProgressiveJpeg(c.width, c.height, 1, FinestProgression(c.scans))));
+    const std::string flood = testing::FlatProgressiveJpeg(c.width, c.height, 1, FinestProgression(c.scans));
+    const std::string message = Load(Put("flood.jpg", flood));
     if (c.says.empty()) {
       ASSERT_EQ(message, "");
       ASSERT_EQ(canvas.Width(), c.width);
@@ -278,7 +280,8 @@ TEST_F(BackgroundPicture, ScanWorkIsBoundedByThePicturesSize) {
   std::vector<jpeg_scan_info> script = FinestProgression(-1);
   ASSERT_EQ(script.size(), 883u);
   script[2].Ah = 5, script[2].Al = 4;  // refines bits the first scans never sent
-  EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))), "JPEG picture has more than 500 scans");
+  EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))),
+            "JPEG picture has more than 500 scans");
   script.resize(400);
   EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))),
             "JPEG error #" + std::to_string(JWRN_BOGUS_PROGRESSION));
@@ -428,7 +431,8 @@ TEST_F(BackgroundPicture, BitmapsShorterThanThePixelsTheirHeaderDeclaresAreRefus
     const char* name;
     std::string bytes;
   };
-  const std::string rle = std::string("\x03\x01\x00\x00\x02\x02\x00\x02\x01\x00\x00\x01", 12);  // a run, a line end, a skip, the end
+  // A run, a line end, a skip, the end.
+  const std::string rle = std::string("\x03\x01\x00\x00\x02\x02\x00\x02\x01\x00\x00\x01", 12);
   const Case cases[] = {
       {"1 bit", Bmp(9, 3, 1, rows(3, 2), palette.substr(0, 8))},
       {"4 bits", Bmp(5, 2, 4, rows(2, 3), palette)},

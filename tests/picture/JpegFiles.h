@@ -92,7 +92,8 @@ inline std::vector<jpeg_scan_info> FinestProgression(int scans, int component = 
 // the DC ones is a few runs of empty blocks, so a scan costs a few bytes however large the picture.
 // libjpeg's compressor would walk the whole picture for every scan to write the same file. Every
 // component is sampled at full size; the script's component_index counts from 0.
-inline std::string FlatProgressiveJpeg(int width, int height, int components, const std::vector<jpeg_scan_info>& script) {
+inline std::string FlatProgressiveJpeg(int width, int height, int components,
+                                       const std::vector<jpeg_scan_info>& script) {
   std::string f;
   auto byte = [&f](int v) { f += static_cast<char>(v & 0xFF); };
   auto word = [&](int v) { byte(v >> 8), byte(v); };
