@@ -31,5 +31,8 @@ int main(int argc, char** argv) {
         EncodeJpeg(seed.w, seed.h, samples(seed.w, seed.h, vesmer::testing::Components(seed.options.space)), seed.options);
     std::ofstream(std::string(argv[1]) + "/" + seed.name, std::ios::binary) << file;
   }
+  // Many scans of empty blocks, each a few bytes: the kind of file the scan bounds are for.
+  std::ofstream(std::string(argv[1]) + "/many-scans.jpg", std::ios::binary)
+      << vesmer::testing::FlatProgressiveJpeg(16, 16, 1, vesmer::testing::FinestProgression(120));
   return 0;
 }

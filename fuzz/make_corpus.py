@@ -189,6 +189,8 @@ def bmps():
                                       masks=struct.pack("<III", 0xF800, 0x07E0, 0x001F)))
     rle = bytes([3, 1, 0, 0, 2, 2, 0, 2, 1, 0, 0, 1])  # a run, a line end, a skip, the end
     put("fuzz_bmp", "rle8.bmp", bmp(4, 2, 8, rle, palette, compression=1))
+    # A header claiming more rows than the file holds.
+    put("fuzz_bmp", "truncated24.bmp", bmp(3, 5, 24, b"".join(padded(bytes(range(r * 9, r * 9 + 9))) for r in range(2))))
 
 
 # ---- archives ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +14,10 @@
 #include "model/ModelDescription.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace vesmer {
 
@@ -111,6 +116,25 @@ std::vector<TCarriedResource> ResourcesNotBeside(const EditorCatalogue& catalogu
 
 std::string FileNotFoundMessage(std::string_view path) { return "File not found: \n\r" + std::string(path); }
 
+unsigned UsableCpuCount() {
+#ifdef __linux__
+  // A machine of more CPUs than a mask of the default size holds (1024) needs a larger one.
+  for (int cpus = CPU_SETSIZE; cpus <= (1 << 20); cpus *= 2) {
+    cpu_set_t* set = CPU_ALLOC(cpus);
+    if (!set) break;
+    const std::size_t bytes = CPU_ALLOC_SIZE(cpus);
+    CPU_ZERO_S(bytes, set);
+    const bool got = sched_getaffinity(0, bytes, set) == 0;
+    const int error = errno;
+    const int count = got ? CPU_COUNT_S(bytes, set) : 0;
+    CPU_FREE(set);
+    if (got) return static_cast<unsigned>(std::max(count, 1));
+    if (error != EINVAL) break;
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 namespace {
 struct Job {
   std::string Path;
@@ -198,7 +222,9 @@ bool PackModel(const std::string& descriptionPath, const std::string& modelFolde
     jobs.push_back(std::move(job));
   }
 
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  // More threads than the CPUs this one may use would only wait for each other (and hold a
+  // compressed file each).
+  if (threads == 0) threads = UsableCpuCount();
   // One step per file, then one for writing the archive (the last step closes the progress).
   if (progress) progress->StartProgress(static_cast<int>(jobs.size()) + 1);
   struct Finish {  // the last step, however packing ends

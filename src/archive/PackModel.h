@@ -61,12 +61,16 @@ std::string FileNotFoundMessage(std::string_view path);
 inline constexpr const char* kNoDescriptionFileMessage =
     "[MODEL] QVPAK Error: the model description file has not been saved, so there is nothing to pack as MODEL";
 
+// The CPUs this thread may run on (its affinity mask, where the system has one; else the cores), at
+// least 1.
+unsigned UsableCpuCount();
+
 // Packs the model into archivePath. Files are read once each and compressed on `threads` threads
-// (0: one per core); the archive is the same whatever the number. On the first file that cannot be
-// found or added it shows "File not found: \n\r<path>" (when not found) and "<prefix> QVPAK Error:
-// <text>" (followed by ": <name>" for a name Windows-1251 cannot hold), adds nothing more, writes
-// no archive and returns false. An empty descriptionPath shows kNoDescriptionFileMessage and
-// returns false. Returns true once the archive is written.
+// (0: one per CPU it may run on, UsableCpuCount); the archive is the same whatever the number. On
+// the first file that cannot be found or added it shows "File not found: \n\r<path>" (when not
+// found) and "<prefix> QVPAK Error: <text>" (followed by ": <name>" for a name Windows-1251 cannot
+// hold), adds nothing more, writes no archive and returns false. An empty descriptionPath shows
+// kNoDescriptionFileMessage and returns false. Returns true once the archive is written.
 // Throws what the builder throws: EArchiveError, std::bad_alloc, EWriteError (the archive could not
 // be written; an existing file of that name is then left as it was).
 // With progress: StartProgress(files + 1), a step as each file is compressed (on the caller's thread,

@@ -1,6 +1,10 @@
 #include "document/ModelDocument.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <tuple>
 
 #include "model/ModelDescription.h"
 #include "platform/FileIO.h"
@@ -57,7 +61,37 @@ bool ModelDocument::ChangedOnDisk(const std::string& path) const {
   return !onDisk_.Exists || now->size() != onDisk_.Size || HashOf(*now) != onDisk_.Hash;
 }
 
+// The files one LoadPictures run has read, each by its path, length and time of change (a file
+// rewritten meanwhile is read again), with what came of it.
+struct ModelDocument::PictureCache {
+  enum class Outcome { Loaded, Refused, Unopenable };
+  struct Read {
+    Outcome outcome;
+    TTGAFile picture;  // sharing the pixels of the first store that read it
+  };
+  using Key = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>;
+  std::map<Key, Read> files;
+
+  // The file a store's load of name reads (TTGAFile::LoadFromFile's rule: ".tga" is added to a
+  // name without a dot); nullopt when there is none or it cannot be told apart.
+  static std::optional<Key> KeyOf(const std::string& name) {
+    if (name == kNoFile) return std::nullopt;
+    const std::optional<std::filesystem::path> path =
+        ResolveFile(name.find('.') == std::string::npos ? name + ".tga" : name);
+    if (!path) return std::nullopt;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(*path, sizeError);
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(*path, timeError);
+    if (sizeError || timeError) return std::nullopt;
+    return Key{path->string(), size, time};
+  }
+};
+
 bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name) const {
+  return LoadPicture(store, name, nullptr);
+}
+
+bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, PictureCache* cache) const {
   if (name.empty() || name == kNoFile) {
     store.Clear();
     return false;
@@ -65,7 +99,34 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name) const 
   // A file that exists but cannot be opened is said, as a format error is, and loading goes on
   // with the model's next picture.
   try {
-    return store.LoadFromFile(name) || store.LoadFromFile(Folder + name);
+    for (const std::string& candidate : {name, Folder + name}) {
+      const std::optional<PictureCache::Key> key = cache ? PictureCache::KeyOf(candidate) : std::nullopt;
+      if (key) {
+        if (const auto seen = cache->files.find(*key); seen != cache->files.end()) {
+          if (seen->second.outcome == PictureCache::Outcome::Loaded) {
+            store.SharePixelsOf(seen->second.picture);
+            return true;
+          }
+          store.Clear();
+          if (seen->second.outcome == PictureCache::Outcome::Unopenable) return false;
+          continue;
+        }
+      }
+      bool loaded;
+      try {
+        loaded = store.LoadFromFile(candidate);
+      } catch (const EFOpenError&) {
+        if (key) cache->files[*key].outcome = PictureCache::Outcome::Unopenable;
+        throw;
+      }
+      if (key) {
+        PictureCache::Read& read = cache->files[*key];
+        read.outcome = loaded ? PictureCache::Outcome::Loaded : PictureCache::Outcome::Refused;
+        if (loaded) read.picture.SharePixelsOf(store);
+      }
+      if (loaded) return true;
+    }
+    return false;
   } catch (const EFOpenError& e) {
     store.Clear();
     ShowMessage(e.what());
@@ -76,18 +137,19 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name) const 
 void ModelDocument::LoadPictures(const EditorCatalogue& catalogue, IProgress& progress) {
   // Every picture is tried by its own name and then in Folder: the same folders each time.
   ScopedResolverCache folderListings;
-  LoadPicture(GibsImage, Model.GibsResource);
+  PictureCache read;
+  LoadPicture(GibsImage, Model.GibsResource, &read);
   progress.StepProgress();
-  LoadPicture(GibsMaskImage, Model.GibsMask);
+  LoadPicture(GibsMaskImage, Model.GibsMask, &read);
   progress.StepProgress();
   const std::size_t kinds = catalogue.AnimationKinds.size();
   if (Stores.AnimationSheets.size() < kinds) Stores.AnimationSheets.resize(kinds);
   if (Stores.AnimationMasks.size() < kinds) Stores.AnimationMasks.resize(kinds);
   for (std::size_t i = 0; i < kinds; ++i) {
     const TModelAnimation* a = i < Model.Animations.size() ? &Model.Animations[i] : nullptr;
-    if (a) LoadPicture(Stores.AnimationSheets[i], a->Resource);
+    if (a) LoadPicture(Stores.AnimationSheets[i], a->Resource, &read);
     progress.StepProgress();
-    if (a) LoadPicture(Stores.AnimationMasks[i], a->Mask);
+    if (a) LoadPicture(Stores.AnimationMasks[i], a->Mask, &read);
     progress.StepProgress();
   }
 }

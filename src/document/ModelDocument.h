@@ -41,7 +41,8 @@ class ModelDocument {
   // and "" name no file: the store is emptied. False when neither load gave a picture.
   bool LoadPicture(TTGAFile& store, const std::string& name) const;
   // The gibs picture and mask, then the sheet and mask of every animation kind, one progress step
-  // each (2 x A + 2 steps; the caller has started the progress).
+  // each (2 x A + 2 steps; the caller has started the progress). A file named more than once is
+  // read once: the stores that name it share its pixels, and a refusal is said once.
   void LoadPictures(const EditorCatalogue& catalogue, IProgress& progress);
 
  private:
@@ -52,6 +53,8 @@ class ModelDocument {
     std::uint64_t Hash = 0;
   };
   DiskState onDisk_;
+  struct PictureCache;
+  bool LoadPicture(TTGAFile& store, const std::string& name, PictureCache* cache) const;
 };
 
 }  // namespace vesmer

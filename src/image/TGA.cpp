@@ -112,9 +112,25 @@ void TTGAFile::Allocate(std::uint16_t width, std::uint16_t height) {
   Width = width;
   const std::size_t count = static_cast<std::size_t>(width) * height;
   cache_.reset();
-  pixels_.reset(AllocatePixels(count));
+  pixels_.reset(AllocatePixels(count), PixelsFree{});
   std::memset(pixels_.get(), 0, count * sizeof(TGAPixel));
   Loaded = true;
+}
+
+void TTGAFile::SharePixelsOf(const TTGAFile& other) {
+  if (&other == this) return;
+  cache_.reset();
+  pixels_ = other.pixels_;
+  Width = other.Width;
+  Height = other.Height;
+  Loaded = other.Loaded;
+}
+
+void TTGAFile::OwnPixels() {
+  const std::size_t count = static_cast<std::size_t>(Width) * Height;
+  std::shared_ptr<TGAPixel[]> own(AllocatePixels(count), PixelsFree{});
+  std::memcpy(own.get(), pixels_.get(), count * sizeof(TGAPixel));
+  pixels_ = std::move(own);
 }
 
 bool TTGAFile::LoadFromFile(const std::string& name) {
@@ -180,7 +196,7 @@ bool TTGAFile::LoadResolved(const std::string& name) {
 
   // Every pixel is written below, so the store need not be zeroed first.
   cache_.reset();
-  pixels_.reset(AllocatePixels(width * height));
+  pixels_.reset(AllocatePixels(width * height), PixelsFree{});
   const std::size_t rowBytes = width * bytesPerPixel;
   // Data the file no longer holds (cut while being read) reads as zero bytes: transparent black, or
   // opaque black in a 24-bit picture. The file's first row is the picture's bottom row.

@@ -92,11 +92,16 @@ class TTGAFile {
                             int maxWidth, int maxHeight) const;
   TRect Bounds() const { return {0, 0, std::int32_t(Width) - 1, std::int32_t(Height) - 1}; }
 
+  // Holds other's picture without copying it: the two share its pixels until either asks for a
+  // writable row, which copies them first. Stores sharing pixels are used on one thread.
+  void SharePixelsOf(const TTGAFile& other);
+
   // The rows: row 0 is the top row as displayed; each holds Width pixels. Asking for a writable row
-  // drops what drawing has derived from the pixels; a pointer kept across a draw must be asked for
-  // again before writing through it.
+  // drops what drawing has derived from the pixels (and first makes them this store's own when they
+  // are shared); a pointer kept across a draw must be asked for again before writing through it.
   TGAPixel* Row(int y) {
     cache_.reset();
+    if (pixels_.use_count() > 1) OwnPixels();
     return pixels_.get() + static_cast<std::size_t>(y) * Width;
   }
   const TGAPixel* Row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * Width; }
@@ -109,8 +114,10 @@ class TTGAFile {
   struct PixelsFree {
     void operator()(TGAPixel* p) const;
   };
-  // Width x Height pixels, row after row; null while nothing is held.
-  std::unique_ptr<TGAPixel[], PixelsFree> pixels_;
+  // Width x Height pixels, row after row; null while nothing is held. Shared by the stores that
+  // hold the same picture (SharePixelsOf).
+  std::shared_ptr<TGAPixel[]> pixels_;
+  void OwnPixels();
 
   // What drawing derives from the pixels, worked out tile by tile as draws reach them and dropped
   // whenever the pixels may change. With it a drawn byte costs one product for the target's share,

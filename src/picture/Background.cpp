@@ -94,7 +94,7 @@ BitmapDecoder bitmapDecoder = nullptr;
 
 void SetBitmapDecoder(BitmapDecoder decoder) { bitmapDecoder = decoder; }
 
-std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out) {
+std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out, std::stop_token stop) {
   const std::string_view ext = PictureExtension(path);
   if (IsTgaBackgroundName(path)) return "\"" + path + "\" is a TGA background: it is read with TTGAFile";
   const std::string folded = Lower(ext);
@@ -105,7 +105,7 @@ std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas
   if (bmp && !bitmapDecoder) return "This program was built without a reader for BMP pictures";
   FileBytes bytes;
   if (auto error = ReadPictureFile(path, bytes)) return error;
-  return bmp ? bitmapDecoder(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out);
+  return bmp ? bitmapDecoder(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out, stop);
 }
 
 }  // namespace vesmer

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,10 @@ bool IsTgaBackgroundName(std::string_view path);
 // Reads a BMP (".bmp") or JPEG (".jpg", ".jpeg"; extension letter case aside) into out, replacing
 // it (out's brush colour is kept). path is UTF-8. On failure returns the message for the user
 // (UTF-8) and leaves out exactly as it was; nullopt on success. Any other extension, TGA names
-// included, is refused.
-std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out);
+// included, is refused. Safe on any thread once the bitmap decoder is set. When stop is requested
+// meanwhile, a JPEG decode gives up soon after with a message of its own (a bitmap's runs to its
+// end).
+std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out, std::stop_token stop = {});
 
 // Where BMP pictures are decoded: Qt's reader, linked into the window (UseQtBitmapReader in
 // picture/QtBitmap.h), or loaded only when needed from a module beside the program (vesmer-cli, whose
@@ -32,7 +35,7 @@ std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas
 using BitmapDecoder = std::optional<std::string> (*)(const std::uint8_t* data, std::size_t size, Canvas& out);
 void SetBitmapDecoder(BitmapDecoder decoder);
 
-// The JPEG decoder on bytes in memory, with LoadBackgroundPicture's rules for messages and out.
-std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out);
+// The JPEG decoder on bytes in memory, with LoadBackgroundPicture's rules for messages, out and stop.
+std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop = {});
 
 }  // namespace vesmer

@@ -3,6 +3,7 @@
 // back to Decode. Nothing between there and libjpeg has a destructor: Decode holds only a pointer
 // to the job, plain C data, and the canvas is made through a callback that has returned by then.
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
@@ -29,13 +30,92 @@ namespace {
 // four full-size components; a file asking more fails with libjpeg's "no backing store" error.
 constexpr long kMaxDecoderMemory = long(TTGAFile::kMaxPixels) * 4 * 2 + (long(64) << 20);
 
-// Each scan of a progressive picture walks the whole coefficient buffer, and a scan can take a few
-// bytes: a small hostile file could otherwise keep the decoder busy for minutes. Real encoders
-// write a dozen or so.
+// Each scan of a progressive picture walks every block of the components it holds, and a scan of
+// empty blocks takes a few bytes: a small hostile file could otherwise keep the decoder busy for
+// minutes. Real encoders write a dozen or so scans.
 constexpr int kMaxScans = 500;
+// The blocks of 8 x 8 samples all scans together may cover: 64 passes over every block of the
+// largest picture's one full-size component (about a second of decoding), where libjpeg's own
+// progression, as ImageMagick and Pillow write it, takes 14 in colour and 24 in CMYK.
+constexpr std::uint64_t kMaxScanBlocks = std::uint64_t(1) << 26;
 
 // Unfinished is what a job holds until the decode says otherwise.
-enum class Status { Unfinished, Ok, LibraryError, TooLarge, TooManyScans, NoMemory };
+enum class Status { Unfinished, Ok, LibraryError, TooLarge, TooManyScans, TooMuchScanning, NoMemory, Stopped };
+
+// What a file's scans will cost, read from its markers before libjpeg decodes any of them.
+struct ScanCount {
+  int scans = 0;
+  std::uint64_t blocks = 0;  // summed over the scans, of the components each holds
+};
+
+// A component's blocks, as libjpeg sizes it: its samples rounded up to whole blocks.
+std::uint64_t ComponentBlocks(std::uint64_t width, std::uint64_t height, int h, int v, int maxH, int maxV) {
+  const std::uint64_t across = (width * h + std::uint64_t(maxH) * 8 - 1) / (std::uint64_t(maxH) * 8);
+  const std::uint64_t down = (height * v + std::uint64_t(maxV) * 8 - 1) / (std::uint64_t(maxV) * 8);
+  return across * down;
+}
+
+// Walks the segments and skips the entropy-coded data after each scan header (where a 0xFF byte
+// is followed by 0 or a restart marker), stopping once there are too many scans. Whatever it cannot
+// follow is left to libjpeg, which refuses it or stops at it: the count then holds what was read.
+ScanCount CountScans(const std::uint8_t* data, std::size_t size) {
+  ScanCount count;
+  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return count;
+  std::array<std::uint64_t, 256> blocks{};  // per component identifier, once the frame header is read
+  for (std::size_t at = 2; at < size;) {
+    if (data[at] != 0xFF) break;
+    while (at < size && data[at] == 0xFF) ++at;  // fill bytes
+    if (at >= size) break;
+    const std::uint8_t marker = data[at++];
+    if (marker == 0xD9) break;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length of their own
+    if (at + 2 > size) break;
+    const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
+    if (length < 2 || at + length > size) break;
+    const std::uint8_t* segment = data + at + 2;
+    const std::size_t bytes = length - 2;
+    at += length;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame && bytes >= 6) {
+      const std::uint64_t height = std::uint64_t(segment[1]) << 8 | segment[2];
+      const std::uint64_t width = std::uint64_t(segment[3]) << 8 | segment[4];
+      const int components = segment[5];
+      if (bytes < 6 + 3 * std::size_t(components)) break;
+      int maxH = 1, maxV = 1;
+      for (int c = 0; c < components; ++c) {
+        maxH = std::max(maxH, segment[7 + 3 * c] >> 4);
+        maxV = std::max(maxV, segment[7 + 3 * c] & 15);
+      }
+      for (int c = 0; c < components; ++c) {
+        const int h = segment[7 + 3 * c] >> 4, v = segment[7 + 3 * c] & 15;
+        blocks[segment[6 + 3 * c]] = ComponentBlocks(width, height, std::max(h, 1), std::max(v, 1), maxH, maxV);
+      }
+    } else if (marker == 0xDA && bytes >= 1) {
+      const int components = segment[0];
+      if (bytes < 1 + 2 * std::size_t(components)) break;
+      ++count.scans;
+      for (int c = 0; c < components; ++c) count.blocks += blocks[segment[1 + 2 * c]];
+      if (count.scans > kMaxScans) break;
+      for (;;) {
+        const void* next = std::memchr(data + at, 0xFF, size - at);
+        if (!next) return count;
+        at = std::size_t(static_cast<const std::uint8_t*>(next) - data);
+        if (at + 1 >= size) return count;
+        const std::uint8_t after = data[at + 1];
+        if (after == 0x00 || (after >= 0xD0 && after <= 0xD7)) {
+          at += 2;
+          continue;
+        }
+        if (after == 0xFF) {  // fill bytes before the marker
+          ++at;
+          continue;
+        }
+        break;
+      }
+    }
+  }
+  return count;
+}
 
 // Where the pixels go: asked once the size is known, before the first row is decoded. Returns
 // the first of height rows of width x 3 bytes, stride bytes apart, or null when there is no
@@ -48,20 +128,30 @@ struct RowTarget {
 struct ErrorManager {
   jpeg_error_mgr mgr;  // first: libjpeg hands it back as cinfo->err
   std::jmp_buf jump;
-  bool tooManyScans;
+  Status refusal;  // why the guard below jumped; Unfinished when libjpeg did
+};
+
+// Called by libjpeg before every row of blocks it reads or writes: checks each scan as it starts,
+// in case the markers said otherwise than the count before, and whether the caller still waits.
+struct ScanGuard {
+  jpeg_progress_mgr mgr;  // first: libjpeg hands it back as cinfo->progress
+  int seenScan;
+  std::uint64_t blocks;
+  const std::stop_token* stop;
 };
 
 // Everything the guarded decode touches; plain data, alive in the caller's frame.
 struct Job {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
-  jpeg_progress_mgr progress;
+  ScanGuard progress;
   const std::uint8_t* data;
   std::size_t size;
   RowTarget target;
   Status status;
   int code;  // libjpeg's message code, for LibraryError
   unsigned width, height;
+  int scans;  // for TooMuchScanning
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -75,13 +165,23 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 }
 void OutputNothing(j_common_ptr) {}
 
-void CheckScans(j_common_ptr cinfo) {
-  if (!cinfo->is_decompressor) return;
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
-    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    errors->tooManyScans = true;
-    std::longjmp(errors->jump, 1);
-  }
+[[noreturn]] void Refuse(j_common_ptr cinfo, Status why) {
+  auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+  errors->refusal = why;
+  std::longjmp(errors->jump, 1);
+}
+
+void CheckScans(j_common_ptr common) {
+  if (!common->is_decompressor) return;
+  auto* guard = reinterpret_cast<ScanGuard*>(common->progress);
+  if (guard->stop && guard->stop->stop_requested()) Refuse(common, Status::Stopped);
+  const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  if (cinfo->input_scan_number == guard->seenScan) return;
+  guard->seenScan = cinfo->input_scan_number;
+  if (cinfo->input_scan_number > kMaxScans) Refuse(common, Status::TooManyScans);
+  for (int c = 0; c < cinfo->comps_in_scan; ++c)
+    guard->blocks += std::uint64_t(cinfo->cur_comp_info[c]->width_in_blocks) * cinfo->cur_comp_info[c]->height_in_blocks;
+  if (guard->blocks > kMaxScanBlocks) Refuse(common, Status::TooMuchScanning);
 }
 
 // Adobe's CMYK JPEGs (the only kind in use) hold inverted inks: a stored value is 255 - ink. Without
@@ -140,25 +240,38 @@ void Decode(Job* plainJob) {
   job->errors.mgr.error_exit = ErrorExit;
   job->errors.mgr.emit_message = EmitMessage;
   job->errors.mgr.output_message = OutputNothing;
-  job->errors.tooManyScans = false;
+  job->errors.refusal = Status::Unfinished;
   if (setjmp(job->errors.jump)) {
-    job->status = job->errors.tooManyScans ? Status::TooManyScans : Status::LibraryError;
+    job->status = job->errors.refusal != Status::Unfinished ? job->errors.refusal : Status::LibraryError;
     job->code = job->errors.mgr.msg_code;
+    job->scans = job->cinfo.input_scan_number;
     jpeg_destroy_decompress(&job->cinfo);
     return;
   }
   jpeg_create_decompress(&job->cinfo);
   job->cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
-  job->progress.progress_monitor = CheckScans;
-  job->cinfo.progress = &job->progress;
+  job->progress.mgr.progress_monitor = CheckScans;
+  job->progress.seenScan = 0;
+  job->progress.blocks = 0;
+  job->cinfo.progress = &job->progress.mgr;
   jpeg_mem_src(&job->cinfo, job->data, static_cast<unsigned long>(job->size));
   jpeg_read_header(&job->cinfo, TRUE);
   job->width = job->cinfo.image_width;
   job->height = job->cinfo.image_height;
-  if (!picture_detail::Fits(job->width, job->height))
+  if (!picture_detail::Fits(job->width, job->height)) {
     job->status = Status::TooLarge;
-  else
-    DecodeRows(job);
+  } else {
+    // A file of too many scans, or too much scanning for its size, is refused before the first
+    // scan is decoded.
+    const ScanCount count = CountScans(job->data, job->size);
+    job->scans = count.scans;
+    if (count.scans > kMaxScans)
+      job->status = Status::TooManyScans;
+    else if (count.blocks > kMaxScanBlocks)
+      job->status = Status::TooMuchScanning;
+    else
+      DecodeRows(job);
+  }
   jpeg_destroy_decompress(&job->cinfo);
 }
 
@@ -175,7 +288,7 @@ std::uint8_t* AllocateCanvas(void* context, int width, int height, std::ptrdiff_
 
 }  // namespace
 
-std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out) {
+std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop) {
   if (size > std::numeric_limits<unsigned long>::max()) return "JPEG file too large";
   Canvas picture;
   picture.BrushColour = out.BrushColour;
@@ -183,6 +296,7 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
   job.data = data;
   job.size = size;
   job.target = {AllocateCanvas, &picture};
+  job.progress.stop = stop.stop_possible() ? &stop : nullptr;
   Decode(&job);
   switch (job.status) {
     case Status::Ok:
@@ -194,6 +308,12 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
       return picture_detail::TooLargeMessage(job.width, job.height);
     case Status::TooManyScans:
       return "JPEG picture has more than " + std::to_string(kMaxScans) + " scans";
+    case Status::TooMuchScanning:
+      return "JPEG picture has too many scans for its size (" + std::to_string(job.scans) + " scans of " +
+             std::to_string(job.width) + " x " + std::to_string(job.height) + " pixels): the scans may cover at most " +
+             std::to_string(kMaxScanBlocks) + " blocks of 8 x 8 samples in all";
+    case Status::Stopped:
+      return "Picture decoding stopped";
     case Status::NoMemory:
       return "Not enough memory for a " + std::to_string(job.width) + " x " + std::to_string(job.height) +
              " picture";

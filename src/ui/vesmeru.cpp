@@ -14,6 +14,7 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <exception>
@@ -94,6 +95,9 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   });
   SetMessageSink([this](const std::string& text) { dialogs_->ShowMessage(ToQt(text)); });
   UseQtBitmapReader();  // BMP backgrounds through Qt's reader, which the window links anyway
+  // Two: a bitmap's decode cannot be stopped, and the next pick should not wait for it.
+  pictureThreads_ = std::make_unique<QThreadPool>();
+  pictureThreads_->setMaxThreadCount(2);
 
   BuildControls();
   BuildMenu();
@@ -121,6 +125,9 @@ TForm1::~TForm1() {
   // The widgets below go after this body, and the focus moves as they go: nothing of TForm1 is left
   // then for the watch to write.
   disconnect(focusWatch_);
+  // A picture still being decoded is of no use now; what it posts back goes with this window.
+  backgroundStop_.request_stop();
+  pictureThreads_->waitForDone();
   Timer->stop();
   SetEventGuard({});
   SetMessageSink({});

@@ -3,10 +3,12 @@
 // handlers that bind the model record to the controls.
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 
 class QAction;
 class QMenu;
+class QThreadPool;
 class QTimer;
 class QUndoCommand;
 class QUndoStack;
@@ -43,6 +46,11 @@ class TForm1 : public QMainWindow {
   // The progress window, created after this one; the first show initialises only once it is set.
   void SetProgressWindow(vesmer::IProgress* progress) { progress_ = progress; }
   bool Initialised() const { return initialised_; }
+  // Whether a picked BMP or JPEG background is still being decoded (or its result not yet taken).
+  bool BackgroundPending() const { return backgroundPending_ > 0; }
+  // How many such decodes have begun on their thread (a pick replaced before its thread starts
+  // never begins).
+  unsigned BackgroundDecodesBegun() const { return backgroundBegun_.load(); }
 
   // --- controls, named as the catalogue's interface texts address them ---
   QWidget* Client = nullptr;  // the client area that holds the strip and the panels
@@ -402,6 +410,15 @@ class TForm1 : public QMainWindow {
   std::optional<DragStart> dragStart_;
   QUndoStack* history_ = nullptr;
   bool showHandled_ = false;
+  // BMP and JPEG backgrounds are decoded on these threads while the window goes on; only the
+  // latest pick is shown, and a pick stops the decode of the one before.
+  struct DecodedBackground;
+  void BackgroundDecoded(unsigned pick, DecodedBackground& decoded);
+  std::unique_ptr<QThreadPool> pictureThreads_;
+  std::stop_source backgroundStop_;
+  unsigned backgroundPick_ = 0;  // counts the picks
+  int backgroundPending_ = 0;    // decodes whose result the window has not taken yet
+  std::atomic<unsigned> backgroundBegun_{0};
   std::mt19937 random_;
   std::vector<QWidget*> components_;  // visual controls in creation order
 };

@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThreadPool>
 #include <algorithm>
+#include <exception>
+#include <memory>
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
@@ -76,23 +79,62 @@ void TForm1::ShowPreviewSizes() {
 }
 
 
+struct TForm1::DecodedBackground {
+  Canvas Picture;
+  std::optional<std::string> Error;  // the loader's message
+  std::exception_ptr Failure;        // what it threw (no memory), for the window's guard
+};
+
 void TForm1::sbOpenBgPictureClick() {
   const std::optional<QString> chosen = Dialogs().PickPicture(opd);
   if (!chosen || chosen->isEmpty()) return;
   opd.FileName = *chosen;
   const std::string path = chosen->toStdString();
+  // Whatever an earlier pick is still decoding will not be shown.
+  backgroundStop_.request_stop();
+  backgroundStop_ = std::stop_source();
+  const unsigned pick = ++backgroundPick_;
   if (IsTgaBackgroundName(path)) {
-    // The TGA store is shown whether the load succeeded or not (the reader reports format errors).
+    // Read here: the reader refuses a file shorter than its pixels, so a TGA costs no more than its
+    // bytes, and it reports through the window's message sink. The store is shown whether the load
+    // succeeded or not (the reader reports format errors).
     BackgroundImage.LoadFromFile(path);
     Preview.BackgroundIsTGA = true;
-  } else {
-    // A failed load changes nothing: store, choice of store, check box and preview stay.
-    if (const std::optional<std::string> error = LoadBackgroundPicture(path, BackgroundPicture)) {
-      Dialogs().ShowMessage(ToQt(*error));
-      return;
-    }
-    Preview.BackgroundIsTGA = false;
+    cbBgOnOff->SetChecked(true);  // raises its click, which redraws when the state changes
+    RedrawPreview();
+    return;
   }
+  // A small BMP or JPEG may take a second to decode: that happens beside the window, which shows
+  // the picture when it comes (BackgroundDecoded).
+  auto decoded = std::make_shared<DecodedBackground>();
+  decoded->Picture.BrushColour = BackgroundPicture.BrushColour;
+  ++backgroundPending_;
+  pictureThreads_->start([this, path, pick, decoded, stop = backgroundStop_.get_token()] {
+    if (!stop.stop_requested()) {  // a later pick may have come while this one waited for a thread
+      ++backgroundBegun_;
+      try {
+        decoded->Error = LoadBackgroundPicture(path, decoded->Picture, stop);
+      } catch (...) {
+        decoded->Failure = std::current_exception();
+      }
+    }
+    // The window outlives this: it waits for these threads before it goes.
+    QMetaObject::invokeMethod(
+        this, [this, pick, decoded] { RunEvent([&] { BackgroundDecoded(pick, *decoded); }); }, Qt::QueuedConnection);
+  });
+}
+
+void TForm1::BackgroundDecoded(unsigned pick, DecodedBackground& decoded) {
+  --backgroundPending_;
+  if (pick != backgroundPick_) return;  // a later pick replaced this one
+  if (decoded.Failure) std::rethrow_exception(decoded.Failure);
+  // A failed load changes nothing: store, choice of store, check box and preview stay.
+  if (decoded.Error) {
+    Dialogs().ShowMessage(ToQt(*decoded.Error));
+    return;
+  }
+  BackgroundPicture = std::move(decoded.Picture);
+  Preview.BackgroundIsTGA = false;
   cbBgOnOff->SetChecked(true);  // raises its click, which redraws when the state changes
   RedrawPreview();
 }

@@ -2,7 +2,12 @@
 // that a failed pack writes no archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "archive/ArchiveTestSupport.h"
 #include "archive/PackModel.h"
@@ -146,6 +151,58 @@ TEST_F(Pack, ProgressCountsEveryFileAndTheWriteAndChangesNothingOfTheArchive) {
   EXPECT_FALSE(Run(description, 4));
   EXPECT_EQ(messages, said);
 }
+
+#ifdef __linux__
+// The threads of this process now.
+std::size_t ThreadsNow() {
+  std::size_t n = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/task")) n += entry.is_directory() ? 1 : 0;
+  return n;
+}
+
+// Runs the body with this thread's affinity cut to its first `count` CPUs, restoring it after; false
+// (nothing run) when the thread may use fewer.
+template <class Body>
+bool OnFirstCpus(int count, Body body) {
+  cpu_set_t before;
+  if (sched_getaffinity(0, sizeof before, &before) != 0 || CPU_COUNT(&before) < count) return false;
+  cpu_set_t fewer;
+  CPU_ZERO(&fewer);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+    if (CPU_ISSET(cpu, &before)) CPU_SET(cpu, &fewer), ++taken;
+  if (sched_setaffinity(0, sizeof fewer, &fewer) != 0) return false;
+  body();
+  sched_setaffinity(0, sizeof before, &before);
+  return true;
+}
+
+// Counts the threads alive as each file is done.
+struct ThreadWatch final : IProgress {
+  std::size_t most = 0;
+  void StartProgress(int) override {}
+  void StepProgress() override { most = std::max(most, ThreadsNow()); }
+  void StartSubProgress(int) override {}
+  void StepSubProgress() override {}
+};
+
+TEST_F(Pack, StartsNoMoreThreadsThanTheCpusItMayRunOn) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(UsableCpuCount(), unsigned(CPU_COUNT(&all)));
+  for (const int cpus : {1, 2}) {
+    SCOPED_TRACE(cpus);
+    const bool ran = OnFirstCpus(cpus, [&] {
+      EXPECT_EQ(UsableCpuCount(), unsigned(cpus));
+      const std::size_t before = ThreadsNow();
+      ThreadWatch watch;
+      ASSERT_TRUE(Run(description, 0, &watch));
+      // With progress this thread only waits while the others compress.
+      EXPECT_LE(watch.most, before + cpus);
+    });
+    if (!ran) GTEST_SKIP() << "this process may not run on " << cpus << " CPUs";
+  }
+}
+#endif
 
 TEST_F(Pack, ASoundListShorterThanItsCountEndsAtTheList) {
   model.PainCount = 5;

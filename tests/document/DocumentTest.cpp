@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "document/ModelDocument.h"
 #include "model/ModelFixture.h"
 #include "platform/FileIO.h"
+#include "platform/Messages.h"
 #include "support/TgaHeader.h"
 
 namespace vesmer {
@@ -160,6 +163,59 @@ TEST(ModelDocument, ChangedOnDiskSeesOnlyAnotherWritersBytes) {
   EXPECT_TRUE(doc.ChangedOnDisk(dir.file("fresh.txt")));
   doc.New(cat);  // a new model belongs to no file
   EXPECT_FALSE(doc.ChangedOnDisk(dir.file("fresh.txt")));
+}
+
+TEST(ModelDocument, APictureNamedManyTimesIsDecodedOnceAndItsPixelsShared) {
+  // One sheet serving as every picture of the model, by names that all find the same file, and one
+  // refused file named twice.
+  const EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  WriteFile(dir.file("m/model.txt"), "[Gibs]\r\nResource=all\r\nMask=ALL.TGA\r\n[WalkAnim]\r\nresource=" +
+                                         dir.file("m/all.tga") +
+                                         "\r\nmask=all\r\n[DieAnim]\r\nresource=bad\r\nmask=bad.tga\r\n");
+  std::string sheet = TgaHeader32(128, 64);
+  // Red is x in the bottom row (the file's first).
+  for (int i = 0; i < 128 * 64; ++i) sheet += std::string{7, char(i >> 8), char(i), char(255)};
+  WriteFile(dir.file("m/all.tga"), sheet);
+  WriteFile(dir.file("m/bad.tga"), std::string(18, '\0') + "not a picture");
+  ModelDocument doc;
+  doc.New(cat);
+  NullProgress progress;
+  doc.Open(dir.file("m/model.txt"), cat, progress);
+  std::vector<std::string> messages;
+  {
+    ScopedMessageSink sink([&](const std::string& m) { messages.push_back(m); });
+    doc.LoadPictures(cat, progress);
+  }
+  EXPECT_EQ(messages, std::vector<std::string>{TTGAFile::kTypeMessage});
+  EXPECT_FALSE(doc.Stores.AnimationSheets[1].Loaded);
+  EXPECT_FALSE(doc.Stores.AnimationMasks[1].Loaded);
+
+  // Read only through const stores: a writable row would be a copy of its own.
+  const ModelDocument& seen = doc;
+  const TTGAFile* stores[] = {&seen.GibsImage, &seen.GibsMaskImage, &seen.Stores.AnimationSheets[0],
+                              &seen.Stores.AnimationMasks[0]};
+  for (const TTGAFile* store : stores) {
+    ASSERT_TRUE(store->Loaded);
+    EXPECT_EQ(store->Width, 128);
+    EXPECT_EQ(store->Row(0), seen.GibsImage.Row(0)) << "one copy of the pixels";
+  }
+  // A store written to gets its own pixels; the others keep the file's.
+  doc.Stores.AnimationMasks[0].Row(63)[5].Red = 99;
+  const TTGAFile& mask = seen.Stores.AnimationMasks[0];
+  EXPECT_NE(mask.Row(0), seen.GibsImage.Row(0));
+  EXPECT_EQ(mask.Row(63)[5].Red, 99);
+  EXPECT_EQ(mask.Row(63)[4].Red, 4);
+  EXPECT_EQ(seen.GibsImage.Row(63)[5].Red, 5);
+  EXPECT_EQ(seen.Stores.AnimationSheets[0].Row(63)[5].Red, 5);
+
+  // The next load reads the files again: a changed picture is seen.
+  std::string changed = sheet;
+  changed[18 + 2] = 55;  // the bottom row's first red
+  WriteFile(dir.file("m/all.tga"), changed);
+  doc.LoadPictures(cat, progress);
+  EXPECT_EQ(seen.Stores.AnimationSheets[0].Row(63)[0].Red, 55);
+  EXPECT_EQ(seen.Stores.AnimationSheets[0].Row(63), seen.GibsImage.Row(63));
 }
 
 }  // namespace

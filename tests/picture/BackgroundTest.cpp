@@ -239,6 +239,80 @@ TEST_F(BackgroundPicture, ScanFloodsAreCutShort) {
   ExpectSentinel(canvas);
 }
 
+TEST_F(BackgroundPicture, ScanWorkIsBoundedByThePicturesSize) {
+  // Flat grey progressions: every scan after the DC one is a few bytes of empty-block runs, yet
+  // costs the decoder a walk over every block of the picture. A 16384 x 4096 grey picture has 2^20
+  // blocks, so 64 such scans are as much as the decoder may do.
+  using testing::FinestProgression;
+  const std::string tooMuch = "JPEG picture has too many scans for its size";
+  struct Case {
+    const char* name;
+    int width, height, scans;
+    std::string says;  // "" for accepted
+  };
+  const Case cases[] = {
+      {"the reported flood", 16384, 4096, 500,
+       tooMuch + " (500 scans of 16384 x 4096 pixels): the scans may cover at most 67108864 blocks of 8 x 8 "
+                 "samples in all"},
+      {"one scan past the bound", 16384, 4096, 65, tooMuch + " (65 scans of 16384 x 4096 pixels)"},
+      {"at the bound", 16384, 4096, 64, ""},
+      {"many scans of a small picture", 64, 64, 500, ""},
+      {"more scans than any picture may have", 64, 64, 501, "JPEG picture has more than 500 scans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas = Sentinel();
+    const std::string flood = testing::FlatProgressiveJpeg(c.width, c.height, 1, FinestProgression(c.scans));
+    const std::string message = Load(Put("flood.jpg", flood));
+    if (c.says.empty()) {
+      ASSERT_EQ(message, "");
+      ASSERT_EQ(canvas.Width(), c.width);
+      ASSERT_EQ(canvas.Height(), c.height);
+      EXPECT_EQ(testing::At(canvas, c.width - 1, c.height - 1), (BGR{128, 128, 128}));
+    } else {
+      EXPECT_EQ(message.substr(0, c.says.size()), c.says);
+      ExpectSentinel(canvas);
+    }
+  }
+
+  // The scans are counted before any is decoded: a file of too many is refused for that, even
+  // where one of its first scans is bad enough to be refused for itself.
+  std::vector<jpeg_scan_info> script = FinestProgression(-1);
+  ASSERT_EQ(script.size(), 883u);
+  script[2].Ah = 5, script[2].Al = 4;  // refines bits the first scans never sent
+  EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))),
+            "JPEG picture has more than 500 scans");
+  script.resize(400);
+  EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))),
+            "JPEG error #" + std::to_string(JWRN_BOGUS_PROGRESSION));
+  ExpectSentinel(canvas);
+}
+
+TEST_F(BackgroundPicture, OrdinaryProgressionsOfLargePicturesAreDecoded) {
+  // libjpeg's own progression, as ImageMagick and Pillow write progressive files: 10 scans in colour,
+  // 6 in grey, 18 in CMYK; real entropy data between them, whose stuffed bytes are no markers.
+  struct Case {
+    const char* name;
+    int width, height;
+    JpegOptions options;
+  };
+  const Case cases[] = {
+      {"colour 4:4:4", 2048, 2048, {JCS_RGB, 75, true, true}},
+      {"colour 4:2:0", 4096, 1024, {JCS_RGB, 75, true, false}},
+      {"grey", 16384, 256, {JCS_GRAYSCALE, 75, true, false}},
+      {"cmyk", 1024, 1024, {JCS_CMYK, 75, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> samples(std::size_t(c.width) * c.height * testing::Components(c.options.space));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7 % 253);
+    canvas = Sentinel();
+    ASSERT_EQ(Load(Put("large.jpg", EncodeJpeg(c.width, c.height, samples, c.options))), "");
+    EXPECT_EQ(canvas.Width(), c.width);
+    EXPECT_EQ(canvas.Height(), c.height);
+  }
+}
+
 // A 32-bit bitmap as Windows writes one with an alpha mask (Qt saves only 24-bit ones): BITMAPV4
 // header, bit fields, bottom row first.
 // The window's reader of bitmaps, as the window registers it.
@@ -311,6 +385,120 @@ TEST_F(BackgroundPicture, BadBitmapsAreRefused) {
     EXPECT_EQ(Load(Put("bad.bmp", bytes)), "Bitmap image is not valid");
     ExpectSentinel(canvas);
   }
+}
+
+// A bitmap with the 40-byte header: rows as stored (bottom row first unless height < 0), a palette
+// of 4-byte entries and, for bit fields, the three masks after the header.
+std::string Bmp(int width, int height, int bpp, const std::string& rows, const std::string& palette = {},
+                int compression = 0, const std::string& masks = {}) {
+  auto le = [](std::string& s, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
+  };
+  std::string info;
+  le(info, 40, 4);
+  le(info, std::uint32_t(width), 4);
+  le(info, std::uint32_t(height), 4);
+  le(info, 1, 2);
+  le(info, std::uint32_t(bpp), 2);
+  le(info, std::uint32_t(compression), 4);
+  le(info, std::uint32_t(rows.size()), 4);
+  le(info, 2835, 4);
+  le(info, 2835, 4);
+  le(info, std::uint32_t(palette.size() / 4), 4);
+  le(info, 0, 4);
+  info += masks;
+  const std::uint32_t offset = std::uint32_t(14 + info.size() + palette.size());
+  std::string f = "BM";
+  le(f, std::uint32_t(offset + rows.size()), 4);
+  le(f, 0, 4);
+  le(f, offset, 4);
+  return f + info + palette + rows;
+}
+
+TEST_F(BackgroundPicture, BitmapsShorterThanThePixelsTheirHeaderDeclaresAreRefused) {
+  const std::string incomplete = "Bitmap image data incomplete: the file ends before the pixels its header declares";
+  const std::string palette = std::string("\x10\x20\x30\0\x40\x50\x60\0\x70\x80\x90\0\xA0\xB0\xC0\0", 16);
+  auto rows = [](int count, int bytes) {  // count rows of bytes each, padded to 4 bytes
+    std::string r;
+    for (int y = 0; y < count; ++y) {
+      for (int i = 0; i < bytes; ++i) r += static_cast<char>((y * 7 + i * 3) % 4);
+      r.append(std::size_t(-bytes & 3), '\0');
+    }
+    return r;
+  };
+  // Every row of an uncompressed bitmap is padded to 4 bytes, whatever its depth.
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  // A run, a line end, a skip, the end.
+  const std::string rle = std::string("\x03\x01\x00\x00\x02\x02\x00\x02\x01\x00\x00\x01", 12);
+  const Case cases[] = {
+      {"1 bit", Bmp(9, 3, 1, rows(3, 2), palette.substr(0, 8))},
+      {"4 bits", Bmp(5, 2, 4, rows(2, 3), palette)},
+      {"8 bits", Bmp(6, 3, 8, rows(3, 6), palette)},
+      {"16 bits, bit fields", Bmp(3, 2, 16, rows(2, 6), {}, 3, std::string("\x00\xF8\0\0\xE0\x07\0\0\x1F\0\0\0", 12))},
+      {"24 bits", Bmp(5, 3, 24, rows(3, 15))},
+      {"32 bits, top row first", Bmp(2, -3, 32, rows(3, 8))},
+      {"32 bits, bit fields", Bmp32(3, 2, std::vector<std::uint32_t>(6, 0xFF336699))},
+      {"RLE 8", Bmp(4, 2, 8, rle, palette, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas = Sentinel();
+    ASSERT_EQ(Load(Put("whole.bmp", c.bytes)), "");
+    EXPECT_GT(canvas.Width(), 1);
+    if (std::string(c.name).starts_with("RLE")) continue;  // its end code may come anywhere
+    const std::size_t offset = std::uint8_t(c.bytes[10]) | std::uint8_t(c.bytes[11]) << 8;
+    for (const std::size_t keep : {c.bytes.size() - 1, offset + 1}) {
+      SCOPED_TRACE(keep);
+      canvas = Sentinel();
+      EXPECT_EQ(Load(Put("cut.bmp", c.bytes.substr(0, keep))), incomplete);
+      ExpectSentinel(canvas);
+    }
+  }
+
+  // A header may claim any size within the bound, whatever follows it: refused before Qt allocates
+  // the 256 MiB such a picture takes. Compressed pixels are bounded by the longest runs, 255 pixels
+  // in 2 bytes: a file shorter than 2 bytes per 255 pixels of every row leaves pixels out.
+  const std::string kilobyte(1024 - 54, '\x55');
+  const std::string endOfBitmap("\x00\x01", 2);
+  const std::string runs = [] {  // each row of 16384 pixels in runs of 255 (and one of 64), then its end
+    std::string r;
+    for (int y = 0; y < 4096; ++y) {
+      for (int i = 0; i < 64; ++i) r += std::string("\xFF\x01", 2);
+      r += std::string("\x40\x02\x00\x00", 4);
+    }
+    return r;
+  }();
+  const Case claims[] = {
+      {"32 bits", Bmp(16384, 4096, 32, kilobyte)},
+      {"1 bit", Bmp(16384, 4096, 1, kilobyte, palette.substr(0, 8))},
+      {"RLE 8", Bmp(16384, 4096, 8, kilobyte + endOfBitmap, palette, 1)},
+      {"RLE 4, half the rows", Bmp(16384, 4096, 4, runs.substr(0, runs.size() / 2) + endOfBitmap, palette, 2)},
+  };
+  for (const Case& c : claims) {
+    SCOPED_TRACE(c.name);
+    canvas = Sentinel();
+    EXPECT_EQ(Load(Put("claim.bmp", c.bytes)), incomplete);
+    ExpectSentinel(canvas);
+  }
+  // Runs that cover every pixel are enough.
+  ASSERT_EQ(Load(Put("runs.bmp", Bmp(16384, 4096, 8, runs + endOfBitmap, palette, 1))), "");
+  EXPECT_EQ(canvas.Width(), 16384);
+  EXPECT_EQ(testing::At(canvas, 16383, 4095), (BGR{0x70, 0x80, 0x90}));
+}
+
+TEST_F(BackgroundPicture, AJpegDecodeStopsWhenAsked) {
+  // The window asks when a later pick makes the picture useless; a bitmap's decode runs on.
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_EQ(LoadBackgroundPicture(Put("a.jpg", Jpeg()), canvas, stop.get_token()), "Picture decoding stopped");
+  ExpectSentinel(canvas);
+  EXPECT_EQ(LoadBackgroundPicture(Put("a.bmp", Bmp32(3, 2, std::vector<std::uint32_t>(6, 0xFF336699))), canvas,
+                                  stop.get_token()),
+            std::nullopt);
+  EXPECT_EQ(canvas.Width(), 3);
 }
 
 TEST_F(BackgroundPicture, WithoutABitmapReaderBitmapsAreRefusedAndJpegsStillRead) {

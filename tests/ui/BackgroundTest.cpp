@@ -1,6 +1,7 @@
 // The background picture command and the colour swatches of the rendering panel.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <set>
 
 #include "picture/JpegFiles.h"
@@ -20,9 +21,18 @@ std::string SolidJpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t
 class WindowBackground : public ::testing::Test, public WindowFixture {
  protected:
   void SetUp() override { Start(); }
-  void Pick(const std::string& name) {
+  // Picks a picture as the user does; the window goes on while it is decoded.
+  void PickAndGoOn(const std::string& name) {
     Dialogs.Files.push_back(QPath(name));
     Form->sbOpenBgPictureClick();
+  }
+  // Lets the window run until every picture picked is shown or dropped.
+  void Settle() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->BackgroundPending(); }, 120000));
+  }
+  void Pick(const std::string& name) {
+    PickAndGoOn(name);
+    Settle();
   }
   std::array<int, 3> Pixel(int x, int y) const {
     const std::uint8_t* p = Form->PreviewCanvas.ScanLine(y) + x * 3;
@@ -88,6 +98,65 @@ TEST_F(WindowBackground, ANameEndingInADotIsReadAsTga) {
   EXPECT_TRUE(Dialogs.Messages.empty());
   EXPECT_TRUE(Form->Preview.BackgroundIsTGA);
   EXPECT_FALSE(Form->BackgroundImage.Loaded);
+}
+
+TEST_F(WindowBackground, PicturesAreDecodedBesideTheWindowAndOnlyTheLastPickIsShown) {
+  TForm1& f = *Form;
+  // About a second of decoding (64 passes over 2^20 blocks), made in a moment.
+  Write("slow.jpg", testing::FlatProgressiveJpeg(16384, 4096, 1, testing::FinestProgression(64)));
+  Write("small.jpg", SolidJpeg(100, 80, 250, 250, 250));
+  std::string damaged = SolidJpeg(64, 64, 1, 2, 3);
+  damaged.resize(damaged.size() / 2);
+  Write("broken.jpg", damaged);
+
+  // The click returns before the picture is decoded; it shows once the window runs on.
+  PickAndGoOn("slow.jpg");
+  EXPECT_TRUE(f.BackgroundPending());
+  EXPECT_EQ(f.BackgroundPicture.Width(), 0);
+  EXPECT_FALSE(f.cbBgOnOff->Checked());
+  // A pick while it is decoded wins, whichever decode ends first.
+  PickAndGoOn("small.jpg");
+  Settle();
+  EXPECT_EQ(f.BackgroundPicture.Width(), 100);
+  EXPECT_TRUE(f.cbBgOnOff->Checked());
+  EXPECT_FALSE(f.Preview.BackgroundIsTGA);
+  EXPECT_GE(Pixel(10, 10)[0], 240);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+
+  // A bitmap's decode runs to its end once begun; its picture, coming after the later pick's (a
+  // tenth of a second of decoding against a moment), is dropped.
+  QImage large(4096, 4096, QImage::Format_RGB888);
+  large.fill(QColor(10, 20, 30));
+  ASSERT_TRUE(large.save(QPath("large.bmp"), "BMP"));
+  const unsigned begun = f.BackgroundDecodesBegun();
+  PickAndGoOn("large.bmp");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.BackgroundDecodesBegun() > begun; }, 120000));
+  PickAndGoOn("small.jpg");
+  Settle();
+  EXPECT_EQ(f.BackgroundPicture.Width(), 100);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+
+  // A refusal is said, and wins over an earlier pick too: the picture shown stays.
+  PickAndGoOn("slow.jpg");
+  PickAndGoOn("broken.jpg");
+  Settle();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].startsWith("JPEG error #")) << Dialogs.Messages[0].toStdString();
+  EXPECT_EQ(f.BackgroundPicture.Width(), 100);
+
+  // So does a TGA, read at once.
+  Write("bg.tga", testing::SolidTGA(64, 64, 0, 255, 0));
+  PickAndGoOn("slow.jpg");
+  PickAndGoOn("bg.tga");
+  EXPECT_TRUE(f.Preview.BackgroundIsTGA);
+  Settle();
+  EXPECT_TRUE(f.Preview.BackgroundIsTGA);
+  EXPECT_EQ(f.BackgroundPicture.Width(), 100);
+  EXPECT_EQ(Pixel(10, 10), (std::array<int, 3>{0, 255, 0}));
+
+  // A window closed while a picture is decoded waits for nothing it no longer needs.
+  PickAndGoOn("slow.jpg");
+  Form.reset();
 }
 
 TEST_F(WindowBackground, ColourDialogAndRandomSwatchColours) {
