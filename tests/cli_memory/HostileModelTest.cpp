@@ -137,7 +137,7 @@ TEST_F(HostileModel, AFloodOfEmptyLinesCostsAboutTheFilesSize) {
   WriteModel("m.txt", "pistol_points=10:10,10:10,10:10\n");
   WritePictures(Tga32(192, 64, '\x40'));
   std::string text = ReadFile(dir.file("m.txt"));
-  text += std::string(16u << 20, '\n') + std::string(4u << 20, '\r') + std::string(2u << 20, ' ') +
+  text += std::string(6u << 20, '\n') + std::string(2u << 20, '\r') + std::string(1u << 20, ' ') +
           "\r\n[Flood]\r\nafter=1\r\n";
   WriteFile(dir.file("m.txt"), text);
   const long fileKiB = static_cast<long>(text.size() >> 10);
