@@ -19,8 +19,8 @@
 #include <random>
 #include <string>
 
-#include "image/Canvas.h"
-#include "image/TGA.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 #include "platform/Messages.h"
 #include "support/TgaHeader.h"
 

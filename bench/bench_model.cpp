@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "model/ModelDescription.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"

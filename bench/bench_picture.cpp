@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/Background.h"
-#include "picture/JpegFiles.h"
+#include "background/Background.h"
+#include "background/JpegFiles.h"
 
 namespace fs = std::filesystem;
 using namespace vesmer;

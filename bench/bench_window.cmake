@@ -1,1 +1,1 @@
-target_link_libraries(bench_window PRIVATE vesmer_ui vesmer_unit2 vesmer_picture JPEG::JPEG Qt6::Widgets)
+target_link_libraries(bench_window PRIVATE vesmer_ui vesmer_unit2 vesmer_background JPEG::JPEG Qt6::Widgets)

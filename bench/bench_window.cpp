@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/Unit2.h"
-#include "picture/Background.h"
-#include "picture/JpegFiles.h"
+#include "background/Background.h"
+#include "background/JpegFiles.h"
 #include "preview/Compose.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/TGA.h"
-#include "picture/QtBitmap.h"
+#include "raster/TGA.h"
+#include "background/QtBitmap.h"
 
 namespace {
 vesmer::Canvas Before() {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "model/Model.h"
 #include "model/ModelDescription.h"
 #include "platform/IniFile.h"

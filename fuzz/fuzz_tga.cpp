@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "image/Canvas.h"
-#include "image/TGA.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 
 namespace {
 std::int32_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {

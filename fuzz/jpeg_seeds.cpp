@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "picture/JpegFiles.h"
+#include "background/JpegFiles.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

@@ -4,7 +4,7 @@
 #include <QLibrary>
 
 #include "CliCommon.h"
-#include "picture/Background.h"
+#include "background/Background.h"
 
 namespace vesmer::cli {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "document/ModelDocument.h"
 #include "model/Model.h"
 

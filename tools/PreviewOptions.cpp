@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "Commands.h"
-#include "picture/Background.h"
+#include "background/Background.h"
 #include "platform/Paths.h"
 
 namespace vesmer::cli {

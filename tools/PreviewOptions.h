@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "CliCommon.h"
-#include "image/Canvas.h"
-#include "image/TGA.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 #include "platform/Cp1251.h"
 #include "preview/Compose.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "archive/PackModel.h"
-#include "image/TGA.h"
+#include "raster/TGA.h"
 #include "platform/Cp1251.h"
 #include "platform/IniFile.h"
 #include "platform/IntText.h"

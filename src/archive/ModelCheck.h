@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "model/Model.h"
 
 namespace vesmer {

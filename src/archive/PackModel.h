@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "model/Model.h"
 #include "platform/Progress.h"
 

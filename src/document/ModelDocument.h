@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/catalogue/EditorCatalogue.h"
-#include "image/TGA.h"
+#include "catalogue/EditorCatalogue.h"
+#include "raster/TGA.h"
 #include "model/Model.h"
 #include "platform/Progress.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue/EditorCatalogue.h"
-#include "image/Canvas.h"
+#include "catalogue/EditorCatalogue.h"
+#include "raster/Canvas.h"
 #include "model/Model.h"
 #include "preview/Compose.h"
 

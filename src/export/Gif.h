@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 
 namespace vesmer {
 

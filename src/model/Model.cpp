@@ -1,6 +1,6 @@
 #include "model/Model.h"
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "platform/Paths.h"
 
 namespace vesmer {

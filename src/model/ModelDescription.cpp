@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "platform/Cp1251.h"
 #include "platform/FileIO.h"
 #include "platform/IniFile.h"

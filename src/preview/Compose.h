@@ -1,8 +1,8 @@
 #pragma once
 // Composition of the preview frame and the gibs preview (RedrawPreview without the widgets).
-#include "app/catalogue/EditorCatalogue.h"
-#include "image/Canvas.h"
-#include "image/TGA.h"
+#include "catalogue/EditorCatalogue.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 #include "model/Model.h"
 #include "preview/PreviewState.h"
 

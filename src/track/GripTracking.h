@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image/TGA.h"
+#include "raster/TGA.h"
 #include "model/Model.h"
 
 namespace vesmer {

@@ -23,7 +23,7 @@
 #include "model/ModelDescription.h"
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
-#include "picture/QtBitmap.h"
+#include "background/QtBitmap.h"
 #include "ui/QtLanguage.h"
 #include "platform/Paths.h"
 #include "preview/Compose.h"

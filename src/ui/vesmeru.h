@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "document/ModelDocument.h"
-#include "image/Canvas.h"
-#include "image/TGA.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 #include "model/Model.h"
 #include "platform/Progress.h"
 #include "preview/Compose.h"

@@ -11,7 +11,7 @@
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
-#include "picture/Background.h"
+#include "background/Background.h"
 #include "preview/Compose.h"
 
 using namespace vesmer;

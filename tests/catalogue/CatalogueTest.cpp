@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "platform/Messages.h"
 #include "model/ModelFixture.h"
 #include "support/TgaHeader.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image/TgaFiles.h"
-#include "picture/JpegFiles.h"
+#include "raster/TgaFiles.h"
+#include "background/JpegFiles.h"
 #include "support/PictureFiles.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"

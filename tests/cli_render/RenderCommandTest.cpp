@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "image/TgaFiles.h"
-#include "picture/JpegFiles.h"
+#include "raster/TgaFiles.h"
+#include "background/JpegFiles.h"
 #include "support/TempDir.h"
 
 namespace vesmer {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image/TgaFiles.h"
+#include "raster/TgaFiles.h"
 #include "platform/IniFile.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"

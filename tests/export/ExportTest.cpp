@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "export/AnimationExport.h"
-#include "image/TgaFiles.h"
+#include "raster/TgaFiles.h"
 #include "support/PictureFiles.h"
 #include "preview/Playback.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "model/ModelDescription.h"
 #include "platform/Progress.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "image/TgaFiles.h"
+#include "raster/TgaFiles.h"
 #include "support/CanvasPixels.h"
 #include "preview/Compose.h"
 

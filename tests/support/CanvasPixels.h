@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 
 namespace vesmer::testing {
 

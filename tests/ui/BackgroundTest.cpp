@@ -4,7 +4,7 @@
 #include <QImage>
 #include <set>
 
-#include "picture/JpegFiles.h"
+#include "background/JpegFiles.h"
 #include "ui/WindowFixture.h"
 
 namespace vesmer {

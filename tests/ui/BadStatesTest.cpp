@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <limits>
 
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 #include "preview/Playback.h"
 #include "ui/WindowFixture.h"
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "QtApp.h"
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 #include "ui/widgets/Widgets.h"
 
 namespace vesmer::test {

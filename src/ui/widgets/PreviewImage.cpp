@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 
 namespace vesmer {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image/TGA.h"
-#include "image/TgaFiles.h"
+#include "raster/TGA.h"
+#include "raster/TgaFiles.h"
 #include "platform/Messages.h"
 #include "support/TempDir.h"
 

@@ -12,10 +12,10 @@ extern "C" {
 #include <jerror.h>
 }
 
-#include "image/TGA.h"
-#include "picture/Background.h"
-#include "picture/JpegFiles.h"
-#include "picture/QtBitmap.h"
+#include "raster/TGA.h"
+#include "background/Background.h"
+#include "background/JpegFiles.h"
+#include "background/QtBitmap.h"
 #include "support/CanvasPixels.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <limits>
 
-#include "picture/Background.h"
-#include "picture/Decoders.h"
+#include "background/Background.h"
+#include "background/Decoders.h"
 
 extern "C" {
 #include <jerror.h>

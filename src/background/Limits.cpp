@@ -1,7 +1,7 @@
 // The size bound every background obeys, and its message.
 #include <string>
 
-#include "picture/Decoders.h"
+#include "background/Decoders.h"
 
 namespace vesmer::picture_detail {
 std::string TooLargeMessage(std::uint64_t width, std::uint64_t height) {

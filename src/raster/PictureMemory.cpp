@@ -1,4 +1,4 @@
-#include "image/PictureMemory.h"
+#include "raster/PictureMemory.h"
 
 #include <algorithm>
 #include <new>

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/catalogue/EditorCatalogue.h"
+#include "catalogue/EditorCatalogue.h"
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"

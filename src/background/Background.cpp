@@ -1,4 +1,4 @@
-#include "picture/Background.h"
+#include "background/Background.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <system_error>
 
-#include "picture/Decoders.h"
+#include "background/Decoders.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The BMP reader as a module vesmer-cli loads when a bitmap is asked for.
 #include <new>
 
-#include "picture/QtBitmap.h"
+#include "background/QtBitmap.h"
 
 #if defined(_WIN32)
 #define VESMER_EXPORT __declspec(dllexport)

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "image/Canvas.h"
-#include "image/TGA.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 
 namespace vesmer::picture_detail {
 

@@ -3,7 +3,7 @@
 // it without a copy (a QImage over Bits() in Format_BGR888 with Stride()).
 #include <cstdint>
 
-#include "image/PictureMemory.h"
+#include "raster/PictureMemory.h"
 
 #include "platform/Colour.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "image/TGA.h"
+#include "raster/TGA.h"
 #include "platform/Colour.h"
 #include "platform/IniFile.h"
 #include "platform/Progress.h"

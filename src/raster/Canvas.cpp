@@ -1,4 +1,4 @@
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "image/TGA.h"
+#include "raster/TGA.h"
 #include "support/TgaHeader.h"
 
 namespace vesmer::testing {

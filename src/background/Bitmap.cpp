@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "picture/Decoders.h"
-#include "picture/QtBitmap.h"
+#include "background/Decoders.h"
+#include "background/QtBitmap.h"
 
 namespace vesmer::picture_detail {
 

@@ -1,6 +1,6 @@
-#include "image/TGA.h"
+#include "raster/TGA.h"
 
-#include "image/PictureMemory.h"
+#include "raster/PictureMemory.h"
 
 #include <algorithm>
 #include <bit>

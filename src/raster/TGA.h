@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 #include "platform/Colour.h"
 
 namespace vesmer {

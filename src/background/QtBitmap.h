@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 
 namespace vesmer {
 

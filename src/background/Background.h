@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/Canvas.h"
+#include "raster/Canvas.h"
 
 namespace vesmer {
 
@@ -30,7 +30,7 @@ bool IsTgaBackgroundName(std::string_view path);
 std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out, std::stop_token stop = {});
 
 // Where BMP pictures are decoded: Qt's reader, linked into the window (UseQtBitmapReader in
-// picture/QtBitmap.h), or loaded only when needed from a module beside the program (vesmer-cli, whose
+// background/QtBitmap.h), or loaded only when needed from a module beside the program (vesmer-cli, whose
 // start-up would double if it linked QtGui). Without one, BMP pictures are refused with a message.
 using BitmapDecoder = std::optional<std::string> (*)(const std::uint8_t* data, std::size_t size, Canvas& out);
 void SetBitmapDecoder(BitmapDecoder decoder);

@@ -1,5 +1,5 @@
-#include "picture/Background.h"
-#include "picture/QtBitmap.h"
+#include "background/Background.h"
+#include "background/QtBitmap.h"
 
 namespace vesmer {
 

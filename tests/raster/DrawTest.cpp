@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "image/Canvas.h"
-#include "image/TGA.h"
-#include "image/TgaFiles.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
+#include "raster/TgaFiles.h"
 #include "support/CanvasPixels.h"
 #include "support/TempDir.h"
 
