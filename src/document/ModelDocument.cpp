@@ -72,12 +72,11 @@ struct ModelDocument::PictureCache {
   using Key = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>;
   std::map<Key, Read> files;
 
-  // The file a store's load of name reads (TTGAFile::LoadFromFile's rule: ".tga" is added to a
-  // name without a dot); nullopt when there is none or it cannot be told apart.
+  // The file a store's load of name reads; nullopt when there is none or it cannot be told apart.
   static std::optional<Key> KeyOf(const std::string& name) {
-    if (name == kNoFile) return std::nullopt;
-    const std::optional<std::filesystem::path> path =
-        ResolveFile(name.find('.') == std::string::npos ? name + ".tga" : name);
+    const std::string file = TTGAFile::FileNameOf(name);
+    if (file.empty()) return std::nullopt;
+    const std::optional<std::filesystem::path> path = ResolveFile(file);
     if (!path) return std::nullopt;
     std::error_code sizeError, timeError;
     const std::uintmax_t size = std::filesystem::file_size(*path, sizeError);

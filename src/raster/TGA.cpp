@@ -133,15 +133,24 @@ void TTGAFile::OwnPixels() {
   pixels_ = std::move(own);
 }
 
-bool TTGAFile::LoadFromFile(const std::string& name) {
+std::string TTGAFile::FileNameOf(const std::string& name) {
   // "N/A" names no picture: with ".tga" appended it would name A.tga in a folder N.
-  if (name == kNoFile) {
+  if (name == kNoFile) return {};
+  return name.find('.') == std::string::npos ? name + ".tga" : name;
+}
+
+bool TTGAFile::FileExistsFor(const std::string& name) {
+  const std::string file = FileNameOf(name);
+  return !file.empty() && FileExists(file);
+}
+
+bool TTGAFile::LoadFromFile(const std::string& name) {
+  const std::string file = FileNameOf(name);
+  if (file.empty()) {
     if (Loaded) Clear();  // as for a missing file
     return false;
   }
-  // The whole path is searched for a dot, folders included.
-  if (name.find('.') == std::string::npos) return LoadResolved(name + ".tga");
-  return LoadResolved(name);
+  return LoadResolved(file);
 }
 
 bool TTGAFile::LoadResolved(const std::string& name) {

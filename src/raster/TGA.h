@@ -72,6 +72,11 @@ class TTGAFile {
   // shorter than the image ID and pixels its header declares is refused before anything is
   // allocated, so a picture never costs much more memory than its file's size.
   bool LoadFromFile(const std::string& name);
+  // The file a load of name opens: name, with ".tga" when the whole path holds no "." (folders
+  // included, as the editor always did it); "" for "N/A", which names no file.
+  static std::string FileNameOf(const std::string& name);
+  // Whether a load of name would find a file (not whether it is a picture the reader takes).
+  static bool FileExistsFor(const std::string& name);
 
   // Drawing onto a canvas with alpha; the rectangle's edges are inclusive and it is clipped to
   // the picture. Nothing happens while Loaded is false.

@@ -16,12 +16,12 @@ using testing::SolidTGA;
 const char* kModel =
     "[Model]\r\nname=Undo\r\nauthor=Me\r\ndescription=Plain\r\n"
     "[Sound]\r\npain1=a.wav\r\npainlevel1=1\r\npain2=b.wav\r\npainlevel2=2\r\ndie1=c.wav\r\n"
-    "[Gibs]\r\nResource=gibs.tga\r\nMask=gibsmask.tga\r\nCount=3\r\nOnce=-1\r\n"
-    "[StandAnim]\r\nresource=stand.tga\r\nmask=standmask.tga\r\nframes=2\r\nwaitcount=5\r\nbackanim=0\r\n"
+    "[Gibs]\r\nResource=gibs\r\nMask=gibsmask\r\nCount=3\r\nOnce=-1\r\n"
+    "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=2\r\nwaitcount=5\r\nbackanim=0\r\n"
     "pistol_points=1:2,3:4\r\n";
 
-// A window with kModel open: its pictures (by bare name, in the model's folder) and the ones the
-// cases change to.
+// A window with kModel open: its pictures (named bare, as every saved model names them, and found in
+// the model's folder) and the ones the cases change to.
 struct UndoWindow : testing::WindowFixture {
   void OpenModel() {
     Start();
