@@ -402,12 +402,20 @@ class TForm1 : public QMainWindow {
   void FillRecentMenu();
   void UpdateCaption();
   bool dragging_ = false;
-  // The point a drag moves and where it was at the mouse-down: the whole drag is one step.
+  // The point lists a drag moves, as they were before it: playback (or a key) may show other frames
+  // while the button is down, and the whole drag is one step however many points it moved.
   struct DragStart {
     int Animation, Weapon, Frame;
     vesmer::TPoint Point;
+    struct List {
+      int Animation, Weapon;
+      std::vector<vesmer::TPoint> Before;
+    };
+    std::vector<List> Lists;
   };
   std::optional<DragStart> dragStart_;
+  // Keeps the shown point list as it is before a drag's first move of it.
+  void RememberDraggedList();
   QUndoStack* history_ = nullptr;
   bool showHandled_ = false;
   // BMP and JPEG backgrounds are decoded on these threads while the window goes on; only the

@@ -95,6 +95,30 @@ TEST_F(WindowUndo, AWholeDragIsOneStep) {
   EXPECT_EQ(Point(0), (TPoint{6, 9}));
 }
 
+// Playing on under a drag, the point of every frame shown is moved: the one step brings them all back.
+TEST_F(WindowUndo, ADragThroughPlaybackIsOneStepForEveryFrameItMoved) {
+  TForm1& f = *Form;
+  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
+  ASSERT_EQ(f.Preview.CurrentFrame, 0);
+  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, {13, 14}, Qt::NoButton, Qt::LeftButton);
+  while (f.Preview.CurrentFrame == 0) f.TimerTimer();
+  Mouse(QEvent::MouseMove, {15, 17}, Qt::NoButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, {15, 17}, Qt::LeftButton, Qt::NoButton);
+  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
+  ASSERT_NE(Point(0), (TPoint{1, 2}));
+  ASSERT_NE(Point(1), (TPoint{3, 4}));
+  EXPECT_EQ(Steps(), 1);
+  f.acUndo->trigger();
+  EXPECT_EQ(Point(0), (TPoint{1, 2}));
+  EXPECT_EQ(Point(1), (TPoint{3, 4}));
+  EXPECT_FALSE(f.acUndo->isEnabled());
+  f.acRedo->trigger();
+  EXPECT_NE(Point(0), (TPoint{1, 2}));
+  EXPECT_NE(Point(1), (TPoint{3, 4}));
+}
+
 TEST_F(WindowUndo, NudgesOfOnePointMergeANudgeOfAnotherDoesNot) {
   TForm1& f = *Form;
   Key(Qt::Key_Right);
