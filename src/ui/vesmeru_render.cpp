@@ -51,9 +51,10 @@ void TForm1::RedrawPreview() {
     const int zoom = sbZoom->Down() ? Preview.ZoomFactor : 1;
     Image->resize(PreviewCanvas.Width() * zoom, PreviewCanvas.Height() * zoom);
   }
+  // The gibs picture sizes itself to its canvas first: the boxes are sized from the pictures.
+  iGibs->Refresh();
   ShowPreviewSizes();
   Image->Refresh();
-  iGibs->Refresh();
 }
 
 void TForm1::ShowPreviewSizes() {

@@ -146,6 +146,19 @@ TEST_F(WindowEditing, GibsPicturesCountAndTheUniquePiece) {
   EXPECT_EQ(f.edGibsOnce->Text(), "-1");
 }
 
+// The gibs box follows a picture of another size as soon as it is shown, not a redraw later.
+TEST_F(WindowEditing, TheGibsBoxFitsANewPictureAtOnce) {
+  TForm1& f = *Form;
+  Write("wide.tga", SolidTGA(256, 64, 0, 0, 255));
+  Type(f.edGibsFile, QPath("wide.tga"));
+  QTest::keyClick(f.edGibsFile, Qt::Key_Tab);
+  ASSERT_EQ(f.iGibs->width(), 256);
+  const QSize shown = f.ScrollBox1->size();
+  f.RedrawPreview();
+  EXPECT_EQ(shown, f.ScrollBox1->size());
+  EXPECT_GT(shown.width(), 68);
+}
+
 TEST_F(WindowEditing, AShownModelKeepsItsUniquePieceAndCount) {
   Write("m.txt", "[Gibs]\r\nCount=0\r\nOnce=3\r\n");
   Open("m.txt");
