@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <new>
@@ -85,6 +86,16 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
 
   // One wrapper around every handler: an exception ends the command with its text in a message box.
   SetEventGuard([this](const std::function<void()>& handler) {
+    // What one user action shows is shown once: a picture read twice on the way (tried, then taken)
+    // must not say the same twice.
+    struct Depth {
+      int& depth;
+      std::vector<std::string>& shown;
+      explicit Depth(int& d, std::vector<std::string>& s) : depth(d), shown(s) {
+        if (depth++ == 0) shown.clear();
+      }
+      ~Depth() { --depth; }
+    } depth(eventDepth_, shownThisEvent_);
     try {
       handler();
     } catch (...) {
@@ -93,7 +104,13 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     // Every change to the model comes through a handler: the caption follows it here.
     UpdateCaption();
   });
-  SetMessageSink([this](const std::string& text) { dialogs_->ShowMessage(ToQt(text)); });
+  SetMessageSink([this](const std::string& text) {
+    if (eventDepth_ > 0) {
+      if (std::find(shownThisEvent_.begin(), shownThisEvent_.end(), text) != shownThisEvent_.end()) return;
+      shownThisEvent_.push_back(text);
+    }
+    dialogs_->ShowMessage(ToQt(text));
+  });
   UseQtBitmapReader();  // BMP backgrounds through Qt's reader, which the window links anyway
   // Two: a bitmap's decode cannot be stopped, and the next pick should not wait for it.
   pictureThreads_ = std::make_unique<QThreadPool>();

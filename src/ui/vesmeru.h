@@ -401,6 +401,9 @@ class TForm1 : public QMainWindow {
   void ForgetRecentFile(const QString& file);
   void FillRecentMenu();
   void UpdateCaption();
+  // The depth of handlers running, and the core's messages the outermost one has shown.
+  int eventDepth_ = 0;
+  std::vector<std::string> shownThisEvent_;
   bool dragging_ = false;
   // The point lists a drag moves, as they were before it: playback (or a key) may show other frames
   // while the button is down, and the whole drag is one step however many points it moved.

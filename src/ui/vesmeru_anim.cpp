@@ -52,9 +52,13 @@ void TForm1::SheetEdited(bool mask) {
   TModelAnimation* a = CurrentAnimation(Model, Preview);
   if (!a) return;
   TEdit* edit = mask ? edAnimMask : edAnimFile;
+  // Typed into, chosen or entered: the same name again reads the file again. Only passing through
+  // the edit does not (it would repeat a refused file's message at every exit).
+  const bool asked = edit->isModified();
+  edit->setModified(false);
   const std::string& field = mask ? a->Mask : a->Resource;
   const std::optional<std::string> name = TakeFileName(edit, field);
-  if (!name) return;
+  if (!name || (*name == field && !asked)) return;
   const int animation = Preview.CurrentAnimation;
   const ui::SheetValue before{field, a->Frames, a->Points};
   ui::SheetValue after = before;
@@ -82,7 +86,7 @@ void TForm1::SheetEdited(bool mask) {
   }
   if (after != before)
     Push(new ui::SheetCommand(*this, animation, mask, before, after));
-  else if (file)
+  else if (file && asked)
     ShowSheet(animation, mask);  // the same name again reads the file again, which may have changed
 }
 
@@ -118,18 +122,23 @@ void TForm1::OpenIntoEdit(TEdit* edit, const std::function<void()>& exit) {
 void TForm1::PutIntoEdit(TEdit* edit, const std::string& path, const std::function<void()>& exit) {
   GuardScope guard(Preview.UpdatingControls);
   edit->SetText(ToQt(path));
+  edit->setModified(true);  // chosen by the user as if typed
   exit();
 }
 
 void TForm1::edAnimFileExit() { SheetEdited(false); }
 void TForm1::edAnimFileKeyPress(QChar key) {
-  if (key == QChar(13)) edAnimFileExit();
+  if (key != QChar(13)) return;
+  edAnimFile->setModified(true);  // Enter asks for the name, the same one included
+  edAnimFileExit();
 }
 void TForm1::sbAnimFileOpenClick() { OpenIntoEdit(edAnimFile, [this] { edAnimFileExit(); }); }
 
 void TForm1::edAnimMaskExit() { SheetEdited(true); }
 void TForm1::edAnimMaskKeyPress(QChar key) {
-  if (key == QChar(13)) edAnimMaskExit();
+  if (key != QChar(13)) return;
+  edAnimMask->setModified(true);
+  edAnimMaskExit();
 }
 void TForm1::sbAnimMaskOpenClick() { OpenIntoEdit(edAnimMask, [this] { edAnimMaskExit(); }); }
 

@@ -11,11 +11,15 @@ using vesmer::ui::GuardScope;
 
 void TForm1::GibsPictureEdited(bool mask) {
   const std::string& field = mask ? Model.GibsMask : Model.GibsResource;
-  const std::optional<std::string> name = TakeFileName(mask ? edGibsMask : edGibsFile, field);
+  TEdit* edit = mask ? edGibsMask : edGibsFile;
+  // As for a sheet: passing through the edit does not read its picture again.
+  const bool asked = edit->isModified();
+  edit->setModified(false);
+  const std::optional<std::string> name = TakeFileName(edit, field);
   if (!name) return;
   if (*name != field)
     Push(new ui::GibsPictureCommand(*this, mask, field, *name));
-  else if (PictureExists(*name))
+  else if (asked && PictureExists(*name))
     ShowGibsPicture(mask);  // the same name again reads the file again, which may have changed
 }
 

@@ -146,6 +146,32 @@ TEST_F(WindowEditing, GibsPicturesCountAndTheUniquePiece) {
   EXPECT_EQ(f.edGibsOnce->Text(), "-1");
 }
 
+// A file the reader refuses is said once for what the user did, not once per read on the way, and
+// not again when the focus later passes through the edit.
+TEST_F(WindowEditing, ARefusedPictureIsSaidOncePerUserAction) {
+  TForm1& f = *Form;
+  Write("pic.png", std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\0'));
+  struct Case {
+    const char* what;
+    TEdit* edit;
+    TSpeedButton* open;
+  } cases[] = {{"sheet", f.edAnimFile, f.sbAnimFileOpen},
+               {"mask", f.edAnimMask, f.sbAnimMaskOpen},
+               {"gibs picture", f.edGibsFile, f.sbGibsFileOpen}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dialogs.Messages.clear();
+    Dialogs.Files.push_back(QPath("pic.png"));
+    QTest::mouseClick(c.open, Qt::LeftButton);
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    c.edit->setFocus();
+    Leave();
+    c.edit->setFocus();
+    Leave();
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+  }
+}
+
 // The gibs box follows a picture of another size as soon as it is shown, not a redraw later.
 TEST_F(WindowEditing, TheGibsBoxFitsANewPictureAtOnce) {
   TForm1& f = *Form;
