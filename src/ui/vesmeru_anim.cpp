@@ -18,13 +18,12 @@ using vesmer::ui::GuardScope;
 void TForm1::cbBackAnimClick() {
   TModelAnimation* a = CurrentAnimation(Model, Preview);
   if (!a) return;
+  // Showing an animation sets the box by code, which raises this too: showing a value never stores
+  // it (a backanim of 2 shows unchecked and stays 2).
+  if (Preview.UpdatingControls) return;
   const std::uint8_t after = cbBackAnim->Checked() ? 1 : 0;
   if (after == a->BackAnim) return;
-  // Showing an animation sets the box by code, which stores its state too: not a step of the user's.
-  if (Preview.UpdatingControls)
-    a->BackAnim = after;
-  else
-    Push(new ui::PlaybackOrderCommand(*this, Preview.CurrentAnimation, a->BackAnim, after));
+  Push(new ui::PlaybackOrderCommand(*this, Preview.CurrentAnimation, a->BackAnim, after));
 }
 void TForm1::cbBackAnimExit() { cbBackAnimClick(); }
 void TForm1::cbBackAnimKeyPress(QChar) { cbBackAnimClick(); }
@@ -41,7 +40,7 @@ void TForm1::ShowAnimationProperties() {
   edAnimFrames->SetText(QString::number(a->Frames));
   seAnimDelay->SetValue(a->WaitCount);
   ShowDelay(a->WaitCount);
-  // Raises cbBackAnimClick when the state changes, which stores 1 or 0 despite the guard.
+  // Raises cbBackAnimClick when the state changes, which the guard keeps from storing anything.
   cbBackAnim->SetChecked(a->BackAnim == 1);
 }
 

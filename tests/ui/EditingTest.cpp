@@ -146,6 +146,29 @@ TEST_F(WindowEditing, GibsPicturesCountAndTheUniquePiece) {
   EXPECT_EQ(f.edGibsOnce->Text(), "-1");
 }
 
+// Walking through the animations shows their playback order and changes nothing: a backanim the box
+// cannot show (2, unchecked) stays as the file has it.
+TEST_F(WindowEditing, BrowsingAnimationsStoresNothing) {
+  TForm1& f = *Form;
+  Write("m.txt", "[StandAnim]\r\nframes=1\r\nbackanim=2\r\n[WalkAnim]\r\nframes=1\r\nbackanim=1\r\n");
+  Open("m.txt");
+  ASSERT_FALSE(f.cbBackAnim->Checked());
+  const TModel opened = f.Model;
+  Key(Qt::Key_Delete);  // to Walk
+  ASSERT_EQ(f.Preview.CurrentAnimation, 1);
+  EXPECT_TRUE(f.cbBackAnim->Checked());
+  Key(Qt::Key_Insert);  // back to Stand
+  ASSERT_EQ(f.Preview.CurrentAnimation, 0);
+  EXPECT_FALSE(f.cbBackAnim->Checked());
+  EXPECT_EQ(f.Model, opened);
+  EXPECT_FALSE(f.Modified());
+  EXPECT_EQ(f.History().count(), 0);
+  // The user's click stores, as one step.
+  QTest::mouseClick(f.cbBackAnim, Qt::LeftButton);
+  EXPECT_EQ(f.Model.Animations[0].BackAnim, 1);
+  EXPECT_EQ(f.History().count(), 1);
+}
+
 // A file the reader refuses is said once for what the user did, not once per read on the way, and
 // not again when the focus later passes through the edit.
 TEST_F(WindowEditing, ARefusedPictureIsSaidOncePerUserAction) {
