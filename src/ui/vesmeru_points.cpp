@@ -34,13 +34,14 @@ void TForm1::cbAnimationsChange() {
     seFrame->SetMaxValue(0);
     return;
   }
+  Preview.CurrentFrame = 0;
   {
     GuardScope guard(Preview.UpdatingControls);
     seFrame->SetMaxValue(EffectiveFrames(*a) - 1);
     StopPlayback();
     ShowAnimationProperties();
+    seFrame->SetValue(0);  // the box shows the frame on screen
   }
-  Preview.CurrentFrame = 0;  // seFrame keeps the number it shows
   cbWeaponsChange();
 }
 

@@ -150,7 +150,7 @@ TEST_F(WindowPlayback, SelectingAnotherAnimationStopsAndGoesToFrameZero) {
   f.cbAnimationsChange();
   EXPECT_FALSE(f.Timer->isActive());
   EXPECT_EQ(f.Preview.CurrentFrame, 0);
-  EXPECT_EQ(f.seFrame->text(), "3");  // the number shown is left as it was
+  EXPECT_EQ(f.seFrame->text(), "0");  // the box shows the frame shown
   EXPECT_EQ(f.seAnimDelay->Value(), 2);
   EXPECT_EQ(f.lbAnimDelay->Caption(), QString::fromUtf8("= 33 мс."));
   EXPECT_FALSE(f.cbBackAnim->Checked());
