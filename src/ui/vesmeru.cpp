@@ -104,6 +104,8 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     // Every change to the model comes through a handler: the caption follows it here.
     UpdateCaption();
   });
+  // Every step of the history changes the document; the window shows what it says changed.
+  connect(&Editor, &ui::EditorDocument::Changed, this, [this](const ui::DocumentChange& c) { DocumentChanged(c); });
   SetMessageSink([this](const std::string& text) {
     if (eventDepth_ > 0) {
       if (std::find(shownThisEvent_.begin(), shownThisEvent_.end(), text) != shownThisEvent_.end()) return;
@@ -311,7 +313,7 @@ void TForm1::ReadCatalogueIntoWindow() {
 
 void TForm1::SetDefaultModel() {
   Document.New(Catalogue);
-  history_->clear();  // the steps name places in the model that was
+  Editor.History().clear();  // the steps name places in the model that was
   ModelToControls();
   ModelIsSaved("");
 }
@@ -349,7 +351,7 @@ void TForm1::ForgetRecentFile(const QString& file) {
 }
 
 void TForm1::ModelIsSaved(const std::string& path) {
-  savedModel_ = Model;
+  Editor.MarkSaved();
   documentPath_ = path;
   UpdateCaption();
   if (path.empty()) return;
@@ -527,7 +529,69 @@ void TForm1::Push(QUndoCommand* step) {
   // the range's clamp as the focus leaves it: the focus has moved, but its signal comes after).
   if (focusedSpin_)
     if (auto* command = dynamic_cast<ui::ModelCommand*>(step)) command->TypedIn(focusedSpin_, focusTime_);
-  history_->push(step);
+  Editor.History().push(step);
+}
+
+void TForm1::DocumentChanged(const ui::DocumentChange& c) {
+  using What = ui::DocumentChange::What;
+  const TModelAnimation* a = c.Animation >= 0 && static_cast<std::size_t>(c.Animation) < Model.Animations.size()
+                                 ? &Model.Animations[static_cast<std::size_t>(c.Animation)]
+                                 : nullptr;
+  const bool shown = a && c.Animation == Preview.CurrentAnimation;
+  // Values set by code below raise the controls' change events: the guard keeps them from storing.
+  switch (c.Kind) {
+    case What::Name: edMName->SetText(ToQt(Model.Name)); return;
+    case What::Author: edMAuthor->SetText(ToQt(Model.Author)); return;
+    case What::Description: edMDescription->SetText(ToQt(Model.Description)); return;
+    case What::FlagPoint:
+      if (!c.MadeHere) {
+        ui::GuardScope guard(Preview.UpdatingControls);
+        seMFlagX->SetValue(Model.FlagPoint.X);
+        seMFlagY->SetValue(Model.FlagPoint.Y);
+      }
+      RedrawPreview();
+      return;
+    case What::FlagAngle:
+      if (!c.MadeHere) {
+        ui::GuardScope guard(Preview.UpdatingControls);
+        seFlagAngle->SetValue(Model.FlagAngle);
+      }
+      return;
+    case What::Point:
+      if (!c.MadeHere) ShowCurrentPoint();
+      RedrawPreview();
+      return;
+    case What::Points:
+      ShowCurrentPoint();
+      RedrawPreview();
+      return;
+    case What::Sheet:
+    case What::Mask: ShowSheet(c.Animation, c.Kind == What::Mask); return;
+    case What::Delay:
+      if (!c.MadeHere && shown) {
+        ui::GuardScope guard(Preview.UpdatingControls);
+        seAnimDelay->SetValue(a->WaitCount);
+        ShowDelay(a->WaitCount);
+      }
+      return;
+    case What::PlaybackOrder:
+      if (shown) {
+        ui::GuardScope guard(Preview.UpdatingControls);
+        cbBackAnim->SetChecked(a->BackAnim == 1);
+      }
+      return;
+    case What::Sounds:
+    case What::Sound: ShowSounds(c.Pain, c.Index); return;
+    case What::GibsPicture:
+    case What::GibsMask: ShowGibsPicture(c.Kind == What::GibsMask); return;
+    case What::GibsCount:
+      if (!c.MadeHere) {
+        ui::GuardScope guard(Preview.UpdatingControls);
+        seGibsCount->SetValue(Model.GibsCount);
+      }
+      return;
+    case What::GibsOnce: ShowGibsOnce(); return;
+  }
 }
 
 void TForm1::acUndoClick() {
@@ -536,12 +600,12 @@ void TForm1::acUndoClick() {
   if (dragging_) return;
   // An edit being typed in is a change not yet made: it is made first, and is then what is undone.
   LeaveFocusedEdit();
-  history_->undo();
+  Editor.History().undo();
 }
 
 void TForm1::acRedoClick() {
   if (dragging_) return;
   LeaveFocusedEdit();  // a change made now drops the steps there were to redo, as any change does
-  history_->redo();
+  Editor.History().redo();
 }
 

@@ -23,7 +23,8 @@
 #include "preview/PreviewState.h"
 #include "track/GripTracking.h"
 #include "ui/Dialogs.h"
-#include "ui/ModelCommands.h"
+#include "ui/EditorDocument.h"
+#include "ui/commands/Commands.h"
 #include "ui/widgets/Widgets.h"
 
 class QAction;
@@ -127,8 +128,10 @@ class TForm1 : public QMainWindow {
 
   // --- what the window owns for the whole run ---
   vesmer::EditorCatalogue Catalogue;
-  // The model with its folder and pictures; the names below are the parts of it the handlers use.
-  vesmer::ModelDocument Document;
+  // The document: the model with its folder and pictures, its edit history and what was saved. The
+  // names below are the parts of it the handlers use.
+  vesmer::ui::EditorDocument Editor;
+  vesmer::ModelDocument& Document = Editor.Document();
   vesmer::AnimationStores& Stores = Document.Stores;
   vesmer::TModel& Model = Document.Model;
   std::string& ModelFolder = Document.Folder;  // with its trailing separator; "" until the first open
@@ -151,7 +154,7 @@ class TForm1 : public QMainWindow {
   void ModelToControls();
   void SetDefaultModel();
   // Whether the model has changed since it was opened, created or saved.
-  bool Modified() const { return Model != savedModel_; }
+  bool Modified() const { return Editor.Modified(); }
   // Before the model is replaced or the window closes: true when nothing unsaved would be lost
   // (nothing changed, the user saved, or chose to discard); false when the user cancelled.
   bool MayDropModel();
@@ -160,7 +163,7 @@ class TForm1 : public QMainWindow {
   void ApplyInterfaceTexts();
 
   // --- the edit history: every change the handlers make to the model is one step on it ---
-  QUndoStack& History() { return *history_; }
+  QUndoStack& History() { return Editor.History(); }
   void acUndoClick();
   void acRedoClick();
   // The point tools, for the shown animation and weapon.
@@ -198,6 +201,8 @@ class TForm1 : public QMainWindow {
   // when it names none), its edit and the preview.
   void ShowGibsPicture(bool mask);
   void ShowGibsOnce();
+  // Shows what a step of the history changed, as the document announces it.
+  void DocumentChanged(const vesmer::ui::DocumentChange& change);
   // Whether a picture's name is a file, by itself or in the model's folder, as opening reads it.
   bool PictureExists(const std::string& name) const;
   // Sizes the window to its visible panels.
@@ -390,7 +395,6 @@ class TForm1 : public QMainWindow {
   bool catalogueFound_ = true;  // false: no vesmer.ini was found at start (the about box says so)
   // The model as it was last opened, created or saved, and the description file it came from or
   // went to ("" for a new model): the caption and the guard against losing edits compare with it.
-  vesmer::TModel savedModel_;
   std::string documentPath_;
   void ModelIsSaved(const std::string& path);
   // Keeps a value in the editor's settings; a failure to write them is said once a run.
@@ -419,7 +423,6 @@ class TForm1 : public QMainWindow {
   std::optional<DragStart> dragStart_;
   // Keeps the shown point list as it is before a drag's first move of it.
   void RememberDraggedList();
-  QUndoStack* history_ = nullptr;
   bool showHandled_ = false;
   // BMP and JPEG backgrounds are decoded on these threads while the window goes on; only the
   // latest pick is shown, and a pick stops the decode of the one before.

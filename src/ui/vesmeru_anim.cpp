@@ -23,7 +23,7 @@ void TForm1::cbBackAnimClick() {
   if (Preview.UpdatingControls) return;
   const std::uint8_t after = cbBackAnim->Checked() ? 1 : 0;
   if (after == a->BackAnim) return;
-  Push(new ui::PlaybackOrderCommand(*this, Preview.CurrentAnimation, a->BackAnim, after));
+  Push(new ui::PlaybackOrderCommand(Editor, Preview.CurrentAnimation, a->BackAnim, after));
 }
 void TForm1::cbBackAnimExit() { cbBackAnimClick(); }
 void TForm1::cbBackAnimKeyPress(QChar) { cbBackAnimClick(); }
@@ -84,7 +84,7 @@ void TForm1::SheetEdited(bool mask) {
     for (auto& points : after.Points) points.resize(static_cast<std::size_t>(frames));
   }
   if (after != before)
-    Push(new ui::SheetCommand(*this, animation, mask, before, after));
+    Push(new ui::SheetCommand(Editor, animation, mask, before, after));
   else if (file && asked)
     ShowSheet(animation, mask);  // the same name again reads the file again, which may have changed
 }
@@ -150,7 +150,7 @@ void TForm1::seAnimDelayChange() {
   // a 0 as 1, so it never divides by it.
   if (TModelAnimation* a = CurrentAnimation(Model, Preview)) {
     const auto after = static_cast<std::uint16_t>(std::clamp<std::int64_t>(value, 0, UINT16_MAX));
-    if (after != a->WaitCount) Push(new ui::DelayCommand(*this, Preview.CurrentAnimation, a->WaitCount, after));
+    if (after != a->WaitCount) Push(new ui::DelayCommand(Editor, Preview.CurrentAnimation, a->WaitCount, after));
   }
   GuardScope guard(Preview.UpdatingControls);
   ShowDelay(value);

@@ -18,7 +18,7 @@ void TForm1::GibsPictureEdited(bool mask) {
   const std::optional<std::string> name = TakeFileName(edit, field);
   if (!name) return;
   if (*name != field)
-    Push(new ui::GibsPictureCommand(*this, mask, field, *name));
+    Push(new ui::GibsPictureCommand(Editor, mask, field, *name));
   else if (asked && PictureExists(*name))
     ShowGibsPicture(mask);  // the same name again reads the file again, which may have changed
 }
@@ -50,7 +50,7 @@ void TForm1::sbGibsMaskOpenClick() { OpenIntoEdit(edGibsMask, [this] { edGibsMas
 void TForm1::cbGibsOnceClick() {
   const std::int32_t after = cbGibsOnce->Checked() ? 0 : -1;
   if (after != Model.GibsOnce)
-    Push(new ui::GibsOnceCommand(*this, Model.GibsOnce, after));
+    Push(new ui::GibsOnceCommand(Editor, Model.GibsOnce, after));
   else
     ShowGibsOnce();
 }
@@ -60,7 +60,7 @@ void TForm1::cbGibsOnceKeyDown(int, Qt::KeyboardModifiers) { cbGibsOnceClick(); 
 // it when it is left, which raises the change again.
 void TForm1::seGibsCountChange() {
   const std::int32_t after = seGibsCount->Value();
-  if (after != Model.GibsCount) Push(new ui::GibsCountCommand(*this, Model.GibsCount, after));
+  if (after != Model.GibsCount) Push(new ui::GibsCountCommand(Editor, Model.GibsCount, after));
 }
 void TForm1::seGibsCountExit() { seGibsCountChange(); }
 
@@ -72,5 +72,5 @@ void TForm1::edGibsOnceExit() {
     Dialogs().ShowMessage(QString("'%1' is not a valid integer value").arg(text));
     return;
   }
-  if (*value != Model.GibsOnce) Push(new ui::GibsOnceCommand(*this, Model.GibsOnce, *value));
+  if (*value != Model.GibsOnce) Push(new ui::GibsOnceCommand(Editor, Model.GibsOnce, *value));
 }

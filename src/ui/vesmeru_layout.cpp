@@ -273,14 +273,13 @@ void TForm1::BuildMenu() {
   mnEdit = bar->addMenu(QString::fromUtf8("Правка"));
   mnEdit->setObjectName("mnEdit");
   mnEdit->menuAction()->setObjectName("mnEdit");
-  history_ = new QUndoStack(this);
   acUndo = item(mnEdit, "acUndo", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { acUndoClick(); });
   acRedo = item(mnEdit, "acRedo", "Повторить", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { acRedoClick(); });
   acRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)});
   acUndo->setEnabled(false);
   acRedo->setEnabled(false);
-  connect(history_, &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
-  connect(history_, &QUndoStack::canRedoChanged, acRedo, &QAction::setEnabled);
+  connect(&Editor.History(), &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
+  connect(&Editor.History(), &QUndoStack::canRedoChanged, acRedo, &QAction::setEnabled);
 
   N8 = bar->addMenu(QString::fromUtf8("Панели"));
   N8->setObjectName("N8");

@@ -191,7 +191,7 @@ void TForm1::HeaderEdited(TEdit* edit, ui::HeaderText field) {
                            : field == ui::HeaderText::Author ? Model.Author
                                                              : Model.Description;
   const std::optional<std::string> text = TakeEditText(edit, now);
-  if (text && *text != now) Push(new ui::HeaderTextCommand(*this, field, now, *text));
+  if (text && *text != now) Push(new ui::HeaderTextCommand(Editor, field, now, *text));
 }
 
 void TForm1::edMNameExit() { HeaderEdited(edMName, ui::HeaderText::Name); }
@@ -200,12 +200,12 @@ void TForm1::edMDescriptionExit() { HeaderEdited(edMDescription, ui::HeaderText:
 
 void TForm1::seMFlagXChange() {
   const TPoint after{static_cast<std::int32_t>(seMFlagX->Value()), Model.FlagPoint.Y};
-  if (after != Model.FlagPoint) Push(new ui::FlagPointCommand(*this, Model.FlagPoint, after));
+  if (after != Model.FlagPoint) Push(new ui::FlagPointCommand(Editor, Model.FlagPoint, after));
 }
 
 void TForm1::seMFlagYChange() {
   const TPoint after{Model.FlagPoint.X, static_cast<std::int32_t>(seMFlagY->Value())};
-  if (after != Model.FlagPoint) Push(new ui::FlagPointCommand(*this, Model.FlagPoint, after));
+  if (after != Model.FlagPoint) Push(new ui::FlagPointCommand(Editor, Model.FlagPoint, after));
 }
 
 void TForm1::seFlagAngleChange() {
@@ -217,6 +217,6 @@ void TForm1::seFlagAngleChange() {
   else if (value == -360 || value == 360)
     seFlagAngle->SetValue(0);
   const std::int32_t after = static_cast<std::int32_t>(seFlagAngle->Value());
-  if (after != Model.FlagAngle) Push(new ui::FlagAngleCommand(*this, Model.FlagAngle, after));
+  if (after != Model.FlagAngle) Push(new ui::FlagAngleCommand(Editor, Model.FlagAngle, after));
 }
 

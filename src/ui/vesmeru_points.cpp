@@ -120,14 +120,14 @@ void TForm1::seWeapXChange() {
   const TPoint* p = CurrentPoint(Model, Preview);
   if (!p) return;
   const TPoint after{seWeapX->Value(), p->Y};
-  if (after != *p) Push(new ui::GripPointCommand(*this, CurrentPointAt(Preview), *p, after, ui::PointMove::Edit));
+  if (after != *p) Push(new ui::GripPointCommand(Editor, CurrentPointAt(Preview), *p, after, ui::PointMove::Edit));
 }
 
 void TForm1::seWeapYChange() {
   const TPoint* p = CurrentPoint(Model, Preview);
   if (!p) return;
   const TPoint after{p->X, seWeapY->Value()};
-  if (after != *p) Push(new ui::GripPointCommand(*this, CurrentPointAt(Preview), *p, after, ui::PointMove::Edit));
+  if (after != *p) Push(new ui::GripPointCommand(Editor, CurrentPointAt(Preview), *p, after, ui::PointMove::Edit));
 }
 
 void TForm1::sbZoomClick() {
@@ -218,16 +218,16 @@ void TForm1::ImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
       const TPoint after = others[frame];
       others[frame] = moved[0].list->Before[frame];
       if (others == moved[0].list->Before) {
-        Push(new ui::GripPointCommand(*this, at, start->Point, after, ui::PointMove::Drag));
+        Push(new ui::GripPointCommand(Editor, at, start->Point, after, ui::PointMove::Drag));
         return;
       }
     }
   }
   // Points of several frames (or lists): one step that puts every one of them back.
-  if (moved.size() > 1) history_->beginMacro(QString::fromUtf8("Точка оружия"));
+  if (moved.size() > 1) Editor.History().beginMacro(QString::fromUtf8("Точка оружия"));
   for (const Moved& m : moved)
-    Push(new ui::PointListCommand(*this, "Точка оружия", m.list->Animation, m.list->Weapon, m.list->Before, m.after));
-  if (moved.size() > 1) history_->endMacro();
+    Push(new ui::PointListCommand(Editor, "Точка оружия", m.list->Animation, m.list->Weapon, m.list->Before, m.after));
+  if (moved.size() > 1) Editor.History().endMacro();
 }
 
 void TForm1::RememberDraggedList() {
@@ -246,7 +246,7 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
     if (!p) return;
     // At the edge of the number's range a nudge may leave the point where it is: no step then.
     if (const TPoint after = Nudged(*p, direction); after != *p)
-      Push(new ui::GripPointCommand(*this, CurrentPointAt(Preview), *p, after, ui::PointMove::Nudge));
+      Push(new ui::GripPointCommand(Editor, CurrentPointAt(Preview), *p, after, ui::PointMove::Nudge));
   };
   switch (key) {
     case Qt::Key_PageUp:
@@ -333,7 +333,7 @@ void TForm1::ApplyPointTool(const char* what, std::vector<TPoint> after) {
   if (!a || Preview.CurrentWeapon < 0 || Preview.CurrentWeapon >= static_cast<int>(a->Points.size())) return;
   const std::vector<TPoint>& before = a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)];
   if (after == before) return;
-  History().push(new ui::PointListCommand(*this, what, Preview.CurrentAnimation, Preview.CurrentWeapon, before,
+  History().push(new ui::PointListCommand(Editor, what, Preview.CurrentAnimation, Preview.CurrentWeapon, before,
                                           std::move(after)));
 }
 

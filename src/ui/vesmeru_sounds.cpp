@@ -76,7 +76,7 @@ void TForm1::SoundRename(const SoundHalf& h) {
   SoundList{after.Sounds, after.Count}.Rename(h.Selected, *name);
   const TSoundRec& now = h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)];
   const TSoundRec& renamed = after.Sounds[static_cast<std::size_t>(h.Selected)];
-  if (renamed != now) Push(new ui::SoundEntryCommand(*this, "Имя звука", h.Pain, h.Selected, now, renamed));
+  if (renamed != now) Push(new ui::SoundEntryCommand(Editor, "Имя звука", h.Pain, h.Selected, now, renamed));
 }
 
 void TForm1::SoundAdd(const SoundHalf& h) {
@@ -88,7 +88,7 @@ void TForm1::SoundAdd(const SoundHalf& h) {
     Dialogs().ShowMessage(QString::fromUtf8("В списке уже 255 звуков, больше в нём не поместится."));
     return;
   }
-  Push(new ui::SoundListCommand(*this, "Добавление звука", h.Pain, Copy(h.Sounds, h.Selected), std::move(after)));
+  Push(new ui::SoundListCommand(Editor, "Добавление звука", h.Pain, Copy(h.Sounds, h.Selected), std::move(after)));
 }
 
 void TForm1::SoundLevel(const SoundHalf& h) {
@@ -97,14 +97,14 @@ void TForm1::SoundLevel(const SoundHalf& h) {
   // The row shows the entry as it is stored, so the list always shows what a save writes.
   const TSoundRec& now = h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)];
   const TSoundRec& levelled = after.Sounds[static_cast<std::size_t>(h.Selected)];
-  if (levelled != now) Push(new ui::SoundEntryCommand(*this, "Уровень звука", h.Pain, h.Selected, now, levelled));
+  if (levelled != now) Push(new ui::SoundEntryCommand(Editor, "Уровень звука", h.Pain, h.Selected, now, levelled));
 }
 
 void TForm1::SoundRemove(const SoundHalf& h) {
   const int index = h.List->ItemIndex();
   ui::SoundListValue after = Copy(h.Sounds, -1);
   if (!SoundList{after.Sounds, after.Count}.Remove(index)) return;
-  Push(new ui::SoundListCommand(*this, "Удаление звука", h.Pain, Copy(h.Sounds, index), std::move(after)));
+  Push(new ui::SoundListCommand(Editor, "Удаление звука", h.Pain, Copy(h.Sounds, index), std::move(after)));
 }
 
 void TForm1::SoundOpen(const SoundHalf& h) {

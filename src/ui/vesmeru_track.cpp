@@ -105,7 +105,7 @@ const TTGAFile* TForm1::TrackedSheet() {
 void TForm1::ApplyTracked(const char* what, const TrackResult& result) {
   const TModelAnimation* a = CurrentAnimation(Model, Preview);
   std::vector<PointList> after = ApplyFound(*a, Preview.CurrentWeapon, acTrackAllWeapons->isChecked(), result);
-  if (after != a->Points) Push(new ui::AnimationPointsCommand(*this, what, Preview.CurrentAnimation, a->Points, std::move(after)));
+  if (after != a->Points) Push(new ui::AnimationPointsCommand(Editor, what, Preview.CurrentAnimation, a->Points, std::move(after)));
 }
 
 void TForm1::acFollowHandClick(bool alsoBackward) {

@@ -1,0 +1,51 @@
+#pragma once
+// Steps of grip points: one point moved (typed, dragged or nudged), a weapon's whole list (the point
+// tools), and every weapon's lists of an animation (grip tracking).
+#include <vector>
+
+#include "ui/commands/Command.h"
+
+namespace vesmer::ui {
+
+// How a grip point was moved: arrow-key nudges of the same point in a row are one step.
+enum class PointMove { Edit, Drag, Nudge };
+
+class GripPointCommand final : public ModelCommand {
+ public:
+  GripPointCommand(EditorDocument& document, PointAt at, TPoint before, TPoint after, PointMove how);
+  int id() const override;
+  bool mergeWith(const QUndoCommand* other) override;
+
+ private:
+  bool Absorb(const ModelCommand& next) override;
+  DocumentChange Apply(bool after) override;
+  PointAt at_;
+  TPoint before_, after_;
+  PointMove how_;
+};
+
+// A whole weapon's point list of one animation, as the point tools change it.
+class PointListCommand final : public ModelCommand {
+ public:
+  PointListCommand(EditorDocument& document, const char* text, int animation, int weapon, std::vector<TPoint> before,
+                   std::vector<TPoint> after);
+
+ private:
+  DocumentChange Apply(bool after) override;
+  int animation_, weapon_;
+  std::vector<TPoint> before_, after_;
+};
+
+// Every weapon kind's point lists of one animation, as grip tracking sets them for one or all.
+class AnimationPointsCommand final : public ModelCommand {
+ public:
+  AnimationPointsCommand(EditorDocument& document, const char* text, int animation,
+                         std::vector<std::vector<TPoint>> before, std::vector<std::vector<TPoint>> after);
+
+ private:
+  DocumentChange Apply(bool after) override;
+  int animation_;
+  std::vector<std::vector<TPoint>> before_, after_;
+};
+
+}  // namespace vesmer::ui
