@@ -1,5 +1,6 @@
 // Construction, event binding, the first show and start-up, the handler guard, text at the window's edge.
 #include "ui/vesmeru.h"
+#include "ui/tools/GripPointTool.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -104,6 +105,7 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     // Every change to the model comes through a handler: the caption follows it here.
     UpdateCaption();
   });
+  tool_ = std::make_unique<ui::GripPointTool>(*this);
   // Every step of the history changes the document; the window shows what it says changed.
   connect(&Editor, &ui::EditorDocument::Changed, this, [this](const ui::DocumentChange& c) { DocumentChanged(c); });
   SetMessageSink([this](const std::string& text) {
@@ -597,14 +599,14 @@ void TForm1::DocumentChanged(const ui::DocumentChange& c) {
 void TForm1::acUndoClick() {
   // A drag in progress is a step not yet made, from where the point was at its start: an undo
   // under it would be overwritten by the next move.
-  if (dragging_) return;
+  if (tool_->Active()) return;
   // An edit being typed in is a change not yet made: it is made first, and is then what is undone.
   LeaveFocusedEdit();
   Editor.History().undo();
 }
 
 void TForm1::acRedoClick() {
-  if (dragging_) return;
+  if (tool_->Active()) return;
   LeaveFocusedEdit();  // a change made now drops the steps there were to redo, as any change does
   Editor.History().redo();
 }

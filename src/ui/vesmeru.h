@@ -25,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EditorDocument.h"
 #include "ui/commands/Commands.h"
+#include "ui/tools/PreviewTool.h"
 #include "ui/widgets/Widgets.h"
 
 class QAction;
@@ -34,8 +35,13 @@ class QTimer;
 class QUndoCommand;
 class QUndoStack;
 
+namespace vesmer::ui {
+class GripPointTool;
+}
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
+  friend class vesmer::ui::GripPointTool;  // a tool makes its steps as the handlers do
 
  public:
   // cataloguePath: the catalogue file (UTF-8 path); empty means vesmer.ini beside the executable.
@@ -144,7 +150,7 @@ class TForm1 : public QMainWindow {
   // The six group panels in panels-menu order, and their design places.
   std::vector<vesmer::TPanel*> PanelList;
   std::vector<QPoint> PanelHomes;
-  bool Dragging() const { return dragging_; }
+  bool Dragging() const { return tool_->Active(); }
 
   // --- operations other parts of the window call ---
   void FormCreate();
@@ -408,21 +414,8 @@ class TForm1 : public QMainWindow {
   // The depth of handlers running, and the core's messages the outermost one has shown.
   int eventDepth_ = 0;
   std::vector<std::string> shownThisEvent_;
-  bool dragging_ = false;
-  // The point lists a drag moves, as they were before it: playback (or a key) may show other frames
-  // while the button is down, and the whole drag is one step however many points it moved.
-  struct DragStart {
-    int Animation, Weapon, Frame;
-    vesmer::TPoint Point;
-    struct List {
-      int Animation, Weapon;
-      std::vector<vesmer::TPoint> Before;
-    };
-    std::vector<List> Lists;
-  };
-  std::optional<DragStart> dragStart_;
-  // Keeps the shown point list as it is before a drag's first move of it.
-  void RememberDraggedList();
+  // The tool the mouse on the preview works: dragging the grip point.
+  std::unique_ptr<vesmer::ui::PreviewTool> tool_;
   bool showHandled_ = false;
   // BMP and JPEG backgrounds are decoded on these threads while the window goes on; only the
   // latest pick is shown, and a pick stops the decode of the one before.

@@ -167,76 +167,16 @@ void TForm1::ScrollBox2Click() {
 }
 
 void TForm1::ImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-  if (dragging_) return;  // a second button neither restarts the drag nor moves its anchor
-  dragging_ = true;
+  if (tool_->Active()) return;  // a second button neither restarts the drag nor moves its anchor
   Image->OnMouseMove = [this](Qt::KeyboardModifiers m, int mx, int my) { ImageMouseMove(m, mx, my); };
-  const TPoint* p = CurrentPoint(Model, Preview);
-  if (!p) return;
-  dragStart_ = DragStart{Preview.CurrentAnimation, Preview.CurrentWeapon, Preview.CurrentFrame, *p, {}};
-  RememberDraggedList();
-  const WeaponKind& weapon = Catalogue.WeaponKinds[static_cast<std::size_t>(Preview.CurrentWeapon)];
-  const DragOffset anchor = DragAnchor(x, y, Preview.ZoomFactor, weapon.GripX, weapon.GripY, *p);
-  Preview.DragOffsetX = anchor.X;
-  Preview.DragOffsetY = anchor.Y;
+  tool_->Press(x, y);
 }
 
-void TForm1::ImageMouseMove(Qt::KeyboardModifiers, int x, int y) {
-  if (!sbWeapPick->Down()) return;
-  TPoint* p = CurrentPoint(Model, Preview);
-  if (!p) return;
-  RememberDraggedList();
-  const WeaponKind& weapon = Catalogue.WeaponKinds[static_cast<std::size_t>(Preview.CurrentWeapon)];
-  *p = DraggedPoint(x, y, Preview.ZoomFactor, weapon.GripX, weapon.GripY, {Preview.DragOffsetX, Preview.DragOffsetY});
-  ShowCurrentPoint();  // seWeapX clamps what it shows to 0..63; the point keeps its value
-  RedrawPreview();
-}
+void TForm1::ImageMouseMove(Qt::KeyboardModifiers, int x, int y) { tool_->Move(x, y); }
 
 void TForm1::ImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-  dragging_ = false;
   Image->OnMouseMove = nullptr;
-  // The moves wrote the model as they went; the step records where the point went from and to.
-  const std::optional<DragStart> start = std::exchange(dragStart_, std::nullopt);
-  if (!start) return;
-  struct Moved {
-    const DragStart::List* list;
-    std::vector<TPoint> after;
-  };
-  std::vector<Moved> moved;
-  for (const DragStart::List& list : start->Lists) {
-    if (static_cast<std::size_t>(list.Animation) >= Model.Animations.size()) continue;
-    const auto& points = Model.Animations[static_cast<std::size_t>(list.Animation)].Points;
-    if (static_cast<std::size_t>(list.Weapon) >= points.size()) continue;
-    const auto& now = points[static_cast<std::size_t>(list.Weapon)];
-    if (now != list.Before) moved.push_back({&list, now});
-  }
-  // The usual drag, of the one point it started on: a step of that point alone.
-  const ui::PointAt at{start->Animation, start->Weapon, start->Frame};
-  if (moved.size() == 1 && moved[0].list->Animation == at.Animation && moved[0].list->Weapon == at.Weapon) {
-    std::vector<TPoint> others = moved[0].after;
-    const std::size_t frame = static_cast<std::size_t>(at.Frame);
-    if (frame < others.size() && frame < moved[0].list->Before.size()) {
-      const TPoint after = others[frame];
-      others[frame] = moved[0].list->Before[frame];
-      if (others == moved[0].list->Before) {
-        Push(new ui::GripPointCommand(Editor, at, start->Point, after, ui::PointMove::Drag));
-        return;
-      }
-    }
-  }
-  // Points of several frames (or lists): one step that puts every one of them back.
-  if (moved.size() > 1) Editor.History().beginMacro(QString::fromUtf8("Точка оружия"));
-  for (const Moved& m : moved)
-    Push(new ui::PointListCommand(Editor, "Точка оружия", m.list->Animation, m.list->Weapon, m.list->Before, m.after));
-  if (moved.size() > 1) Editor.History().endMacro();
-}
-
-void TForm1::RememberDraggedList() {
-  if (!dragStart_ || !CurrentPoint(Model, Preview)) return;
-  for (const DragStart::List& list : dragStart_->Lists)
-    if (list.Animation == Preview.CurrentAnimation && list.Weapon == Preview.CurrentWeapon) return;
-  const TModelAnimation* a = CurrentAnimation(Model, Preview);
-  dragStart_->Lists.push_back({Preview.CurrentAnimation, Preview.CurrentWeapon,
-                               a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)]});
+  tool_->Release();
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {

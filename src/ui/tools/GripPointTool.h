@@ -1,0 +1,43 @@
+#pragma once
+// Dragging the shown weapon's grip point on the preview, with the pick button of panel [4] down:
+// the point follows the mouse from where it was grabbed, and the whole drag is one step of the
+// history however many frames playback showed under it.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "model/Model.h"
+#include "ui/tools/PreviewTool.h"
+
+class TForm1;
+
+namespace vesmer::ui {
+
+class GripPointTool final : public PreviewTool {
+ public:
+  explicit GripPointTool(TForm1& form) : form_(form) {}
+  void Press(int x, int y) override;
+  void Move(int x, int y) override;
+  void Release() override;
+  bool Active() const override { return active_; }
+
+ private:
+  // The point lists the drag moves, as they were before it: playback (or a key) may show other
+  // frames while the button is down.
+  struct List {
+    int Animation, Weapon;
+    std::vector<TPoint> Before;
+  };
+  struct Start {
+    int Animation, Weapon, Frame;
+    TPoint Point;
+    std::vector<List> Lists;
+  };
+  // Keeps the shown point list as it is before the drag's first move of it.
+  void RememberShownList();
+  TForm1& form_;
+  bool active_ = false;
+  std::optional<Start> start_;
+};
+
+}  // namespace vesmer::ui
