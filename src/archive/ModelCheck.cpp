@@ -54,7 +54,8 @@ class Checker {
       } else {
         std::vector<Wording> paths;
         for (const std::string& t : tried) paths.push_back(PlainText(t));
-        Error(Worded("CheckNotFoundTried", {item.LabelWords, PlainText(item.StoredName), Joined(", ", std::move(paths))}));
+        Error(Worded("CheckNotFoundTried",
+                     {item.LabelWords, PlainText(item.StoredName), Joined(", ", std::move(paths))}));
       }
       return std::nullopt;
     }

@@ -69,7 +69,8 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
   items.push_back(Section("TEXTURES", "[TEXTURES]"));
   items.push_back(Resource(TPackItem::GibsPicture, "GIBS", model.GibsResource, ".TGA", "[TEXTURES]",
                            Worded("ResourceGibsPicture")));
-  items.push_back(Resource(TPackItem::GibsMask, "GIBSMASK", model.GibsMask, ".TGA", "[TEXTURES]", Worded("ResourceGibsMask")));
+  items.push_back(Resource(TPackItem::GibsMask, "GIBSMASK", model.GibsMask, ".TGA", "[TEXTURES]",
+                           Worded("ResourceGibsMask")));
   for (std::size_t i = 0; i < catalogue.AnimationKinds.size(); ++i) {
     const std::string& id = catalogue.AnimationKinds[i].ID;
     std::string sheet(kNoFile), mask(kNoFile);

@@ -32,7 +32,8 @@ std::string Word(const Wording& words, const PatternOf& patternOf) {
       return words.Text;
     case Wording::List: {
       std::string text;
-      for (std::size_t i = 0; i < words.Parts.size(); ++i) text += (i ? words.Text : "") + Word(words.Parts[i], patternOf);
+      for (std::size_t i = 0; i < words.Parts.size(); ++i)
+        text += (i ? words.Text : "") + Word(words.Parts[i], patternOf);
       return text;
     }
     case Wording::Pattern:

@@ -136,7 +136,8 @@ bool TForm1::CarryResources(const std::string& folder) {
   const std::vector<TCarriedResource> carried = ResourcesNotBeside(Catalogue, Model, ModelFolder, folder);
   if (carried.empty()) return true;
   QStringList lines;
-  for (const TCarriedResource& c : carried) lines << ToQt(InterfaceWording(Catalogue, c.LabelWords)) + ": " + ToQt(c.Source);
+  for (const TCarriedResource& c : carried)
+    lines << ToQt(InterfaceWording(Catalogue, c.LabelWords)) + ": " + ToQt(c.Source);
   switch (Dialogs().AskCarryResources(lines)) {
     case ui::IDialogs::CarryChoice::Cancel:
       return false;

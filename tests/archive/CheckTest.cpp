@@ -200,7 +200,8 @@ bool HasCyrillic(const std::string& utf8) {
 std::set<int> Placeholders(const std::string& pattern) {
   std::set<int> numbers;
   for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
-    if (pattern[i] == '%' && std::isdigit(static_cast<unsigned char>(pattern[i + 1]))) numbers.insert(pattern[i + 1] - '0');
+    if (pattern[i] == '%' && std::isdigit(static_cast<unsigned char>(pattern[i + 1])))
+      numbers.insert(pattern[i + 1] - '0');
   return numbers;
 }
 

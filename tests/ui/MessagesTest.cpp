@@ -373,7 +373,8 @@ TEST(RussianInterface, ThePackChecksLinesAndTheCarriedFilesAreInRussian) {
   f.sbMSaveClick();
   ASSERT_EQ(w.Dialogs.Carried.size(), 1u);
   EXPECT_EQ(w.Dialogs.Carried[0].size(), 3) << w.Dialogs.Carried[0].join("\n").toStdString();
-  for (const QString& line : w.Dialogs.Carried[0]) EXPECT_TRUE(HasCyrillic(line.section(": ", 0, 0))) << line.toStdString();
+  for (const QString& line : w.Dialogs.Carried[0])
+    EXPECT_TRUE(HasCyrillic(line.section(": ", 0, 0))) << line.toStdString();
 }
 
 }  // namespace
