@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the bundled catalogues: data/vesmer.ini (Russian, the interface's own language) and
-data/vesmer-en.ini (the same kinds, with English names and an [Interface] section that turns every
-caption, hint and menu item of the window into English).
+data/vesmer-en.ini (the same kinds, with English names, an [Interface] section that turns every
+caption, hint and menu item of the window into English, and a [Messages] section that does the same
+for every message, report and dialog text, the check before packing's included).
 
 Both are Windows-1251 with CR LF line ends, as the editor and the game read them. The IDs are what
 description files and weapon sprite names use, so they are the same in both. make_weapons.py and
@@ -93,7 +94,8 @@ MENU = [
 ]
 
 
-# The window's messages that the catalogue may replace, by name: the English texts of vesmer-en.ini.
+# The window's messages, reports and dialog texts that the catalogue may replace, by name: the English
+# texts of vesmer-en.ini. "%1".."%n" stand for what a text names (a file, a frame, a number).
 MESSAGES = [
     ('ModelNotFound', 'The model description file "%1" is not found.'),
     ('ModelIsFolder', '"%1" is a folder, not a model description file.'),
@@ -103,15 +105,107 @@ MESSAGES = [
                            'following the hand will not be kept for the next start.'),
     ('FileChanged', 'The file was changed by another program after it was opened. Overwrite it?'),
     ('FileChangedOverwrite', 'Overwrite'), ('FileChangedReopen', 'Open again'), ('FileChangedCancel', 'Cancel'),
+    ('SaveChanges', 'Save the changes?'),
+    ('CarryIntro', 'The description file holds only file names, so the pictures and sounds must lie beside it. '
+                   'From the new folder these would not be found:'),
+    ('CarryQuestion', 'Copy them there?'), ('CarryCopy', 'Copy'), ('CarrySaveAnyway', 'Save as it is'),
+    ('OutOfMemory', 'Out of memory'), ('UnknownError', 'Unknown error'),
+    ('TextNotCp1251', 'The text "%1" holds the character "%2", which Windows-1251 does not have: it cannot be '
+                      'written into the model description file. The text is not taken.'),
+    ('FileNameNotCp1251', 'The file name "%1" holds the character "%2", which Windows-1251 does not have: it cannot '
+                          'be written into the model description file. The text is not taken.'),
+    ('DropPictureWhere', 'The picture "%1" can be dropped on the animation panel (sheet or mask) or on the gibs '
+                         'panel.'),
+    ('SheetTooManyFrames', 'The sheet "%1", %2 pixels wide, holds %3 frames, but an animation can have at most %4. '
+                           'The sheet is not taken.'),
+    ('SoundListFull', 'The list already holds 255 sounds; no more fit in it.'),
+    ('WalkAtStart', 'No further! This is the very start!'), ('WalkAtEnd', 'No further! This is the end!'),
+    ('ShiftPointsTitle', 'Shift every frame\'s point'), ('CopyPointsTitle', 'Points of another weapon'),
+    ('OffsetWeapon', 'Weapon:'), ('OffsetX', 'Shift in X:'), ('OffsetY', 'Shift in Y:'),
+    ('TrackSettingsTitle', 'Following the hand'), ('TrackSettingsPatch', 'Square side:'),
+    ('TrackSettingsRadius', 'Search radius:'), ('TrackSettingsThreshold', 'Mismatch threshold (higher is more tolerant):'),
+    ('TrackSettingsPixels', ' px'),
     ('TrackSettingsRange', 'The settings of following the hand are out of range: correct them in the Points menu.'),
+    ('TrackNoSheet', 'The animation\'s sheet is not loaded: there is nowhere to look for the hand.'),
+    ('TrackNoFrames', 'The animation has no frames.'),
+    ('TrackSheetNarrow', 'The animation\'s sheet, %1 pixels wide, is narrower than %2 frames of 64 pixels.'),
+    ('TrackNothingToFollow', 'Around the point %1:%2 of frame %3 there is nothing to follow: every pixel there is '
+                             'clear. Put the point on the hand and try again.'),
+    ('PointsNoSheet', 'The animation\'s sheet is not loaded: there is nowhere to look for points.'),
+    ('TrackFoundNone', 'The hand was found in no frame but frame %1: the points are unchanged.'),
+    ('TrackFoundFrames', 'Following the hand from frame %1, the points were set in frames %2%3.'),
+    ('TrackFoundFrame', 'Following the hand from frame %1, the point was set in frame %2%3.'),
+    ('TrackAllWeapons', ', for every weapon'),
+    ('TrackLost', 'Stopped at frame %1: the hand is not found there (mismatch %2 against the threshold %3); its '
+                  'point and the points after it are unchanged.'),
+    ('TrackStoppedAt', 'Frame %1 is selected: place its point by hand and go on from there.'),
+    ('MarkerNoFile', 'No such file: %1'),
+    ('MarkerNotLoaded', 'The marker picture is not loaded.'),
+    ('MarkerSize', 'The marker picture is %1 x %2 and the animation\'s sheet %3 x %4: the marker must be the '
+                   'sheet\'s size.'),
+    ('MarkerOpaque', 'The marker picture has no transparent pixels: draw the markers on a transparent layer of '
+                     'their own and save it as a 32-bit TGA with an alpha channel.'),
+    ('MarkerReport', 'Frames with a point from the marker: %1 of %2%3.'),
+    ('MarkerMissing', 'Without a marker, points unchanged: frames %1.'),
+    ('MarkerSeveral', 'Marks too far apart for one marker, points unchanged: frames %1.'),
+    ('ExportNothingChosen', 'Choose an animation and a weapon to export.'),
+    ('ExportKind', 'Export writes a GIF animation (.gif) or a PNG strip of frames (.png), not %1'),
+    ('ExportTooLarge', 'The animation is too large to export: %1. Lower the zoom or switch on the fixed size '
+                       '(64x64).'),
+    ('ExportFailed', 'Export failed: %1'),
+    ('ExportWritten', 'Export written. %1'),
+    ('AboutCredit', 'Vesmer %1: made by the Vesmer developers, 2026'),
+    ('AboutNoCatalogue', 'Note: the catalogue is not found (%1); the animation and weapon kinds are unknown.'),
+    ('ProblemsTitle', 'Check before packing'),
+    ('ProblemsHeader', 'Problems found (a double click goes to the place):'),
+    ('ProblemsBack', 'Go back'), ('ProblemsPackAnyway', 'Pack anyway'),
+    ('ProblemError', 'error: %1'), ('ProblemWarning', 'warning: %1'),
 ]
+
+# What the check before packing finds, and the files it names: the English texts vesmer-cli check
+# prints. src/archive/CheckTexts.cpp holds the same (with the built-in Russian ones), and a test
+# holds the two to each other.
+CHECK_MESSAGES = [
+    ('ResourceDescription', 'model description file'),
+    ('ResourcePainSound', 'pain sound %1'), ('ResourceDeathSound', 'death sound %1'),
+    ('ResourceGibsPicture', 'gibs picture'), ('ResourceGibsMask', 'gibs mask'),
+    ('ResourceSheet', '%1 sheet'), ('ResourceMask', '%1 mask'),
+    ('CheckNoDescription', '%1: none has been saved, so there is nothing to pack as MODEL'),
+    ('CheckNotFound', '%1 "%2": not found'),
+    ('CheckNotFoundTried', '%1 "%2": not found (tried %3)'),
+    ('CheckCannotOpen', '%1 %2: cannot be opened'),
+    ('CheckNameNotCp1251', '%1 %2: its resource name "%3" holds "%4", a character Windows-1251 cannot hold'),
+    ('CheckPathNotText', '%1 %2: the path cannot be read as text'),
+    ('CheckTgaRefused', '%1 %2: the TGA reader refuses it: %3'),
+    ('CheckNotTga', 'it cannot be read as a TGA picture'),
+    ('CheckSheetNarrow', '%1 %2 is %3 pixels wide, narrower than one 64-pixel frame'),
+    ('CheckSheetNotMultiple', '%1 %2 is %3 pixels wide, not a multiple of 64'),
+    ('CheckFrameCount', '%1: the frame count is %2 but the sheet holds %3 frames (%4 pixels wide)'),
+    ('CheckMaskSize', '%1 %2 is %3, its picture %4 %5'),
+    ('CheckGripOutside', '%1: %2 grip points outside the 64 x 64 frame: %3'),
+    ('CheckFramePoint', 'frame %1 (%2:%3)'),
+    ('CheckUtf8Bom', '%1 %2 starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251'),
+    ('CheckCharacters', '%1 characters, more than the %2 the game reads'),
+    ('CheckTextTooLong', '[Model] %1: %2; it is cut there'),
+    ('CheckPointsCutZero', '%1: %2 grip points take %3: from frame %4 on it reads every point as 0:0'),
+    ('CheckPointsCutOther', '%1: %2 grip points take %3: from frame %4 on it reads other points (frame %4 as %5, '
+                            'not %6; the frames after it as 0:0)'),
+]
+
+
+def ini_value(text):
+    """The value as the INI reader gives it back: blanks at an end, or enclosing quotes, kept in quotes."""
+    if text[:1] in ' \t' or text[-1:] in ' \t' or (len(text) >= 2 and text[0] in '"\'' and text[-1] == text[0]):
+        return '"%s"' % text
+    return text
 
 
 def catalogue(english):
     pick = (lambda ru, en: en) if english else (lambda ru, en: ru)
     if english:
         lines = ['; Vesmer catalogue with an English interface: the same kinds as vesmer.ini, English',
-                 '; names, and every caption, hint and menu item of the window in [Interface].',
+                 '; names, every caption, hint and menu item of the window in [Interface], and every',
+                 '; message, report and dialog text in [Messages].',
                  '; It is a drop-in: copy it over vesmer.ini beside the program (the weapon sprites',
                  '; in Weapons\\ stay as they are); vesmer-cli takes it as `--catalogue vesmer-en.ini`.']
     else:
@@ -155,10 +249,15 @@ def catalogue(english):
                   ';N7=Закрыть']
     lines += ['', '[Messages]']
     if english:
-        lines += ['%s=%s' % item for item in MESSAGES]
+        lines += ['; messages, reports and dialogs of the window']
+        lines += ['%s=%s' % (key, ini_value(text)) for key, text in MESSAGES]
+        lines += ['; the check before packing: its problems and the files they name']
+        lines += ['%s=%s' % (key, ini_value(text)) for key, text in CHECK_MESSAGES]
     else:
-        lines += ['; Replaces messages of the window, by name; a name that is not here keeps the built-in',
-                  '; Russian text ("%1" stands for what the message names). vesmer-en.ini lists every name.']
+        lines += ['; Replaces every text of the window\'s messages, reports and dialogs, and of the check',
+                  '; before packing, by name; a name that is not here keeps the built-in Russian text ("%1"',
+                  '; stands for what the text names). vesmer-en.ini lists every name. Example:',
+                  ';WalkAtEnd=Дальше некуда: это последний кадр!']
     return '\r\n'.join(lines) + '\r\n'
 
 

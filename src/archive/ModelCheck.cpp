@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "archive/CheckTexts.h"
 #include "archive/PackModel.h"
 #include "raster/TGA.h"
 #include "platform/Cp1251.h"
@@ -20,9 +21,9 @@ namespace vesmer {
 namespace {
 constexpr int kFrame = kFrameSide;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+Wording Size(const TTGAFile& t) { return PlainText(std::to_string(t.Width) + " x " + std::to_string(t.Height)); }
 
-std::string Size(const TTGAFile& t) { return std::to_string(t.Width) + " x " + std::to_string(t.Height); }
+Wording Number(long long n) { return PlainText(std::to_string(n)); }
 
 struct Picture {
   std::string Path;  // the path packing would take
@@ -33,10 +34,14 @@ class Checker {
  public:
   Checker(const std::string& modelFolder, std::vector<TModelProblem>& out) : folder_(modelFolder), out_(out) {}
 
-  void Error(std::string text) { out_.push_back({TModelProblem::Error, std::move(text), where_.Animation, where_.Weapon, where_.Frame}); }
-  void Warning(std::string text) { out_.push_back({TModelProblem::Warning, std::move(text), where_.Animation, where_.Weapon, where_.Frame}); }
+  void Error(Wording words) { Add(TModelProblem::Error, std::move(words)); }
+  void Warning(Wording words) { Add(TModelProblem::Warning, std::move(words)); }
   // The place the next problems are about (-1: none).
-  void At(int animation, int weapon = -1, int frame = -1) { where_ = {TModelProblem::Error, {}, animation, weapon, frame}; }
+  void At(int animation, int weapon = -1, int frame = -1) {
+    where_.Animation = animation;
+    where_.Weapon = weapon;
+    where_.Frame = frame;
+  }
 
   // Finds and opens the file as packing would; the resolved path, or nullopt after an error.
   std::optional<std::filesystem::path> Find(const TPackItem& item, std::string& path) {
@@ -44,24 +49,25 @@ class Checker {
     std::vector<std::string> tried;
     bool found = item.Extension.empty() ? FileExists(path) : ResolveResourceFile(path, item.Extension, folder_, &tried);
     if (!found) {
-      std::string text = item.Label + " " + Quoted(item.StoredName) + ": not found";
-      if (!tried.empty()) {
-        text += " (tried ";
-        for (std::size_t i = 0; i < tried.size(); ++i) text += (i ? ", " : "") + tried[i];
-        text += ")";
+      if (tried.empty()) {
+        Error(Worded("CheckNotFound", {item.LabelWords, PlainText(item.StoredName)}));
+      } else {
+        std::vector<Wording> paths;
+        for (const std::string& t : tried) paths.push_back(PlainText(t));
+        Error(Worded("CheckNotFoundTried",
+                     {item.LabelWords, PlainText(item.StoredName), Joined(", ", std::move(paths))}));
       }
-      Error(text);
       return std::nullopt;
     }
     auto resolved = ResolveFile(path);
     if (!resolved || !std::ifstream(*resolved, std::ios::binary)) {
-      Error(item.Label + " " + path + ": cannot be opened");
+      Error(Worded("CheckCannotOpen", {item.LabelWords, PlainText(path)}));
       return std::nullopt;
     }
     // The archive stores names as Windows-1251; packing stops at one it cannot hold.
     if (!FitsCp1251(item.Name))
-      Error(item.Label + " " + path + ": its resource name " + Quoted(item.Name) + " holds " +
-            Quoted(FirstCharacterNotInCp1251(item.Name)) + ", a character Windows-1251 cannot hold");
+      Error(Worded("CheckNameNotCp1251", {item.LabelWords, PlainText(path), PlainText(item.Name),
+                                          PlainText(FirstCharacterNotInCp1251(item.Name))}));
     return resolved;
   }
 
@@ -72,7 +78,7 @@ class Checker {
     if (!resolved) return std::nullopt;
     auto name = FromNativePath(*resolved);
     if (!name) {
-      Error(item.Label + " " + pic.Path + ": the path cannot be read as text");
+      Error(Worded("CheckPathNotText", {item.LabelWords, PlainText(pic.Path)}));
       return std::nullopt;
     }
     // The reader appends ".tga" to a name without any "."; "./" names the same file with one.
@@ -88,56 +94,64 @@ class Checker {
       }
     }
     if (!loaded) {
-      Error(item.Label + " " + pic.Path + ": the TGA reader refuses it: " +
-            (said.empty() ? std::string("it cannot be read as a TGA picture") : said));
+      // What the reader said is its own text, in its own language.
+      Error(Worded("CheckTgaRefused", {item.LabelWords, PlainText(pic.Path),
+                                       said.empty() ? Worded("CheckNotTga") : PlainText(said)}));
       return std::nullopt;
     }
     return pic;
   }
 
-  void Sheet(const std::string& id, const TModelAnimation* anim, const std::optional<Picture>& sheet) {
+  void Sheet(const TPackItem& item, const std::string& id, const TModelAnimation* anim,
+             const std::optional<Picture>& sheet) {
     if (!sheet) return;
     const int width = sheet->Image.Width;
-    const std::string what = id + " sheet " + sheet->Path;
     if (width < kFrame)
-      Warning(what + " is " + std::to_string(width) + " pixels wide, narrower than one 64-pixel frame");
+      Warning(Worded("CheckSheetNarrow", {item.LabelWords, PlainText(sheet->Path), Number(width)}));
     else if (width % kFrame != 0)
-      Warning(what + " is " + std::to_string(width) + " pixels wide, not a multiple of 64");
+      Warning(Worded("CheckSheetNotMultiple", {item.LabelWords, PlainText(sheet->Path), Number(width)}));
     if (anim && anim->Frames != width / kFrame)
-      Warning(id + ": the frame count is " + std::to_string(anim->Frames) + " but the sheet holds " +
-              std::to_string(width / kFrame) + " frames (" + std::to_string(width) + " pixels wide)");
+      Warning(Worded("CheckFrameCount", {PlainText(id), Number(anim->Frames), Number(width / kFrame), Number(width)}));
   }
 
-  void Mask(const std::string& what, const std::optional<Picture>& picture, const std::optional<Picture>& mask) {
+  void Mask(const TPackItem& item, const std::optional<Picture>& picture, const std::optional<Picture>& mask) {
     if (!picture || !mask) return;
     if (picture->Image.Width != mask->Image.Width || picture->Image.Height != mask->Image.Height)
-      Warning(what + " " + mask->Path + " is " + Size(mask->Image) + ", its picture " + picture->Path + " " +
-              Size(picture->Image));
+      Warning(Worded("CheckMaskSize", {item.LabelWords, PlainText(mask->Path), Size(mask->Image),
+                                       PlainText(picture->Path), Size(picture->Image)}));
   }
 
  private:
+  void Add(TModelProblem::Severity kind, Wording words) {
+    TModelProblem p = where_;
+    p.Kind = kind;
+    p.Text = EnglishWording(words);
+    p.Words = std::move(words);
+    out_.push_back(std::move(p));
+  }
+
   const std::string& folder_;
   std::vector<TModelProblem>& out_;
-  TModelProblem where_;
+  TModelProblem where_;  // only its place counts
 };
 
 void GripPoints(int index, const AnimationKind& kind, const TModelAnimation& anim, const EditorCatalogue& catalogue,
                 Checker& check) {
   if (!kind.ShowWeapon) return;
   for (std::size_t w = 0; w < catalogue.WeaponKinds.size() && w < anim.Points.size(); ++w) {
-    std::string outside;
+    std::vector<Wording> outside;
     int first = -1;
     const auto& points = anim.Points[w];
     for (std::size_t f = 0; f < anim.Frames && f < points.size(); ++f) {
       const TPoint& p = points[f];
       if (p.X >= 0 && p.X < kFrame && p.Y >= 0 && p.Y < kFrame) continue;
       if (first < 0) first = static_cast<int>(f);
-      outside += (outside.empty() ? "" : ", ") + std::string("frame ") + std::to_string(f + 1) + " (" +
-                 std::to_string(p.X) + ":" + std::to_string(p.Y) + ")";
+      outside.push_back(Worded("CheckFramePoint", {Number(static_cast<long long>(f) + 1), Number(p.X), Number(p.Y)}));
     }
     if (outside.empty()) continue;
     check.At(index, static_cast<int>(w), first);
-    check.Warning(kind.ID + ": " + catalogue.WeaponKinds[w].ID + " grip points outside the 64 x 64 frame: " + outside);
+    check.Warning(Worded("CheckGripOutside", {PlainText(kind.ID), PlainText(catalogue.WeaponKinds[w].ID),
+                                              Joined(", ", std::move(outside))}));
   }
   check.At(index);
 }
@@ -145,8 +159,8 @@ void GripPoints(int index, const AnimationKind& kind, const TModelAnimation& ani
 // A read of the file keeps this many characters of a value; the game sees nothing past them.
 constexpr std::size_t kKept = IniFile::kMaxValueLength;
 
-std::string Characters(std::size_t n) {
-  return std::to_string(n) + " characters, more than the " + std::to_string(kKept) + " the game reads";
+Wording Characters(std::size_t n) {
+  return Worded("CheckCharacters", {PlainText(std::to_string(n)), PlainText(std::to_string(kKept))});
 }
 
 // What the game reads otherwise than the file says: the checks run on the file that is packed.
@@ -154,11 +168,10 @@ void DescriptionFile(const std::string& path, const IniFile& file, Checker& chec
   // The Windows reader skips the mark and then takes the file as UTF-8; the editor reads and
   // writes its texts as Windows-1251, so any letter outside ASCII reads otherwise in the game.
   if (file.HasUtf8Bom())
-    check.Warning("model description file " + path +
-                  " starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251");
+    check.Warning(Worded("CheckUtf8Bom", {Worded("ResourceDescription"), PlainText(path)}));
   for (const char* key : {"name", "author", "description"}) {
     const std::size_t length = file.ReadWholeView("Model", key, "").size();
-    if (length > kKept) check.Warning(std::string("[Model] ") + key + ": " + Characters(length) + "; it is cut there");
+    if (length > kKept) check.Warning(Worded("CheckTextTooLong", {PlainText(key), Characters(length)}));
   }
 }
 
@@ -206,16 +219,15 @@ void PointListLengths(int index, const AnimationKind& kind, const EditorCatalogu
     if (differ.first == held.end()) continue;
     const TPoint& was = *differ.first;
     const TPoint& is = *differ.second;
-    const std::string frame = "frame " + std::to_string(differ.first - held.begin() + 1);
-    std::string text = kind.ID + ": " + weapon.ID + " grip points take " + Characters(list.size()) + ": from " +
-                       frame + " on it reads ";
-    if (is == TPoint{})
-      text += "every point as 0:0";
-    else
-      text += "other points (" + frame + " as " + std::to_string(is.X) + ":" + std::to_string(is.Y) + ", not " +
-              std::to_string(was.X) + ":" + std::to_string(was.Y) + "; the frames after it as 0:0)";
+    const Wording frame = Number(differ.first - held.begin() + 1);
+    auto point = [](const TPoint& p) { return PlainText(std::to_string(p.X) + ":" + std::to_string(p.Y)); };
+    std::vector<Wording> parts = {PlainText(kind.ID), PlainText(weapon.ID), Characters(list.size()), frame};
+    if (!(is == TPoint{})) {
+      parts.push_back(point(is));
+      parts.push_back(point(was));
+    }
     check.At(index, static_cast<int>(w), static_cast<int>(differ.first - held.begin()));
-    check.Warning(text);
+    check.Warning(Worded(is == TPoint{} ? "CheckPointsCutZero" : "CheckPointsCutOther", std::move(parts)));
   }
   check.At(index);
 }
@@ -238,7 +250,7 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
         break;
       case TPackItem::Description:
         if (descriptionPath.empty())
-          check.Error("model description file: none has been saved, so there is nothing to pack as MODEL");
+          check.Error(Worded("CheckNoDescription", {item.LabelWords}));
         else if (check.Find(item, path)) {
           file = IniFile::Load(path);
           DescriptionFile(path, file, check);
@@ -252,13 +264,13 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
         break;
       case TPackItem::Sheet:
         picture = check.Load(item);
-        check.Sheet(catalogue.AnimationKinds[item.Animation].ID, anim, picture);
+        check.Sheet(item, catalogue.AnimationKinds[item.Animation].ID, anim, picture);
         break;
       case TPackItem::GibsMask:
-        check.Mask("gibs mask", picture, check.Load(item));
+        check.Mask(item, picture, check.Load(item));
         break;
       case TPackItem::Mask:
-        check.Mask(catalogue.AnimationKinds[item.Animation].ID + " mask", picture, check.Load(item));
+        check.Mask(item, picture, check.Load(item));
         if (anim) {
           const int index = static_cast<int>(item.Animation);
           GripPoints(index, catalogue.AnimationKinds[item.Animation], *anim, catalogue, check);

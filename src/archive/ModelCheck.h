@@ -6,13 +6,17 @@
 
 #include "catalogue/EditorCatalogue.h"
 #include "model/Model.h"
+#include "platform/Wording.h"
 
 namespace vesmer {
 
 struct TModelProblem {
   // Errors stop packing or cannot be read; warnings pack but will likely look wrong.
   enum Severity { Error, Warning } Kind = Error;
-  std::string Text;  // UTF-8, one line, naming the file or animation concerned
+  std::string Text;  // UTF-8, one line, naming the file or animation concerned: Words in English
+  // What the line says, for the window to word it in the interface's language (InterfaceWording in
+  // archive/CheckTexts.h); its keys are those of CheckPatterns.
+  Wording Words;
   // Where the problem is, for a window to go there: animation kind, weapon kind and frame indices
   // (from 0), -1 where the problem has none.
   int Animation = -1;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "archive/CheckTexts.h"
 #include "archive/WADEDITOR.h"
 #include "model/ModelDescription.h"
 #include "platform/Messages.h"
@@ -31,7 +32,7 @@ TPackItem Section(const char* name, const char* prefix) {
 }
 
 TPackItem Resource(TPackItem::TRole role, std::string name, std::string stored, std::string extension,
-                   const char* prefix, std::string label, std::size_t animation = 0) {
+                   const char* prefix, Wording label, std::size_t animation = 0) {
   TPackItem item;
   item.Role = role;
   item.Animation = animation;
@@ -39,7 +40,8 @@ TPackItem Resource(TPackItem::TRole role, std::string name, std::string stored, 
   item.StoredName = std::move(stored);
   item.Extension = std::move(extension);
   item.Prefix = prefix;
-  item.Label = std::move(label);
+  item.Label = EnglishWording(label);
+  item.LabelWords = std::move(label);
   return item;
 }
 
@@ -53,19 +55,22 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
                                      const TModel& model) {
   std::vector<TPackItem> items;
   items.push_back(Section("TEXT", "[MODEL]"));
-  items.push_back(Resource(TPackItem::Description, "MODEL", descriptionPath, "", "[MODEL]", "model description file"));
+  items.push_back(Resource(TPackItem::Description, "MODEL", descriptionPath, "", "[MODEL]",
+                           Worded("ResourceDescription")));
   items.push_back(Section("SOUNDS", "[SOUNDS]"));
-  auto sounds = [&](const std::vector<TSoundRec>& list, std::size_t count, const char* what) {
+  auto sounds = [&](const std::vector<TSoundRec>& list, std::size_t count, const char* key) {
     count = std::min(count, list.size());
     for (std::size_t i = 0; i < count; ++i)
       items.push_back(Resource(TPackItem::Sound, ResourceName(list[i].FileName), list[i].FileName, ".WAV", "[SOUNDS]",
-                               std::string(what) + " sound " + std::to_string(i + 1)));
+                               Worded(key, {PlainText(std::to_string(i + 1))})));
   };
-  sounds(model.PainSounds, model.PainCount, "pain");
-  sounds(model.DieSounds, model.DieCount, "death");
+  sounds(model.PainSounds, model.PainCount, "ResourcePainSound");
+  sounds(model.DieSounds, model.DieCount, "ResourceDeathSound");
   items.push_back(Section("TEXTURES", "[TEXTURES]"));
-  items.push_back(Resource(TPackItem::GibsPicture, "GIBS", model.GibsResource, ".TGA", "[TEXTURES]", "gibs picture"));
-  items.push_back(Resource(TPackItem::GibsMask, "GIBSMASK", model.GibsMask, ".TGA", "[TEXTURES]", "gibs mask"));
+  items.push_back(Resource(TPackItem::GibsPicture, "GIBS", model.GibsResource, ".TGA", "[TEXTURES]",
+                           Worded("ResourceGibsPicture")));
+  items.push_back(Resource(TPackItem::GibsMask, "GIBSMASK", model.GibsMask, ".TGA", "[TEXTURES]",
+                           Worded("ResourceGibsMask")));
   for (std::size_t i = 0; i < catalogue.AnimationKinds.size(); ++i) {
     const std::string& id = catalogue.AnimationKinds[i].ID;
     std::string sheet(kNoFile), mask(kNoFile);
@@ -73,8 +78,10 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
       sheet = model.Animations[i].Resource;
       mask = model.Animations[i].Mask;
     }
-    items.push_back(Resource(TPackItem::Sheet, ResourceName(sheet), sheet, ".TGA", "[TEXTURES]", id + " sheet", i));
-    items.push_back(Resource(TPackItem::Mask, ResourceName(mask), mask, ".TGA", "[TEXTURES]", id + " mask", i));
+    items.push_back(Resource(TPackItem::Sheet, ResourceName(sheet), sheet, ".TGA", "[TEXTURES]",
+                             Worded("ResourceSheet", {PlainText(id)}), i));
+    items.push_back(Resource(TPackItem::Mask, ResourceName(mask), mask, ".TGA", "[TEXTURES]",
+                             Worded("ResourceMask", {PlainText(id)}), i));
   }
   return items;
 }
@@ -109,7 +116,7 @@ std::vector<TCarriedResource> ResourcesNotBeside(const EditorCatalogue& catalogu
     // The name as it is on disk: the lookup found it in another letter case, perhaps.
     if (const auto real = ResolveFile(source))
       if (const auto name = FromNativePath(*real)) source = *name;
-    carried.push_back({item.Label, source});
+    carried.push_back({item.Label, item.LabelWords, source});
   }
   return carried;
 }

@@ -15,6 +15,7 @@
 #include "catalogue/EditorCatalogue.h"
 #include "model/Model.h"
 #include "platform/Progress.h"
+#include "platform/Wording.h"
 
 namespace vesmer {
 
@@ -28,6 +29,7 @@ struct TPackItem {
   std::string Extension;   // ".WAV" or ".TGA" for files found through ResolveResourceFile; "" for MODEL
   std::string Prefix;      // "[MODEL]", "[SOUNDS]" or "[TEXTURES]": the step a failure is reported under
   std::string Label;       // what the file is, for reports: "pain sound 2", "Walk sheet", ...
+  Wording LabelWords;      // the same, to be worded in the interface's language (see CheckTexts.h)
 };
 
 // The archive's records for the model: "TEXT", MODEL, "SOUNDS", the first PainCount pain and the
@@ -49,6 +51,7 @@ bool ResolveResourceFile(std::string& path, std::string_view extension, std::str
 // a description file saved there with bare resource names would be read and packed.
 struct TCarriedResource {
   std::string Label;   // "Walk sheet", "pain sound 1", ...
+  Wording LabelWords;  // the same, to be worded in the interface's language
   std::string Source;  // where it is found now
 };
 std::vector<TCarriedResource> ResourcesNotBeside(const EditorCatalogue& catalogue, const TModel& model,

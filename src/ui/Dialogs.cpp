@@ -58,6 +58,38 @@ QString SuffixOfQtFilter(const QString& filter) {
   return {};
 }
 
+DialogTexts DialogTexts::From(const TextLookup& lookup) {
+  auto text = [&](const char* key, const char* russian) {
+    return lookup ? lookup(key, russian) : QString::fromUtf8(russian);
+  };
+  DialogTexts t;
+  t.SaveChanges = text("SaveChanges", "Сохранить изменения?");
+  t.ProblemsTitle = text("ProblemsTitle", "Проверка перед упаковкой");
+  t.ProblemsHeader = text("ProblemsHeader", "Найдены проблемы (двойной щелчок переходит к месту):");
+  t.ProblemsBack = text("ProblemsBack", "Вернуться");
+  t.ProblemsPackAnyway = text("ProblemsPackAnyway", "Всё равно запаковать");
+  t.CarryIntro = text("CarryIntro", "Файл описания хранит только имена файлов, поэтому картинки и звуки должны "
+                                    "лежать рядом с ним. Из новой папки не найдутся:");
+  t.CarryQuestion = text("CarryQuestion", "Скопировать их туда?");
+  t.CarryCopy = text("CarryCopy", "Скопировать");
+  t.CarrySaveAnyway = text("CarrySaveAnyway", "Сохранить так");
+  t.OffsetWeapon = text("OffsetWeapon", "Оружие:");
+  t.OffsetX = text("OffsetX", "Сдвиг по X:");
+  t.OffsetY = text("OffsetY", "Сдвиг по Y:");
+  t.TrackTitle = text("TrackSettingsTitle", "Слежение за рукой");
+  t.TrackPatch = text("TrackSettingsPatch", "Сторона образца:");
+  t.TrackRadius = text("TrackSettingsRadius", "Радиус поиска:");
+  t.TrackThreshold = text("TrackSettingsThreshold", "Порог различия (больше — терпимее):");
+  t.TrackPixels = text("TrackSettingsPixels", " пикс.");
+  return t;
+}
+
+QStringList DialogTexts::All() const {
+  return {SaveChanges, ProblemsTitle, ProblemsHeader, ProblemsBack, ProblemsPackAnyway, CarryIntro,
+          CarryQuestion, CarryCopy, CarrySaveAnyway, OffsetWeapon, OffsetX, OffsetY,
+          TrackTitle, TrackPatch, TrackRadius, TrackThreshold, TrackPixels};
+}
+
 std::optional<QString> QtDialogs::Run(const FileDialogSpec& dialog, bool save) {
   QFileDialog box(parent_);
   box.setObjectName(dialog.Name);
@@ -106,7 +138,7 @@ namespace vesmer::ui {
 
 IDialogs::SaveChoice QtDialogs::AskSaveChanges() {
   const auto answer = QMessageBox::question(parent_, QCoreApplication::applicationName(),
-                                            QString::fromUtf8("Сохранить изменения?"),
+                                            Texts().SaveChanges,
                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                             QMessageBox::Save);
   if (answer == QMessageBox::Save) return SaveChoice::Save;
@@ -121,16 +153,17 @@ namespace vesmer::ui {
 IDialogs::ProblemsAnswer QtDialogs::ShowProblems(const QStringList& lines) {
   QDialog box(parent_);
   box.setObjectName("dlgProblems");
-  box.setWindowTitle(QString::fromUtf8("Проверка перед упаковкой"));
+  const DialogTexts texts = Texts();
+  box.setWindowTitle(texts.ProblemsTitle);
   auto* layout = new QVBoxLayout(&box);
-  layout->addWidget(new QLabel(QString::fromUtf8("Найдены проблемы (двойной щелчок переходит к месту):"), &box));
+  layout->addWidget(new QLabel(texts.ProblemsHeader, &box));
   auto* list = new QListWidget(&box);
   list->addItems(lines);
   list->setMinimumWidth(560);
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(&box);
-  QPushButton* back = buttons->addButton(QString::fromUtf8("Вернуться"), QDialogButtonBox::RejectRole);
-  buttons->addButton(QString::fromUtf8("Всё равно запаковать"), QDialogButtonBox::AcceptRole);
+  QPushButton* back = buttons->addButton(texts.ProblemsBack, QDialogButtonBox::RejectRole);
+  buttons->addButton(texts.ProblemsPackAnyway, QDialogButtonBox::AcceptRole);
   back->setDefault(true);
   layout->addWidget(buttons);
   ProblemsAnswer answer;
@@ -164,13 +197,12 @@ IDialogs::ChangedChoice QtDialogs::AskFileChanged(const ChangedTexts& texts) {
 }
 
 IDialogs::CarryChoice QtDialogs::AskCarryResources(const QStringList& lines) {
+  const DialogTexts texts = Texts();
   QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
-                  QString::fromUtf8("Файл описания хранит только имена файлов, поэтому картинки и звуки должны "
-                                    "лежать рядом с ним. Из новой папки не найдутся:\n\n") +
-                      lines.join("\n") + QString::fromUtf8("\n\nСкопировать их туда?"),
-                  QMessageBox::NoButton, parent_);
-  QPushButton* copy = box.addButton(QString::fromUtf8("Скопировать"), QMessageBox::AcceptRole);
-  QPushButton* anyway = box.addButton(QString::fromUtf8("Сохранить так"), QMessageBox::DestructiveRole);
+                  texts.CarryIntro + "\n\n" + lines.join("\n") + "\n\n" + texts.CarryQuestion, QMessageBox::NoButton,
+                  parent_);
+  QPushButton* copy = box.addButton(texts.CarryCopy, QMessageBox::AcceptRole);
+  QPushButton* anyway = box.addButton(texts.CarrySaveAnyway, QMessageBox::DestructiveRole);
   box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(copy);
   box.exec();
@@ -186,13 +218,14 @@ namespace vesmer::ui {
 std::optional<IDialogs::PointOffset> QtDialogs::AskPointOffset(const QString& title, const QStringList& weapons) {
   QDialog box(parent_);
   box.setObjectName("dlgPointOffset");
+  const DialogTexts texts = Texts();
   box.setWindowTitle(title);
   auto* form = new QFormLayout(&box);
   QComboBox* from = nullptr;
   if (!weapons.isEmpty()) {
     from = new QComboBox(&box);
     from->addItems(weapons);
-    form->addRow(QString::fromUtf8("Оружие:"), from);
+    form->addRow(texts.OffsetWeapon, from);
   }
   auto spin = [&](const QString& label) {
     auto* s = new QSpinBox(&box);
@@ -200,8 +233,8 @@ std::optional<IDialogs::PointOffset> QtDialogs::AskPointOffset(const QString& ti
     form->addRow(label, s);
     return s;
   };
-  QSpinBox* dx = spin(QString::fromUtf8("Сдвиг по X:"));
-  QSpinBox* dy = spin(QString::fromUtf8("Сдвиг по Y:"));
+  QSpinBox* dx = spin(texts.OffsetX);
+  QSpinBox* dy = spin(texts.OffsetY);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
@@ -213,21 +246,22 @@ std::optional<IDialogs::PointOffset> QtDialogs::AskPointOffset(const QString& ti
 std::optional<TrackSettings> QtDialogs::AskTrackSettings(const TrackSettings& current) {
   QDialog box(parent_);
   box.setObjectName("dlgTrackSettings");
-  box.setWindowTitle(QString::fromUtf8("Слежение за рукой"));
+  const DialogTexts texts = Texts();
+  box.setWindowTitle(texts.TrackTitle);
   auto* form = new QFormLayout(&box);
   auto* patch = new QSpinBox(&box);
   patch->setRange(1, TrackSettings::kMaxPatch);
   patch->setSingleStep(2);  // a patch has a middle pixel: odd sides
-  patch->setSuffix(QString::fromUtf8(" пикс."));
-  form->addRow(QString::fromUtf8("Сторона образца:"), patch);
+  patch->setSuffix(texts.TrackPixels);
+  form->addRow(texts.TrackPatch, patch);
   auto* radius = new QSpinBox(&box);
   radius->setRange(0, TrackSettings::kMaxRadius);
-  radius->setSuffix(QString::fromUtf8(" пикс."));
-  form->addRow(QString::fromUtf8("Радиус поиска:"), radius);
+  radius->setSuffix(texts.TrackPixels);
+  form->addRow(texts.TrackRadius, radius);
   auto* threshold = new QDoubleSpinBox(&box);
   threshold->setRange(0, 255);
   threshold->setDecimals(1);
-  form->addRow(QString::fromUtf8("Порог различия (больше — терпимее):"), threshold);
+  form->addRow(texts.TrackThreshold, threshold);
   auto show = [&](const TrackSettings& s) {
     patch->setValue(s.Patch);
     radius->setValue(s.Radius);

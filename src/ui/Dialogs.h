@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -89,10 +90,30 @@ QString SuffixOfQtFilter(const QString& filter);
 // A typed name without an extension gets the dialog's default extension ("*.txt" -> ".txt").
 QString ApplyDefaultExtension(const QString& path, const std::string& defaultExt);
 
-// The real dialogs, parented to the window.
+// A text of the window by its [Messages] key: the catalogue's, else the built-in Russian one given.
+using TextLookup = std::function<QString(const char* key, const char* russian)>;
+
+// The texts the real dialogs show themselves (the ones the window passes in aside).
+struct DialogTexts {
+  QString SaveChanges;
+  QString ProblemsTitle, ProblemsHeader, ProblemsBack, ProblemsPackAnyway;
+  // The carry question is CarryIntro, a blank line, the files one a line, a blank line, CarryQuestion.
+  QString CarryIntro, CarryQuestion, CarryCopy, CarrySaveAnyway;
+  QString OffsetWeapon, OffsetX, OffsetY;
+  QString TrackTitle, TrackPatch, TrackRadius, TrackThreshold, TrackPixels;  // TrackPixels: the spins' suffix
+
+  // Every text through lookup; without one, the built-in Russian texts.
+  static DialogTexts From(const TextLookup& lookup);
+  // All of them, in the order above.
+  QStringList All() const;
+};
+
+// The real dialogs, parented to the window; their own texts come through lookup (none: Russian).
 class QtDialogs final : public IDialogs {
  public:
-  explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+  explicit QtDialogs(QWidget* parent, TextLookup lookup = {}) : parent_(parent), lookup_(std::move(lookup)) {}
+  // The texts the dialogs show now (the catalogue may have been read since the dialogs were made).
+  DialogTexts Texts() const { return DialogTexts::From(lookup_); }
   std::optional<QString> OpenFile(const FileDialogSpec& dialog) override;
   std::optional<QString> SaveFile(const FileDialogSpec& dialog) override;
   std::optional<QString> PickPicture(const FileDialogSpec& dialog) override;
@@ -108,6 +129,7 @@ class QtDialogs final : public IDialogs {
  private:
   std::optional<QString> Run(const FileDialogSpec& dialog, bool save);
   QWidget* parent_;
+  TextLookup lookup_;
 };
 
 }  // namespace vesmer::ui

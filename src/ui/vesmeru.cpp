@@ -50,16 +50,16 @@ QFont WindowFont() {
   return font;
 }
 
-QString ExceptionText(std::exception_ptr error) {
+QString ExceptionText(std::exception_ptr error, const EditorCatalogue& catalogue) {
   try {
     std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
-    return QString::fromUtf8("Недостаточно памяти");
+    return QString::fromStdString(catalogue.MessageText("OutOfMemory", "Недостаточно памяти"));
   } catch (const std::exception& e) {
     // The core's exceptions carry UTF-8 text (paths included).
     return QString::fromUtf8(e.what());
   } catch (...) {
-    return QString::fromUtf8("Неизвестная ошибка");
+    return QString::fromStdString(catalogue.MessageText("UnknownError", "Неизвестная ошибка"));
   }
 }
 
@@ -76,7 +76,8 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   if (dialogs) {
     dialogs_ = dialogs;
   } else {
-    ownDialogs_ = std::make_unique<ui::QtDialogs>(this);
+    ownDialogs_ = std::make_unique<ui::QtDialogs>(
+        this, [this](const char* key, const char* russian) { return Message(key, russian); });
     dialogs_ = ownDialogs_.get();
   }
   if (cataloguePath.isEmpty()) {
@@ -100,7 +101,7 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     try {
       handler();
     } catch (...) {
-      dialogs_->ShowMessage(ExceptionText(std::current_exception()));
+      dialogs_->ShowMessage(ExceptionText(std::current_exception(), Catalogue));
     }
     // Every change to the model comes through a handler: the caption follows it here.
     UpdateCaption();
@@ -396,8 +397,8 @@ void TForm1::dropEvent(QDropEvent* event) {
   RunEvent([this, path, at] {
     if (QString::fromStdString(path).endsWith(".tga", Qt::CaseInsensitive)) {
       if (!DropPicture(path, at))
-        Dialogs().ShowMessage(QString::fromUtf8("Картинку «%1» можно бросить на панель свойств анимации "
-                                                "(лист или маска) или на панель кусков.")
+        Dialogs().ShowMessage(Message("DropPictureWhere", "Картинку «%1» можно бросить на панель свойств анимации "
+                                                          "(лист или маска) или на панель кусков.")
                                   .arg(ToQt(FileNamePart(path))));
       return;
     }
@@ -490,10 +491,11 @@ std::optional<std::string> TForm1::FromQt(const QString& text, bool fileName) {
   const std::string written = fileName ? ResourceName(utf8) : utf8;
   if (FitsCp1251(written)) return utf8;
   dialogs_->ShowMessage(
-      QString::fromUtf8("%1 «%2» содержит символ «%3», которого нет в кодировке Windows-1251: в файл описания модели "
-                        "его не записать. Текст не принят.")
-          .arg(fileName ? QString::fromUtf8("Имя файла") : QString::fromUtf8("Текст"), ToQt(written),
-               ToQt(FirstCharacterNotInCp1251(written))));
+      (fileName ? Message("FileNameNotCp1251", "Имя файла «%1» содержит символ «%2», которого нет в кодировке "
+                                               "Windows-1251: в файл описания модели его не записать. Текст не принят.")
+                : Message("TextNotCp1251", "Текст «%1» содержит символ «%2», которого нет в кодировке Windows-1251: "
+                                           "в файл описания модели его не записать. Текст не принят."))
+          .arg(ToQt(written), ToQt(FirstCharacterNotInCp1251(written))));
   return std::nullopt;
 }
 

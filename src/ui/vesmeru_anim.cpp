@@ -71,8 +71,8 @@ void TForm1::SheetEdited(bool mask) {
     const int frames = std::max(1, sheet.Width / kFrameSide);
     if (frames > kMaxFrames) {
       edit->SetText(ToQt(field));
-      Dialogs().ShowMessage(QString::fromUtf8("Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их "
-                                              "может быть не больше %4. Лист не принят.")
+      Dialogs().ShowMessage(Message("SheetTooManyFrames", "Лист «%1» шириной %2 пикселей содержит %3 кадров, а в "
+                                                          "анимации их может быть не больше %4. Лист не принят.")
                                 .arg(ToQt(*name))
                                 .arg(sheet.Width)
                                 .arg(frames)

@@ -6,6 +6,7 @@
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
+#include "archive/CheckTexts.h"
 #include "archive/ModelCheck.h"
 #include "archive/PackModel.h"
 #include "model/ModelDescription.h"
@@ -135,7 +136,8 @@ bool TForm1::CarryResources(const std::string& folder) {
   const std::vector<TCarriedResource> carried = ResourcesNotBeside(Catalogue, Model, ModelFolder, folder);
   if (carried.empty()) return true;
   QStringList lines;
-  for (const TCarriedResource& c : carried) lines << ToQt(c.Label) + ": " + ToQt(c.Source);
+  for (const TCarriedResource& c : carried)
+    lines << ToQt(InterfaceWording(Catalogue, c.LabelWords)) + ": " + ToQt(c.Source);
   switch (Dialogs().AskCarryResources(lines)) {
     case ui::IDialogs::CarryChoice::Cancel:
       return false;
@@ -166,8 +168,9 @@ void TForm1::sbSaveQVPAKClick() {
   if (!problems.empty()) {
     QStringList lines;
     for (const TModelProblem& p : problems)
-      lines << (p.Kind == TModelProblem::Error ? QString::fromUtf8("ошибка: ") : QString::fromUtf8("предупреждение: ")) +
-                   ToQt(p.Text);
+      lines << (p.Kind == TModelProblem::Error ? Message("ProblemError", "ошибка: %1")
+                                               : Message("ProblemWarning", "предупреждение: %1"))
+                   .arg(ToQt(InterfaceWording(Catalogue, p.Words)));
     const ui::IDialogs::ProblemsAnswer answer = Dialogs().ShowProblems(lines);
     if (!answer.PackAnyway) {
       if (answer.Chosen >= 0 && answer.Chosen < static_cast<int>(problems.size())) {

@@ -33,11 +33,12 @@ void TForm1::RestackPanels() {
 
 void TForm1::N15Click() {
   // Four lines, each ended by line feed and carriage return in that order.
-  QString text = QString::fromUtf8("Kelvrane\n\rModel Editor\n\r\n\rVesmer %1: сделано командой разработчиков Vesmer, 2026")
-                     .arg(VESMER_VERSION);
+  QString text = "Kelvrane\n\rModel Editor\n\r\n\r" +
+                 Message("AboutCredit", "Vesmer %1: сделано командой разработчиков Vesmer, 2026").arg(VESMER_VERSION);
   // Started without a catalogue, the editor knows no animation or weapon kinds: the box says why.
   if (!CatalogueFound())
-    text += QString::fromUtf8("\n\r\n\rВнимание: каталог не найден (%1), виды анимаций и оружия неизвестны.")
-                .arg(ToQt(CataloguePath()));
+    text += "\n\r\n\r" + Message("AboutNoCatalogue", "Внимание: каталог не найден (%1), виды анимаций и оружия "
+                                                     "неизвестны.")
+                             .arg(ToQt(CataloguePath()));
   Dialogs().ShowMessage(text);
 }

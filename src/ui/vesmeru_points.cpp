@@ -222,11 +222,11 @@ void TForm1::WalkTo(int key) {
   const Selection from{Preview.CurrentAnimation, Preview.CurrentWeapon, Preview.CurrentFrame};
   const WalkResult r = WalkFrom(Model, static_cast<int>(Catalogue.WeaponKinds.size()), from, walk);
   if (r.End == WalkEnd::AtStart) {
-    Dialogs().ShowMessage(QString::fromUtf8("Дальше некуда! Самое начало!"));
+    Dialogs().ShowMessage(Message("WalkAtStart", "Дальше некуда! Самое начало!"));
     return;
   }
   if (r.End == WalkEnd::AtEnd) {
-    Dialogs().ShowMessage(QString::fromUtf8("Дальше некуда! Конец!"));
+    Dialogs().ShowMessage(Message("WalkAtEnd", "Дальше некуда! Конец!"));
     return;
   }
   // The lists change without their handlers: playback goes on and the frame is not reset.
@@ -297,7 +297,7 @@ void TForm1::acPointToAllClick() {
 void TForm1::acShiftPointsClick() {
   const TModelAnimation* a = CurrentAnimation(Model, Preview);
   if (!a || Preview.CurrentWeapon < 0) return;
-  const auto offset = Dialogs().AskPointOffset(QString::fromUtf8("Сдвинуть точки всех кадров"), {});
+  const auto offset = Dialogs().AskPointOffset(Message("ShiftPointsTitle", "Сдвинуть точки всех кадров"), {});
   if (!offset) return;
   ApplyPointTool("Сдвиг точек", ShiftEveryFrame(a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)],
                                                 offset->Dx, offset->Dy));
@@ -308,7 +308,7 @@ void TForm1::acCopyWeaponPointsClick() {
   if (!a || Preview.CurrentWeapon < 0) return;
   QStringList weapons;
   for (const WeaponKind& k : Catalogue.WeaponKinds) weapons << ToQt(k.Name);
-  const auto offset = Dialogs().AskPointOffset(QString::fromUtf8("Точки другого оружия"), weapons);
+  const auto offset = Dialogs().AskPointOffset(Message("CopyPointsTitle", "Точки другого оружия"), weapons);
   if (!offset || offset->Weapon < 0 || offset->Weapon >= static_cast<int>(a->Points.size())) return;
   ApplyPointTool("Точки другого оружия",
                  CopyWithOffset(a->Points[static_cast<std::size_t>(offset->Weapon)], EffectiveFrames(*a), offset->Dx,

@@ -85,7 +85,7 @@ void TForm1::SoundAdd(const SoundHalf& h) {
   ui::SoundListValue after = Copy(h.Sounds, -1);
   after.Selected = SoundList{after.Sounds, after.Count}.Add({*name, ChosenLevel(h.Level)});
   if (after.Selected < 0) {
-    Dialogs().ShowMessage(QString::fromUtf8("В списке уже 255 звуков, больше в нём не поместится."));
+    Dialogs().ShowMessage(Message("SoundListFull", "В списке уже 255 звуков, больше в нём не поместится."));
     return;
   }
   Push(new ui::SoundListCommand(Editor, "Добавление звука", h.Pain, Copy(h.Sounds, h.Selected), std::move(after)));

@@ -43,38 +43,42 @@ int Count(const TrackResult& result, TrackStatus status) {
                                         [&](const TrackStep& s) { return s.Status == status; }));
 }
 
-QString Utf(const char* text) { return QString::fromUtf8(text); }
-
 // An error of the tracking in the interface's words.
 QString FailureText(const EditorCatalogue& catalogue, const TrackResult& r, const TTGAFile& sheet, int frames,
                     TPoint origin, int start, const TTGAFile* marker) {
+  auto text = [&](const char* key, const char* russian) {
+    return QString::fromStdString(catalogue.MessageText(key, russian));
+  };
   switch (r.Failure) {
     case TrackFailure::SheetNotLoaded:
-      return Utf("Лист анимации не загружен: руку искать негде.");
+      return text("TrackNoSheet", "Лист анимации не загружен: руку искать негде.");
     case TrackFailure::NoFrames:
-      return Utf("В анимации нет кадров.");
+      return text("TrackNoFrames", "В анимации нет кадров.");
     case TrackFailure::SheetTooNarrow:
-      return Utf("Лист анимации шириной %1 пикселей уже, чем %2 кадров по 64 пикселя.").arg(sheet.Width).arg(frames);
+      return text("TrackSheetNarrow", "Лист анимации шириной %1 пикселей уже, чем %2 кадров по 64 пикселя.")
+          .arg(sheet.Width)
+          .arg(frames);
     case TrackFailure::NothingToFollow:
-      return Utf("Вокруг точки %1:%2 кадра %3 нет ничего, за чем следить: все пиксели там прозрачны. "
-                 "Поставьте точку на руку и повторите.")
+      return text("TrackNothingToFollow", "Вокруг точки %1:%2 кадра %3 нет ничего, за чем следить: все пиксели там "
+                                          "прозрачны. Поставьте точку на руку и повторите.")
           .arg(origin.X)
           .arg(origin.Y)
           .arg(start);
     case TrackFailure::MarkerNotLoaded:
-      return Utf("Картинка-маркер не загружена.");
+      return text("MarkerNotLoaded", "Картинка-маркер не загружена.");
     case TrackFailure::MarkerSize:
-      return Utf("Картинка-маркер размером %1 x %2, а лист анимации %3 x %4: маркер должен быть размером с лист.")
+      return text("MarkerSize",
+                  "Картинка-маркер размером %1 x %2, а лист анимации %3 x %4: маркер должен быть размером с лист.")
           .arg(marker ? marker->Width : 0)
           .arg(marker ? marker->Height : 0)
           .arg(sheet.Width)
           .arg(sheet.Height);
     case TrackFailure::MarkerOpaque:
-      return Utf("В картинке-маркере нет прозрачных пикселей: нарисуйте метки на отдельном прозрачном слое и "
-                 "сохраните его как 32-битный TGA с альфа-каналом.");
+      return text("MarkerOpaque", "В картинке-маркере нет прозрачных пикселей: нарисуйте метки на отдельном "
+                                  "прозрачном слое и сохраните его как 32-битный TGA с альфа-каналом.");
     case TrackFailure::BadSettings:
-      return QString::fromStdString(catalogue.MessageText(
-          "TrackSettingsRange", "Настройки слежения за рукой вне допустимых пределов: исправьте их в меню «Точки»."));
+      return text("TrackSettingsRange",
+                  "Настройки слежения за рукой вне допустимых пределов: исправьте их в меню «Точки».");
     case TrackFailure::StartOutside:
     case TrackFailure::None:
       break;
@@ -96,7 +100,7 @@ const TTGAFile* TForm1::TrackedSheet() {
   StopPlayback();
   const TTGAFile& sheet = Stores.AnimationSheets[static_cast<std::size_t>(anim)];
   if (!sheet.Loaded) {
-    Dialogs().ShowMessage(Utf("Лист анимации не загружен: точки искать негде."));
+    Dialogs().ShowMessage(Message("PointsNoSheet", "Лист анимации не загружен: точки искать негде."));
     return nullptr;
   }
   return &sheet;
@@ -124,21 +128,25 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
   ApplyTracked("Следить за рукой", result);
 
   const QString set = FramesWith(result, TrackStatus::Set, false);
-  QString report = set.isEmpty() ? Utf("Рука не найдена ни в одном кадре, кроме кадра %1: точки не изменены.").arg(start)
-                                 : Utf(Count(result, TrackStatus::Set) > 2  // the start frame is one of them
-                                           ? "Следуя за рукой из кадра %1, точки заданы в кадрах %2%3."
-                                           : "Следуя за рукой из кадра %1, точка задана в кадре %2%3.")
-                                       .arg(start)
-                                       .arg(set)
-                                       .arg(acTrackAllWeapons->isChecked() ? Utf(", всем оружиям") : QString());
+  QString report =
+      set.isEmpty()
+          ? Message("TrackFoundNone", "Рука не найдена ни в одном кадре, кроме кадра %1: точки не изменены.").arg(start)
+          : (Count(result, TrackStatus::Set) > 2  // the start frame is one of them
+                 ? Message("TrackFoundFrames", "Следуя за рукой из кадра %1, точки заданы в кадрах %2%3.")
+                 : Message("TrackFoundFrame", "Следуя за рукой из кадра %1, точка задана в кадре %2%3."))
+                .arg(start)
+                .arg(set)
+                .arg(acTrackAllWeapons->isChecked() ? Message("TrackAllWeapons", ", всем оружиям") : QString());
   for (const TrackStep& s : result.Steps)
     if (s.Status == TrackStatus::Lost)
-      report += Utf("\nОстановлено на кадре %1: рука там не найдена (различие %2 при пороге %3), его точка и "
-                    "точки за ним не изменены.")
+      report += "\n" + Message("TrackLost", "Остановлено на кадре %1: рука там не найдена (различие %2 при пороге %3), "
+                                            "его точка и точки за ним не изменены.")
                     .arg(s.Frame)
                     .arg(s.Mismatch, 0, 'f', 1)
                     .arg(TrackOptions.Threshold, 0, 'f', 1);
-  if (result.StoppedAt >= 0) report += Utf("\nКадр %1 выбран: поставьте точку вручную и продолжите с него.").arg(result.StoppedAt);
+  if (result.StoppedAt >= 0)
+    report += "\n" + Message("TrackStoppedAt", "Кадр %1 выбран: поставьте точку вручную и продолжите с него.")
+                         .arg(result.StoppedAt);
   Dialogs().ShowMessage(report);
   if (result.StoppedAt >= 0) GoTo({anim, weapon, result.StoppedAt});
 }
@@ -159,7 +167,7 @@ void TForm1::acMarkerPointsClick() {
   TTGAFile marker;
   if (!marker.LoadFromFile(path)) {
     // A file the reader refuses has been said by the reader.
-    if (!FileExists(path)) Dialogs().ShowMessage(Utf("Нет такого файла: ") + *chosen);
+    if (!FileExists(path)) Dialogs().ShowMessage(Message("MarkerNoFile", "Нет такого файла: %1").arg(*chosen));
     return;
   }
   const int frames = EffectiveFrames(a);
@@ -171,14 +179,16 @@ void TForm1::acMarkerPointsClick() {
   }
   ApplyTracked("Точки по маркеру", result);
 
-  QString report = Utf("Кадров с точкой по маркеру: %1 из %2%3.")
+  QString report = Message("MarkerReport", "Кадров с точкой по маркеру: %1 из %2%3.")
                        .arg(Count(result, TrackStatus::Set))
                        .arg(frames)
-                       .arg(acTrackAllWeapons->isChecked() ? Utf(", всем оружиям") : QString());
+                       .arg(acTrackAllWeapons->isChecked() ? Message("TrackAllWeapons", ", всем оружиям") : QString());
   if (const QString missing = FramesWith(result, TrackStatus::NoMarker); !missing.isEmpty())
-    report += Utf("\nБез маркера, точки не изменены: кадры %1.").arg(missing);
+    report += "\n" + Message("MarkerMissing", "Без маркера, точки не изменены: кадры %1.").arg(missing);
   if (const QString several = FramesWith(result, TrackStatus::Several); !several.isEmpty())
-    report += Utf("\nМетки слишком далеко друг от друга для одного маркера, точки не изменены: кадры %1.").arg(several);
+    report += "\n" + Message("MarkerSeveral", "Метки слишком далеко друг от друга для одного маркера, точки не "
+                                              "изменены: кадры %1.")
+                         .arg(several);
   Dialogs().ShowMessage(report);
 }
 
@@ -213,7 +223,7 @@ bool ui::WriteTrackSettings(const TrackSettings& s) {
 void TForm1::acExportClick() {
   if (!CurrentAnimation(Model, Preview) || Preview.CurrentWeapon < 0 ||
       Preview.CurrentAnimation >= static_cast<int>(Catalogue.AnimationKinds.size())) {
-    Dialogs().ShowMessage(QString::fromUtf8("Выберите анимацию и оружие для экспорта."));
+    Dialogs().ShowMessage(Message("ExportNothingChosen", "Выберите анимацию и оружие для экспорта."));
     return;
   }
   // Offered: the animation's ID as the name, in the folder exported to last (else the model's), as
@@ -227,8 +237,8 @@ void TForm1::acExportClick() {
   if (!path) return;
   const std::optional<ExportFormat> format = ExportFormatOf(*path);
   if (!format) {
-    Dialogs().ShowMessage(QString::fromUtf8("Экспорт пишет анимацию GIF (.gif) или ленту кадров PNG (.png), не ") +
-                          ToQt(*path));
+    Dialogs().ShowMessage(
+        Message("ExportKind", "Экспорт пишет анимацию GIF (.gif) или ленту кадров PNG (.png), не %1").arg(ToQt(*path)));
     return;
   }
   ExportOptions options;
@@ -241,19 +251,19 @@ void TForm1::acExportClick() {
   const ExportResult result = ExportAnimation(Catalogue, Model, pictures, options, *format);
   QApplication::restoreOverrideCursor();
   if (result.TooLarge) {
-    Dialogs().ShowMessage(Utf("Анимация слишком велика для экспорта: %1. Уменьшите зум или включите фиксированный "
-                              "размер (64x64).")
+    Dialogs().ShowMessage(Message("ExportTooLarge", "Анимация слишком велика для экспорта: %1. Уменьшите зум или "
+                                                    "включите фиксированный размер (64x64).")
                               .arg(ToQt(result.Error)));
     return;
   }
   if (!result.Error.empty()) {
-    Dialogs().ShowMessage(Utf("Экспорт не удался: ") + ToQt(result.Error));
+    Dialogs().ShowMessage(Message("ExportFailed", "Экспорт не удался: %1").arg(ToQt(result.Error)));
     return;
   }
   WriteFileAtomic(*path, result.Bytes, UnableToWrite(*path));
   if (!result.Notes.empty()) {
     QStringList notes;
     for (const std::string& n : result.Notes) notes << ToQt(n);
-    Dialogs().ShowMessage(QString::fromUtf8("Экспорт записан. ") + notes.join("\n"));
+    Dialogs().ShowMessage(Message("ExportWritten", "Экспорт записан. %1").arg(notes.join("\n")));
   }
 }

@@ -1,9 +1,17 @@
 // The model check: errors for what would stop packing, warnings for what packs but looks wrong.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <set>
+
 #include "archive/ArchiveTestSupport.h"
+#include "archive/CheckTexts.h"
 #include "archive/ModelCheck.h"
 #include "model/ModelDescription.h"
+#include "platform/Cp1251.h"
+#include "platform/IniFile.h"
 #include "platform/Progress.h"
 
 using namespace vesmer;
@@ -176,4 +184,111 @@ TEST_F(Check, EachProblemSaysWhereItIs) {
             (std::vector<int>{0, 0, 1}));
   EXPECT_EQ(std::vector<int>({problems[2].Animation, problems[2].Weapon, problems[2].Frame}),
             (std::vector<int>{1, -1, -1}));
+}
+
+namespace {
+// Whether UTF-8 text holds a Cyrillic letter (U+0400 to U+04FF: lead bytes 0xD0 to 0xD3).
+bool HasCyrillic(const std::string& utf8) {
+  for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]), next = static_cast<unsigned char>(utf8[i + 1]);
+    if (lead >= 0xD0 && lead <= 0xD3 && (next & 0xC0) == 0x80) return true;
+  }
+  return false;
+}
+
+// The placeholder numbers a pattern uses.
+std::set<int> Placeholders(const std::string& pattern) {
+  std::set<int> numbers;
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
+    if (pattern[i] == '%' && std::isdigit(static_cast<unsigned char>(pattern[i + 1])))
+      numbers.insert(pattern[i + 1] - '0');
+  return numbers;
+}
+
+EditorCatalogue CatalogueOf(const std::string& path) {
+  EditorCatalogue catalogue;
+  catalogue.Source = std::make_shared<IniFile>(IniFile::Load(path));
+  return catalogue;
+}
+}  // namespace
+
+TEST(CheckTexts, EveryTextIsInTheEnglishCatalogueAndBuiltInInRussianWithTheSamePlaceholders) {
+  const IniFile english = IniFile::Load(VESMER_SOURCE_DIR "/data/vesmer-en.ini");
+  const IniFile russian = IniFile::Load(VESMER_SOURCE_DIR "/data/vesmer.ini");
+  std::set<std::string> keys;
+  for (const TCheckPattern& p : CheckPatterns()) {
+    EXPECT_TRUE(keys.insert(p.Key).second) << p.Key << " twice";
+    EXPECT_TRUE(english.HasKey("Messages", p.Key)) << p.Key;
+    EXPECT_EQ(Cp1251ToUtf8(english.ReadView("Messages", p.Key, "")), p.English) << p.Key;
+    EXPECT_FALSE(russian.HasKey("Messages", p.Key)) << p.Key;  // the Russian interface's are the built-in ones
+    EXPECT_FALSE(HasCyrillic(p.English)) << p.Key;
+    EXPECT_TRUE(HasCyrillic(p.Russian)) << p.Key;
+    EXPECT_EQ(Placeholders(p.English), Placeholders(p.Russian)) << p.Key;
+    EXPECT_EQ(EnglishCheckPattern(p.Key), p.English);
+    EXPECT_EQ(RussianCheckPattern(p.Key), p.Russian);
+  }
+}
+
+// Every problem reads in Russian in the Russian interface, and in the English one exactly as
+// vesmer-cli check prints it.
+TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
+  const EditorCatalogue builtIn, english = CatalogueOf(VESMER_SOURCE_DIR "/data/vesmer-en.ini");
+  std::string far;  // a point list past the 2047 characters a read keeps
+  for (int f = 0; f < 227; ++f) far += "-100:100,";
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    bool saved = true;  // the description file was saved (else "")
+  } cases[] = {
+      {"files missing, refused and of the wrong size, points outside the frame",
+       [&] {
+         model.PainCount = 2;
+         model.PainSounds = {{"pain", 1}, {"scream", 1}, {"N/A", 1}};
+         std::string rle = Tga(32, 16);
+         rle[2] = 10;
+         WriteFile(folder + "gibs.tga", rle);
+         WriteFile(folder + "stand.tga", Tga(100, 64));
+         WriteFile(folder + "standm.tga", Tga(128, 64));
+         model.Animations[0].Points[0] = {{0, 0}, {70, 3}, {-1, 0}};
+         WriteFile(folder + "die.tga", Tga(40, 64));
+         model.Animations[1].Mask = "N/A";
+       }},
+      {"no description saved, a gibs mask of another size",
+       [&] { WriteFile(folder + "gibsmask.tga", Tga(16, 16)); }, false},
+      {"a description file that is not there", [&] { description = folder + "gone.txt"; }},
+      {"a resource name Windows-1251 cannot hold",
+       [&] {
+         WriteFile(folder + "Ωmask.tga", Tga(64, 64));
+         model.Animations[1].Mask = "Ωmask";
+       }},
+      {"texts the game reads otherwise",
+       [&] { WriteFile(description, "\xEF\xBB\xBF[Model]\r\nauthor=" + std::string(2048, 'a') + "\r\n"); }},
+      {"a point list cut inside a frame",
+       [&] { WriteFile(description, "[StandAnim]\r\nframes=229\r\npistol_points=" + far + "-100:100,7:7\r\n"); }},
+      {"a point list cut on a comma",
+       [&] { WriteFile(description, "[StandAnim]\r\nframes=230\r\npistol_points=" + far + "1:10,0:0,5:5\r\n"); }},
+  };
+  std::set<std::string> said;
+  for (const Case& c : cases) {
+    SetUp();
+    description = folder + "model.txt";
+    c.setUp();
+    const std::vector<TModelProblem> problems = CheckModel(c.saved ? description : "", folder, cat, model);
+    EXPECT_FALSE(problems.empty()) << c.name;
+    for (const TModelProblem& p : problems) {
+      said.insert(p.Words.Key);
+      const std::string inRussian = InterfaceWording(builtIn, p.Words);
+      EXPECT_TRUE(HasCyrillic(inRussian)) << c.name << ": " << inRussian;
+      EXPECT_EQ(InterfaceWording(english, p.Words), p.Text) << c.name;
+    }
+  }
+  // Every problem the check words, but for files it cannot open or name (no test can make them as
+  // root) and the reader's silent refusal.
+  for (const TCheckPattern& p : CheckPatterns()) {
+    const std::string key = p.Key;
+    if (key.starts_with("Resource") || key == "CheckCannotOpen" || key == "CheckPathNotText" || key == "CheckNotTga" ||
+        key == "CheckFramePoint" || key == "CheckCharacters")
+      continue;
+    EXPECT_TRUE(said.count(key)) << key << " never said";
+  }
 }

@@ -425,7 +425,7 @@ TEST(PackCheck, ProblemsAreShownAtOnceBeforePackingAndADoubleClickGoesToThePlace
   const QStringList lines = w.Dialogs.Problems[0];
   int grip = -1;
   for (int i = 0; i < lines.size(); ++i)
-    if (lines[i].contains("grip points outside")) grip = i;
+    if (lines[i].contains(QString::fromUtf8("вне кадра 64 x 64"))) grip = i;  // in the interface's words
   ASSERT_GE(grip, 0) << lines.join("\n").toStdString();
   EXPECT_EQ(w.Dialogs.Asked.back(), "sdTXT");  // gone back: no archive asked for
   w.Dialogs.Files.push_back(w.QPath("m/model.txt"));

@@ -82,9 +82,12 @@ class ScriptedDialogs final : public ui::IDialogs {
     CarryAnswers.pop_front();
     return c;
   }
-  // Answers to the point tools' offset question, in order (none left: cancel).
+  // Answers to the point tools' offset question, in order (none left: cancel); the title and weapons
+  // each was asked with.
   std::deque<std::optional<PointOffset>> Offsets;
-  std::optional<PointOffset> AskPointOffset(const QString&, const QStringList&) override {
+  std::vector<std::pair<QString, QStringList>> OffsetsAsked;
+  std::optional<PointOffset> AskPointOffset(const QString& title, const QStringList& weapons) override {
+    OffsetsAsked.emplace_back(title, weapons);
     if (Offsets.empty()) return std::nullopt;
     const auto o = Offsets.front();
     Offsets.pop_front();
@@ -104,8 +107,10 @@ class ScriptedDialogs final : public ui::IDialogs {
   // questions asked.
   std::deque<ChangedChoice> ChangedAnswers;
   std::vector<QString> ChangedQuestions;
+  std::vector<ChangedTexts> ChangedAsked;  // the whole question each time, buttons included
   ChangedChoice AskFileChanged(const ChangedTexts& texts) override {
     ChangedQuestions.push_back(texts.Question);
+    ChangedAsked.push_back(texts);
     if (ChangedAnswers.empty()) return ChangedChoice::Cancel;
     const ChangedChoice c = ChangedAnswers.front();
     ChangedAnswers.pop_front();
@@ -208,7 +213,12 @@ class WindowFixture {
   // Creates the window with the catalogue text (nullptr: no catalogue file at all) and shows it.
   TForm1& Start(const char* catalogue = kCatalogue, bool show = true) {
     if (catalogue) Write("vesmer.ini", catalogue);
-    Form = std::make_unique<TForm1>(QPath("vesmer.ini"), &Dialogs);
+    return StartWith(QPath("vesmer.ini"), show);
+  }
+  // Creates the window with the catalogue file at cataloguePath (the weapon sprites beside it) and
+  // shows it.
+  TForm1& StartWith(const QString& cataloguePath, bool show = true) {
+    Form = std::make_unique<TForm1>(cataloguePath, &Dialogs);
     Form->SetProgressWindow(&Progress);
     if (show) {
       Form->show();
