@@ -47,6 +47,20 @@ struct Check : ::testing::Test {
     model.Animations[1] = {"die", "diem", 1, 1, 0, {{{99, 99}}}};
   }
 
+  // Files missing, refused and of the wrong size, and points outside the frame.
+  void BreakManyThings() {
+    model.PainCount = 2;
+    model.PainSounds = {{"pain", 1}, {"scream", 1}, {"N/A", 1}};
+    std::string rle = Tga(32, 16);
+    rle[2] = 10;
+    WriteFile(folder + "gibs.tga", rle);
+    WriteFile(folder + "stand.tga", Tga(100, 64));
+    WriteFile(folder + "standm.tga", Tga(128, 64));
+    model.Animations[0].Points[0] = {{0, 0}, {70, 3}, {-1, 0}};
+    WriteFile(folder + "die.tga", Tga(40, 64));
+    model.Animations[1].Mask = "N/A";
+  }
+
   std::vector<std::string> Run(const std::string& desc) {
     std::vector<std::string> lines;
     for (const TModelProblem& p : CheckModel(desc, folder, cat, model))
@@ -62,16 +76,7 @@ TEST_F(Check, AGoodModelHasNoProblems) {
 }
 
 TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
-  model.PainCount = 2;
-  model.PainSounds = {{"pain", 1}, {"scream", 1}, {"N/A", 1}};
-  std::string rle = Tga(32, 16);
-  rle[2] = 10;
-  WriteFile(folder + "gibs.tga", rle);
-  WriteFile(folder + "stand.tga", Tga(100, 64));
-  WriteFile(folder + "standm.tga", Tga(128, 64));
-  model.Animations[0].Points[0] = {{0, 0}, {70, 3}, {-1, 0}};
-  WriteFile(folder + "die.tga", Tga(40, 64));
-  model.Animations[1].Mask = "N/A";
+  BreakManyThings();
   EXPECT_EQ(Run(description),
             (std::vector<std::string>{
                 "error: pain sound 2 \"scream\": not found (tried scream, scream.WAV, " + folder + "scream.WAV)",
@@ -241,18 +246,7 @@ TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
     bool saved = true;  // the description file was saved (else "")
   } cases[] = {
       {"files missing, refused and of the wrong size, points outside the frame",
-       [&] {
-         model.PainCount = 2;
-         model.PainSounds = {{"pain", 1}, {"scream", 1}, {"N/A", 1}};
-         std::string rle = Tga(32, 16);
-         rle[2] = 10;
-         WriteFile(folder + "gibs.tga", rle);
-         WriteFile(folder + "stand.tga", Tga(100, 64));
-         WriteFile(folder + "standm.tga", Tga(128, 64));
-         model.Animations[0].Points[0] = {{0, 0}, {70, 3}, {-1, 0}};
-         WriteFile(folder + "die.tga", Tga(40, 64));
-         model.Animations[1].Mask = "N/A";
-       }},
+       [&] { BreakManyThings(); }},
       {"no description saved, a gibs mask of another size",
        [&] { WriteFile(folder + "gibsmask.tga", Tga(16, 16)); }, false},
       {"a description file that is not there", [&] { description = folder + "gone.txt"; }},
