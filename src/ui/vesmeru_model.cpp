@@ -38,11 +38,7 @@ void TForm1::ModelToControls() {
   edGibsFile->SetText(ToQt(Model.GibsResource));
   edGibsMask->SetText(ToQt(Model.GibsMask));
   seGibsCount->SetValue(Model.GibsCount);
-  edGibsOnce->SetText(QString::number(Model.GibsOnce));
-  // The box is set under the guard: its own steps would reset the model's unique piece.
-  const bool once = Model.GibsOnce != -1;
-  cbGibsOnce->SetChecked(once);
-  edGibsOnce->setEnabled(once);
+  ShowGibsOnce();
 
   // The gibs pictures, then every animation's sheet and mask: one progress step each.
   Document.LoadPictures(Catalogue, progress);
