@@ -38,7 +38,8 @@ const TPoint* CurrentPoint(const TModel& model, const PreviewState& state);
 // The selected animation, or nullptr when none is selected.
 TModelAnimation* CurrentAnimation(TModel& model, const PreviewState& state);
 
-// The delay shown beside the delay's spin edit: WaitCount ticks of 1/60 s in milliseconds.
-inline int DelayMilliseconds(int waitCount) { return waitCount * 1000 / 60; }
+// The delay shown beside the delay's spin edit: WaitCount ticks of 1/60 s in milliseconds. A typed
+// value may be any 32-bit number before the edit clamps it, hence 64 bits.
+inline std::int64_t DelayMilliseconds(std::int64_t waitCount) { return waitCount * 1000 / 60; }
 
 }  // namespace vesmer

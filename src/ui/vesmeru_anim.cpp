@@ -153,6 +153,6 @@ void TForm1::ShowDelay(std::int64_t waitCount) {
   // replaced by the interface texts ("= 0 ms.") keeps its own unit.
   const QString caption = lbAnimDelay->Caption();
   const QString unit = caption.size() >= 3 ? caption.mid(caption.size() - 3, 2) : caption.left(2);
-  lbAnimDelay->SetCaption(QString("= %1 %2.").arg(waitCount * 1000 / 60).arg(unit));
+  lbAnimDelay->SetCaption(QString("= %1 %2.").arg(DelayMilliseconds(waitCount)).arg(unit));
   lbAnimDelay->resize(std::max(57, lbAnimDelay->sizeHint().width()), lbAnimDelay->height());
 }
