@@ -59,4 +59,10 @@ struct TModel {
 // The data of a new model (the window then copies it into its controls).
 void SetDefaultModelData(TModel& model, const EditorCatalogue& catalogue);
 
+// An animation's frames and point lists taken from the width of the sheet it is given: a frame per
+// kFrameSide pixels, at least one. Every point list is resized to that count: the frames that remain
+// keep their points, new ones start at 0:0. A sheet of more than kMaxFrames frames is refused whole:
+// nothing changes. Returns the sheet's frame count either way.
+int FitFramesToSheet(int sheetWidth, std::uint8_t& frames, std::vector<std::vector<TPoint>>& points);
+
 }  // namespace vesmer

@@ -65,7 +65,7 @@ void TForm1::SheetEdited(bool mask) {
     // The sheet is read first: one too wide for the frame count is refused whole.
     TTGAFile sheet;
     LoadModelImage(sheet, *name);
-    const int frames = std::max(1, sheet.Width / kFrameSide);
+    const int frames = FitFramesToSheet(sheet.Width, after.Frames, after.Points);
     if (frames > kMaxFrames) {
       edit->SetText(ToQt(field));
       Dialogs().ShowMessage(QString::fromUtf8("Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их "
@@ -76,9 +76,6 @@ void TForm1::SheetEdited(bool mask) {
                                 .arg(kMaxFrames));
       return;
     }
-    after.Frames = static_cast<std::uint8_t>(frames);
-    // Points of frames that remain keep their values; new frames start at 0:0.
-    for (auto& points : after.Points) points.resize(static_cast<std::size_t>(frames));
   }
   if (after != before)
     Push(new ui::SheetCommand(*this, animation, mask, before, after));
