@@ -36,6 +36,12 @@ void SetDefaultModelData(TModel& m, const EditorCatalogue& cat) {
   }
 }
 
+std::int32_t WrappedFlagAngle(std::int32_t angle) {
+  if (angle == -1) return 359;
+  if (angle == -360 || angle == 360) return 0;
+  return angle;
+}
+
 int FitFramesToSheet(int sheetWidth, std::uint8_t& frames, std::vector<std::vector<TPoint>>& points) {
   const int count = std::max(1, sheetWidth / kFrameSide);
   if (count > kMaxFrames) return count;

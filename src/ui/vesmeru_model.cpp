@@ -205,13 +205,10 @@ void TForm1::seMFlagYChange() {
 }
 
 void TForm1::seFlagAngleChange() {
-  // The arrows wrap the angle: down from 0 to 359, up from 359 through 360 to 0. The nested
-  // change event stores the new value first; this call then stores the same.
+  // The arrows wrap the angle (WrappedFlagAngle). The nested change event stores the new value
+  // first; this call then stores the same.
   const int value = seFlagAngle->Value();
-  if (value == -1)
-    seFlagAngle->SetValue(359);
-  else if (value == -360 || value == 360)
-    seFlagAngle->SetValue(0);
+  if (const int wrapped = WrappedFlagAngle(value); wrapped != value) seFlagAngle->SetValue(wrapped);
   const std::int32_t after = static_cast<std::int32_t>(seFlagAngle->Value());
   if (after != Model.FlagAngle) Push(new ui::FlagAngleCommand(*this, Model.FlagAngle, after));
 }

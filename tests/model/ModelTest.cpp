@@ -70,6 +70,12 @@ TEST(SheetFrames, AFrameEvery64PixelsWithThePointListsResizedUpTo255) {
   }
 }
 
+TEST(FlagAngle, TheArrowsWrapAtTheEnds) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {-1, 359}, {360, 0}, {-360, 0}, {0, 0}, {359, 359}, {1, 1}, {-2, -2}, {-359, -359}, {361, 361}};
+  for (auto [angle, landed] : cases) EXPECT_EQ(WrappedFlagAngle(angle), landed) << angle;
+}
+
 TEST(ReadModel, MissingFileAndMissingKeysGiveTheDefaults) {
   EditorCatalogue cat = SmallCatalogue();
   TModel m;
