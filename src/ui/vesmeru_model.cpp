@@ -8,6 +8,7 @@
 
 #include "archive/ModelCheck.h"
 #include "archive/PackModel.h"
+#include "document/CarryFiles.h"
 #include "model/ModelDescription.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Paths.h"
@@ -140,14 +141,9 @@ bool TForm1::CarryResources(const std::string& folder) {
     case ui::IDialogs::CarryChoice::Copy:
       break;
   }
-  for (const TCarriedResource& c : carried) {
-    const std::filesystem::path target = NativePath(folder + FileNamePart(c.Source));
-    std::error_code ec;
-    // A file of that name already there is left as it is.
-    if (!std::filesystem::exists(target, ec) &&
-        !std::filesystem::copy_file(NativePath(c.Source), target, std::filesystem::copy_options::skip_existing, ec))
-      throw EWriteError(UnableToWrite(folder + FileNamePart(c.Source)) + ": " + ec.message());
-  }
+  std::vector<std::string> sources;
+  for (const TCarriedResource& c : carried) sources.push_back(c.Source);
+  CopyFilesInto(sources, folder);
   return true;
 }
 
