@@ -491,7 +491,7 @@ std::optional<std::string> TForm1::TakeFileName(TEdit* edit, const std::string& 
 }
 
 bool TForm1::PictureExists(const std::string& name) const {
-  return FileExists(name) || (!name.empty() && !ModelFolder.empty() && FileExists(ModelFolder + name));
+  return Document.PictureExists(name);
 }
 
 std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& field) {
