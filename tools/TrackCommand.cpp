@@ -8,6 +8,7 @@
 #include "PreviewOptions.h"
 #include "model/ModelDescription.h"
 #include "platform/Cp1251.h"
+#include "preview/Playback.h"
 #include "track/GripTracking.h"
 
 namespace vesmer::cli {
@@ -120,11 +121,8 @@ int Track(const QStringList& args) {
   }
   TModelAnimation& chosen = document.Model.Animations[static_cast<std::size_t>(*animation)];
   const QString id = QStr(catalogue.AnimationKinds[static_cast<std::size_t>(*animation)].ID);
-  const int frames = chosen.Frames;
-  if (frames == 0) {
-    PrintError(QString("animation %1 has no frames").arg(id));
-    return kUsage;
-  }
+  // A model file may say 0 frames: tracked as one, as the window tracks it.
+  const int frames = EffectiveFrames(chosen);
   if (!marker && (frame < 0 || frame >= frames)) {
     PrintError(QString("frame %1 is outside animation %2; its frames are 0 to %3").arg(frame).arg(id).arg(frames - 1));
     return kUsage;
