@@ -1,6 +1,7 @@
 #pragma once
 // Frame stepping of the preview's playback and the frame/point arithmetic the window's selection
-// handlers share, kept free of widgets so it can be tested on its own.
+// handlers share, kept free of widgets so it can be tested on its own; the frame count rule
+// (EffectiveFrames) is the one the export and the command line use too.
 #include <cstdint>
 
 #include "model/Model.h"
