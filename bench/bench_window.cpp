@@ -14,6 +14,7 @@
 #include "background/Background.h"
 #include "background/JpegFiles.h"
 #include "preview/Compose.h"
+#include "support/PrivateSettings.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
 #include "ui/Dialogs.h"
@@ -245,6 +246,7 @@ BENCHMARK(BM_StartUp_EmptyQtWindow)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  vesmer::testing::UsePrivateSettings();  // every scene opens a model, which lists it among the recent files
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -116,15 +116,13 @@ int Pack(const QStringList& args) {
   parser.addPositionalArgument("MODEL.txt", "The model description file, packed as it is on disk.");
   parser.addPositionalArgument("OUT.wad", "The archive to write (replaced when it exists).");
   if (!ParseArgs(parser, "pack", args, 2)) return kUsage;
-  auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
   const std::string out = PathArg(parser.positionalArguments()[1]);
-  if (!path) return kFailure;
-  auto loaded = LoadCatalogue(parser);
-  if (!loaded) return kFailure;
+  const std::optional<OpenedModel> opened = OpenModelArgument(parser);
+  if (!opened) return kFailure;
   // The document's folder: through a link, the linked file's, where its pictures and sounds lie.
-  const ModelDocument document = OpenDocument(*path, loaded->catalogue);
+  const ModelDocument& document = opened->document;
   // The messages go to stderr through the message sink, as the window shows them in boxes.
-  return PackModel(*path, document.Folder, loaded->catalogue, document.Model, out) ? kOk : kFailure;
+  return PackModel(opened->path, document.Folder, opened->loaded.catalogue, document.Model, out) ? kOk : kFailure;
 }
 
 int Check(const QStringList& args) {
@@ -132,14 +130,12 @@ int Check(const QStringList& args) {
   parser.addPositionalArgument("MODEL.txt", "The model description file.");
   parser.addOption(QCommandLineOption("strict", "Fail on warnings too."));
   if (!ParseArgs(parser, "check", args, 1)) return kUsage;
-  auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
-  if (!path) return kFailure;
-  auto loaded = LoadCatalogue(parser);
-  if (!loaded) return kFailure;
-  const ModelDocument document = OpenDocument(*path, loaded->catalogue);
-  const auto problems = CheckModel(*path, document.Folder, loaded->catalogue, document.Model);
-  bool errors = !loaded->found;
-  if (!loaded->found) std::printf("error: no catalogue: the model's animations and weapons cannot be checked\n");
+  const std::optional<OpenedModel> opened = OpenModelArgument(parser);
+  if (!opened) return kFailure;
+  const ModelDocument& document = opened->document;
+  const auto problems = CheckModel(opened->path, document.Folder, opened->loaded.catalogue, document.Model);
+  bool errors = !opened->loaded.found;
+  if (!opened->loaded.found) std::printf("error: no catalogue: the model's animations and weapons cannot be checked\n");
   for (const TModelProblem& p : problems) {
     errors = errors || p.Kind == TModelProblem::Error;
     std::printf("%s: %s\n", p.Kind == TModelProblem::Error ? "error" : "warning", p.Text.c_str());

@@ -64,18 +64,6 @@ std::optional<std::string> ExistingFile(const QString& arg, const char* what) {
   return std::nullopt;
 }
 
-ModelDocument OpenDocument(const std::string& path, const EditorCatalogue& catalogue) {
-  ModelDocument document;
-  document.New(catalogue);
-  NullProgress progress;
-  document.Open(path, catalogue, progress);
-  return document;
-}
-
-TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue) {
-  return OpenDocument(path, catalogue).Model;
-}
-
 std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
   std::string path = DefaultCataloguePath();
   bool found = true;
@@ -101,6 +89,22 @@ std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
   // A refused catalogue has had its reason printed; the window goes on without it, a command stops.
   if (!ReadCatalogue(path, loaded.catalogue, loaded.stores, progress, random)) return std::nullopt;
   return loaded;
+}
+
+std::optional<OpenedModel> OpenModelArgument(const QCommandLineParser& parser, const ModelSetup& setup) {
+  OpenedModel opened;
+  const std::optional<std::string> path = ExistingFile(parser.positionalArguments()[0], "model description file");
+  if (!path) return std::nullopt;
+  opened.path = *path;
+  if (setup.otherInputs && !setup.otherInputs()) return std::nullopt;
+  std::optional<LoadedCatalogue> loaded = LoadCatalogue(parser);
+  if (!loaded) return std::nullopt;
+  opened.loaded = std::move(*loaded);
+  if (setup.mergeInto) opened.lock = std::make_unique<FileLock>(*setup.mergeInto);
+  opened.document.New(opened.loaded.catalogue);
+  NullProgress progress;
+  opened.document.Open(opened.path, opened.loaded.catalogue, progress);
+  return opened;
 }
 
 }  // namespace vesmer::cli

@@ -3,12 +3,15 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "catalogue/EditorCatalogue.h"
 #include "document/ModelDocument.h"
 #include "model/Model.h"
+#include "platform/FileLock.h"
 
 namespace vesmer::cli {
 
@@ -37,9 +40,23 @@ struct LoadedCatalogue {
 };
 std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser);
 
-// The model as the window holds it right after opening the file (its pictures not loaded yet).
-ModelDocument OpenDocument(const std::string& path, const EditorCatalogue& catalogue);
-TModel OpenModel(const std::string& path, const EditorCatalogue& catalogue);
+// What every command that reads a model sets up, in this order: the model file its first argument
+// names must exist, then the command's other input files (otherInputs, when given, says so itself),
+// the catalogue is read, the file the output is merged into is locked (it may be the model itself:
+// held from before the model is read to the end of the command), and the model is read. nullopt
+// once the reason is printed: the command fails (kFailure). The document is as the window holds it
+// right after opening the file: its pictures are not loaded yet.
+struct ModelSetup {
+  std::function<bool()> otherInputs = {};
+  const std::string* mergeInto = nullptr;
+};
+struct OpenedModel {
+  std::string path;  // the model file, as given
+  LoadedCatalogue loaded;
+  std::unique_ptr<FileLock> lock;  // on mergeInto's file, when one was named
+  ModelDocument document;
+};
+std::optional<OpenedModel> OpenModelArgument(const QCommandLineParser& parser, const ModelSetup& setup = {});
 
 // The core's UTF-8 text as a QString.
 inline QString QStr(const std::string& utf8) { return QString::fromStdString(utf8); }

@@ -63,12 +63,10 @@ int Show(const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("MODEL.txt", "The model description file.");
   if (!ParseArgs(parser, "show", args, 1)) return kUsage;
-  auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
-  if (!path) return kFailure;
-  auto loaded = LoadCatalogue(parser);
-  if (!loaded) return kFailure;
-  const TModel model = OpenModel(*path, loaded->catalogue);
-  std::fputs(QJsonDocument(ModelJson(model, loaded->catalogue)).toJson(QJsonDocument::Indented).constData(), stdout);
+  const std::optional<OpenedModel> opened = OpenModelArgument(parser);
+  if (!opened) return kFailure;
+  const QJsonObject json = ModelJson(opened->document.Model, opened->loaded.catalogue);
+  std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), stdout);
   return kOk;
 }
 
@@ -77,14 +75,11 @@ int Resave(const QStringList& args) {
   parser.addPositionalArgument("MODEL.txt", "The model description file.");
   parser.addPositionalArgument("OUT.txt", "Where to save it (merged into the file when it exists).");
   if (!ParseArgs(parser, "resave", args, 2)) return kUsage;
-  auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
   const std::string out = PathArg(parser.positionalArguments()[1]);
-  if (!path) return kFailure;
-  auto loaded = LoadCatalogue(parser);
-  if (!loaded) return kFailure;
   // The output is merged into: held from before the input (perhaps the same file) is read.
-  const FileLock lock(out);
-  WriteModelDescription(out, loaded->catalogue, OpenModel(*path, loaded->catalogue));
+  const std::optional<OpenedModel> opened = OpenModelArgument(parser, {.mergeInto = &out});
+  if (!opened) return kFailure;
+  WriteModelDescription(out, opened->loaded.catalogue, opened->document.Model);
   return kOk;
 }
 

@@ -57,14 +57,12 @@ std::optional<PreviewValues> ReadPreviewValues(const QCommandLineParser& parser)
 
 std::optional<PreviewModel> OpenPreviewModel(const QCommandLineParser& parser, int& failure) {
   failure = kFailure;
-  const auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
-  if (!path) return std::nullopt;
-  auto loaded = LoadCatalogue(parser);
-  if (!loaded) return std::nullopt;
+  std::optional<OpenedModel> model = OpenModelArgument(parser);
+  if (!model) return std::nullopt;
   PreviewModel opened;
-  opened.catalogue = std::move(loaded->catalogue);
-  opened.document = OpenDocument(*path, opened.catalogue);
-  opened.document.Stores = std::move(loaded->stores);
+  opened.catalogue = std::move(model->loaded.catalogue);
+  opened.document = std::move(model->document);
+  opened.document.Stores = std::move(model->loaded.stores);
   const std::optional<int> animation = PickKind(opened.catalogue.AnimationKinds, parser, "animation", "animation");
   const std::optional<int> weapon = PickKind(opened.catalogue.WeaponKinds, parser, "weapon", "weapon");
   if (!animation || !weapon) {

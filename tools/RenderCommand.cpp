@@ -8,6 +8,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileIO.h"
 #include "preview/Compose.h"
+#include "preview/Playback.h"
 
 namespace vesmer::cli {
 
@@ -59,14 +60,11 @@ int Render(const QStringList& args) {
   const TModel& model = document.Model;
   const int animation = opened->animation, weapon = opened->weapon;
   if (animation >= 0 && !parser.isSet("gibs")) {
-    const int frames = model.Animations[static_cast<std::size_t>(animation)].Frames;
+    // A model file may say 0 frames: shown as one, as the window and export show it.
+    const int frames = EffectiveFrames(model.Animations[static_cast<std::size_t>(animation)]);
     if (*frame < 0 || *frame >= frames) {
       const QString id = QStr(catalogue.AnimationKinds[static_cast<std::size_t>(animation)].ID);
-      PrintError(frames == 0 ? QString("animation %1 has no frames").arg(id)
-                             : QString("frame %1 is outside animation %2; its frames are 0 to %3")
-                                   .arg(*frame)
-                                   .arg(id)
-                                   .arg(frames - 1));
+      PrintError(QString("frame %1 is outside animation %2; its frames are 0 to %3").arg(*frame).arg(id).arg(frames - 1));
       return kUsage;
     }
   }

@@ -7,8 +7,8 @@
 #include "Commands.h"
 #include "PreviewOptions.h"
 #include "model/ModelDescription.h"
-#include "platform/FileLock.h"
 #include "platform/Cp1251.h"
+#include "preview/Playback.h"
 #include "track/GripTracking.h"
 
 namespace vesmer::cli {
@@ -98,18 +98,18 @@ int Track(const QStringList& args) {
     }
   }
 
-  auto path = ExistingFile(parser.positionalArguments()[0], "model description file");
-  if (!path) return kFailure;
   std::optional<std::string> markerPath;
-  if (marker && !(markerPath = ExistingFile(parser.value("marker"), "marker picture"))) return kFailure;
+  const auto markerExists = [&] {
+    if (marker) markerPath = ExistingFile(parser.value("marker"), "marker picture");
+    return !marker || markerPath.has_value();
+  };
   const std::string out = PathArg(parser.value("out"));
-  auto loaded = LoadCatalogue(parser);
-  if (!loaded) return kFailure;
-  const EditorCatalogue& catalogue = loaded->catalogue;
   // OUT is merged into, and is often the model itself: held from before the model is read to after
   // the save, so that runs side by side on one file each keep their points.
-  const FileLock lock(out);
-  ModelDocument document = OpenDocument(*path, catalogue);
+  std::optional<OpenedModel> opened = OpenModelArgument(parser, {.otherInputs = markerExists, .mergeInto = &out});
+  if (!opened) return kFailure;
+  const EditorCatalogue& catalogue = opened->loaded.catalogue;
+  ModelDocument& document = opened->document;
 
   const std::optional<int> animation = NeededKind(catalogue.AnimationKinds, parser, "animation");
   if (!animation) return kUsage;
@@ -121,11 +121,8 @@ int Track(const QStringList& args) {
   }
   TModelAnimation& chosen = document.Model.Animations[static_cast<std::size_t>(*animation)];
   const QString id = QStr(catalogue.AnimationKinds[static_cast<std::size_t>(*animation)].ID);
-  const int frames = chosen.Frames;
-  if (frames == 0) {
-    PrintError(QString("animation %1 has no frames").arg(id));
-    return kUsage;
-  }
+  // A model file may say 0 frames: tracked as one, as the window tracks it.
+  const int frames = EffectiveFrames(chosen);
   if (!marker && (frame < 0 || frame >= frames)) {
     PrintError(QString("frame %1 is outside animation %2; its frames are 0 to %3").arg(frame).arg(id).arg(frames - 1));
     return kUsage;

@@ -25,9 +25,7 @@ class TForm2 final : public QWidget, public vesmer::IProgress {
   // and when it hides: setting a title is a round trip to the window system, too slow for every step.
   const QString& Caption() const { return caption_; }
   int Position1() const { return position1_; }
-  int Maximum1() const { return maximum1_; }
   int Position2() const { return position2_; }
-  int Maximum2() const { return maximum2_; }
 
  private:
   void ShowBars();

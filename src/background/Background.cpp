@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "background/Decoders.h"
+#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +27,6 @@ std::string Lower(std::string_view text) {
   return s;
 }
 
-// A UTF-8 name as the file system takes it; "\" separates folders as "/" does.
-fs::path Utf8Path(const std::string& utf8) {
-#ifdef _WIN32
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-  std::string s = utf8;
-  for (char& c : s)
-    if (c == '\\') c = '/';
-  return fs::path(s);
-#endif
-}
-
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -53,7 +42,7 @@ struct FileBytes {
 
 // The file's bytes into bytes; the message otherwise.
 std::optional<std::string> ReadPictureFile(const std::string& name, FileBytes& bytes) {
-  const fs::path path = Utf8Path(name);
+  const fs::path path = NativePath(name);
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(path, ec);  // fails for a folder too
   if (ec) return CannotOpen(name, ec.message());

@@ -98,7 +98,7 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, Pictur
   // A file that exists but cannot be opened is said, as a format error is, and loading goes on
   // with the model's next picture.
   try {
-    for (const std::string& candidate : {name, Folder + name}) {
+    for (const std::string& candidate : PicturePaths(name)) {
       const std::optional<PictureCache::Key> key = cache ? PictureCache::KeyOf(candidate) : std::nullopt;
       if (key) {
         if (const auto seen = cache->files.find(*key); seen != cache->files.end()) {
@@ -131,6 +131,13 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, Pictur
     ShowMessage(e.what());
     return false;
   }
+}
+
+bool ModelDocument::PictureExists(const std::string& name) const {
+  // As a load looks: a bare name (as every saved model has them) means name.tga.
+  for (const std::string& path : PicturePaths(name))
+    if (TTGAFile::FileExistsFor(path)) return true;
+  return false;
 }
 
 void ModelDocument::LoadPictures(const EditorCatalogue& catalogue, IProgress& progress) {

@@ -2,6 +2,7 @@
 // The model being edited with what belongs to it: the record, the folder its description file was
 // opened from, and the pictures it names. The window and the command line hold one each, so both
 // open models and find their pictures the same way.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class ModelDocument {
   // A picture the model names: by its name as stored, then from Folder followed by the name. "N/A"
   // and "" name no file: the store is emptied. False when neither load gave a picture.
   bool LoadPicture(TTGAFile& store, const std::string& name) const;
+  // Whether a load would find a file of that name, by the same two paths and as a load looks (a name
+  // without a dot means name.tga).
+  bool PictureExists(const std::string& name) const;
   // The gibs picture and mask, then the sheet and mask of every animation kind, one progress step
   // each (2 x A + 2 steps; the caller has started the progress). A file named more than once is
   // read once: the stores that name it share its pixels, and a refusal is said once.
@@ -54,6 +58,8 @@ class ModelDocument {
   };
   DiskState onDisk_;
   struct PictureCache;
+  // Where a picture the model names is looked for, in order.
+  std::array<std::string, 2> PicturePaths(const std::string& name) const { return {name, Folder + name}; }
   bool LoadPicture(TTGAFile& store, const std::string& name, PictureCache* cache) const;
 };
 

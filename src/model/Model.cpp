@@ -1,5 +1,7 @@
 #include "model/Model.h"
 
+#include <algorithm>
+
 #include "catalogue/EditorCatalogue.h"
 #include "platform/Paths.h"
 
@@ -32,6 +34,20 @@ void SetDefaultModelData(TModel& m, const EditorCatalogue& cat) {
     a.Points.assign(W + 1, std::vector<TPoint>(2));
     a.Points.back().clear();
   }
+}
+
+std::int32_t WrappedFlagAngle(std::int32_t angle) {
+  if (angle == -1) return 359;
+  if (angle == -360 || angle == 360) return 0;
+  return angle;
+}
+
+int FitFramesToSheet(int sheetWidth, std::uint8_t& frames, std::vector<std::vector<TPoint>>& points) {
+  const int count = std::max(1, sheetWidth / kFrameSide);
+  if (count > kMaxFrames) return count;
+  frames = static_cast<std::uint8_t>(count);
+  for (std::vector<TPoint>& list : points) list.resize(static_cast<std::size_t>(count));
+  return count;
 }
 
 }  // namespace vesmer

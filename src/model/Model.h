@@ -59,4 +59,14 @@ struct TModel {
 // The data of a new model (the window then copies it into its controls).
 void SetDefaultModelData(TModel& model, const EditorCatalogue& catalogue);
 
+// The flag angle a step of the angle's arrows lands on: the arrows wrap, down from 0 to 359, up from
+// 359 through 360 to 0 (and the edit's lower end, -360, is 0 too). Every other value stays.
+std::int32_t WrappedFlagAngle(std::int32_t angle);
+
+// An animation's frames and point lists taken from the width of the sheet it is given: a frame per
+// kFrameSide pixels, at least one. Every point list is resized to that count: the frames that remain
+// keep their points, new ones start at 0:0. A sheet of more than kMaxFrames frames is refused whole:
+// nothing changes. Returns the sheet's frame count either way.
+int FitFramesToSheet(int sheetWidth, std::uint8_t& frames, std::vector<std::vector<TPoint>>& points);
+
 }  // namespace vesmer

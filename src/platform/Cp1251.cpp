@@ -133,14 +133,6 @@ std::string FirstCharacterNotInCp1251(std::string_view s) {
 
 char FoldCase(char c) { return kByteFold[static_cast<unsigned char>(c)]; }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const auto& fold = kByteFold;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
-  return true;
-}
-
 std::string FoldedCopy(std::string_view s) {
   std::string out(s);
   const auto& fold = kByteFold;

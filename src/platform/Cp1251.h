@@ -22,7 +22,6 @@ std::string FirstCharacterNotInCp1251(std::string_view utf8);
 // Letter case folding over Windows-1251 bytes, used by INI section and key names: every letter the
 // code page has (ASCII, Russian, Ukrainian, Belarusian, Serbian, Macedonian) to lower case.
 char FoldCase(char c);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string FoldedCopy(std::string_view s);
 
 // The same folding over UTF-8 text, used by file name lookups: A-Z, U+0410-U+042F, U+0400-U+040F and

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
+
+#include "platform/Saturated.h"
 
 namespace vesmer {
 
@@ -15,11 +16,6 @@ namespace {
 // smaller still, so growth stops this far past the frame (4160 x 4160, 52 MB at most); a background
 // picture larger than that still shows whole, since it is the user's and already held at its size.
 constexpr int kUnclippedMargin = 4096;
-
-std::int32_t ClampToInt32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
 
 template <class T>
 const T* At(const std::vector<T>& list, std::int64_t index) {
@@ -133,12 +129,12 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
     const TTGAFile* sprite = weapon ? At(weapon->Sprites, kind->SuffixIndex) : nullptr;
     if (p && sprite) {
       // Beyond the 32-bit range a position is far outside any canvas either way.
-      const std::int32_t x = ClampToInt32(std::int64_t(p->X) - weapon->GripX);
-      const std::int32_t y = ClampToInt32(std::int64_t(p->Y) - weapon->GripY);
+      const std::int32_t x = SaturatedInt32(std::int64_t(p->X) - weapon->GripX);
+      const std::int32_t y = SaturatedInt32(std::int64_t(p->Y) - weapon->GripY);
       sprite->DrawRectWithin(preview, x, y, sprite->Bounds(), limitWidth, limitHeight);
     }
     const std::int64_t left = std::int64_t(number) * kFrameSide;
-    const TTGAFile::TRect frame{ClampToInt32(left), 0, ClampToInt32(left + kFrameSide - 1), kFrameSide - 1};
+    const TTGAFile::TRect frame{SaturatedInt32(left), 0, SaturatedInt32(left + kFrameSide - 1), kFrameSide - 1};
     if (const TTGAFile* sheet = At(pictures.Animations.AnimationSheets, state.CurrentAnimation))
       sheet->DrawRectWithin(preview, 0, 0, frame, limitWidth, limitHeight);
     if (const TTGAFile* mask = At(pictures.Animations.AnimationMasks, state.CurrentAnimation))

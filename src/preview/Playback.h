@@ -1,6 +1,7 @@
 #pragma once
 // Frame stepping of the preview's playback and the frame/point arithmetic the window's selection
-// handlers share, kept free of widgets so it can be tested on its own.
+// handlers share, kept free of widgets so it can be tested on its own; the frame count rule
+// (EffectiveFrames) is the one the export and the command line use too.
 #include <cstdint>
 
 #include "model/Model.h"
@@ -38,7 +39,8 @@ const TPoint* CurrentPoint(const TModel& model, const PreviewState& state);
 // The selected animation, or nullptr when none is selected.
 TModelAnimation* CurrentAnimation(TModel& model, const PreviewState& state);
 
-// The delay shown beside the delay's spin edit: WaitCount ticks of 1/60 s in milliseconds.
-inline int DelayMilliseconds(int waitCount) { return waitCount * 1000 / 60; }
+// The delay shown beside the delay's spin edit: WaitCount ticks of 1/60 s in milliseconds. A typed
+// value may be any 32-bit number before the edit clamps it, hence 64 bits.
+inline std::int64_t DelayMilliseconds(std::int64_t waitCount) { return waitCount * 1000 / 60; }
 
 }  // namespace vesmer

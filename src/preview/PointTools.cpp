@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
+
+#include "platform/Saturated.h"
 
 namespace vesmer {
 
 namespace {
-std::int32_t Moved(std::int32_t v, int d) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(v) + d, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+TPoint Moved(TPoint p, int dx, int dy) {
+  return {SaturatedInt32(std::int64_t(p.X) + dx), SaturatedInt32(std::int64_t(p.Y) + dy)};
 }
 bool Has(const PointList& points, int frame) { return frame >= 0 && frame < static_cast<int>(points.size()); }
 }  // namespace
@@ -27,16 +27,13 @@ PointList CopyToEveryFrame(PointList points, int frame) {
 }
 
 PointList ShiftEveryFrame(PointList points, int dx, int dy) {
-  for (TPoint& p : points) p = {Moved(p.X, dx), Moved(p.Y, dy)};
+  for (TPoint& p : points) p = Moved(p, dx, dy);
   return points;
 }
 
 PointList CopyWithOffset(const PointList& from, int frames, int dx, int dy) {
   PointList to(static_cast<std::size_t>(std::max(frames, 0)));
-  for (std::size_t f = 0; f < to.size(); ++f) {
-    const TPoint p = f < from.size() ? from[f] : TPoint{};
-    to[f] = {Moved(p.X, dx), Moved(p.Y, dy)};
-  }
+  for (std::size_t f = 0; f < to.size(); ++f) to[f] = Moved(f < from.size() ? from[f] : TPoint{}, dx, dy);
   return to;
 }
 

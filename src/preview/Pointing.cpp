@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
+#include "platform/Saturated.h"
 #include "preview/Playback.h"
 
 namespace vesmer {
 
 namespace {
-// Points read from a file may lie anywhere in the 32-bit range: sums saturate instead of wrapping.
-std::int32_t Saturated(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
 int Div(int v, int zoom) { return v / std::max(zoom, 1); }  // truncates toward zero
 
 int FramesOf(const TModel& model, int animation) {
@@ -26,15 +21,16 @@ DragOffset DragAnchor(int x, int y, int zoom, int gripX, int gripY, TPoint point
 }
 
 TPoint DraggedPoint(int x, int y, int zoom, int gripX, int gripY, DragOffset anchor) {
-  return {Saturated(std::int64_t(Div(x, zoom)) + gripX - anchor.X), Saturated(std::int64_t(Div(y, zoom)) + gripY - anchor.Y)};
+  return {SaturatedInt32(std::int64_t(Div(x, zoom)) + gripX - anchor.X),
+          SaturatedInt32(std::int64_t(Div(y, zoom)) + gripY - anchor.Y)};
 }
 
 TPoint Nudged(TPoint p, Nudge direction) {
   switch (direction) {
-    case Nudge::Left: p.X = Saturated(std::int64_t(p.X) - 1); break;
-    case Nudge::Up: p.Y = Saturated(std::int64_t(p.Y) - 1); break;
-    case Nudge::Right: p.X = Saturated(std::int64_t(p.X) + 1); break;
-    case Nudge::Down: p.Y = Saturated(std::int64_t(p.Y) + 1); break;
+    case Nudge::Left: p.X = SaturatedInt32(std::int64_t(p.X) - 1); break;
+    case Nudge::Up: p.Y = SaturatedInt32(std::int64_t(p.Y) - 1); break;
+    case Nudge::Right: p.X = SaturatedInt32(std::int64_t(p.X) + 1); break;
+    case Nudge::Down: p.Y = SaturatedInt32(std::int64_t(p.Y) + 1); break;
   }
   return p;
 }

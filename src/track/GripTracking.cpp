@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/Saturated.h"
+
 namespace vesmer {
 
 namespace {
@@ -19,11 +21,6 @@ namespace {
 // A pixel as it is compared: colour premultiplied by alpha, then alpha, so that every clear pixel is
 // the same four zeros whatever colour it was stored with.
 constexpr int kChannels = 4;
-
-std::int32_t Saturated(std::int64_t v) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 std::uint8_t Premultiplied(std::uint8_t colour, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((colour * alpha + 127) / 255);
@@ -176,7 +173,7 @@ void Follow(const TTGAFile& sheet, int frames, int from, int step, const TrackSe
     s.Frame = frame;
     s.Previous = result.Points[static_cast<std::size_t>(frame)];
     s.Mismatch = MeanDifference(patch, area, x, y, best);
-    const TPoint moved{Saturated(std::int64_t(point.X) + found.dx), Saturated(std::int64_t(point.Y) + found.dy)};
+    const TPoint moved{SaturatedInt32(std::int64_t(point.X) + found.dx), SaturatedInt32(std::int64_t(point.Y) + found.dy)};
     next.Take(sheet, frame, std::int64_t(moved.X) - half, std::int64_t(moved.Y) - half, side);
     // A match with nothing in it is no hand, however little the patch held that it differs from.
     if (s.Mismatch > settings.Threshold || next.Empty()) {

@@ -7,7 +7,6 @@ namespace vesmer::ui {
 
 // A panel's position in the panels menu and in PanelList, counted from 1 as the menu items' tags.
 enum class PanelId { Model = 1, Anim, RenderOpts, Sprite, Gibs, Sounds };
-inline constexpr int kPanelCount = 6;
 inline int PanelIndex(PanelId id) { return static_cast<int>(id) - 1; }
 
 struct PanelSlot {

@@ -514,9 +514,7 @@ std::optional<std::string> TForm1::TakeFileName(TEdit* edit, const std::string& 
 }
 
 bool TForm1::PictureExists(const std::string& name) const {
-  // As the reader looks: a bare name (as every saved model has them) means name.tga.
-  if (name.empty()) return false;
-  return TTGAFile::FileExistsFor(name) || (!ModelFolder.empty() && TTGAFile::FileExistsFor(ModelFolder + name));
+  return Document.PictureExists(name);
 }
 
 std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& field) {

@@ -114,7 +114,8 @@ class TForm1 : public QMainWindow {
   vesmer::ui::FileDialogSpec odTGA, odTXT, sdTXT, odWAV, opd, sdQVPAK, odMarker, sdExport;
   QTimer* Timer = nullptr;
 
-  // The main menu: N1 "Модель", N8 "Панели", N15 "?" are the bar's items.
+  // The main menu bar, in order: N1 "Модель", mnEdit "Правка", N8 "Панели", mnView "Вид", mnPoints
+  // "Точки", and the item N15 "?".
   QMenu *N1, *N8;
   QMenu* RecentMenu = nullptr;  // "Последние файлы" in "Модель": the files opened or saved last
   QMenu* mnView = nullptr;       // "Вид": display options

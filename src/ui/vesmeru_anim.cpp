@@ -68,7 +68,7 @@ void TForm1::SheetEdited(bool mask) {
     // The sheet is read first: one too wide for the frame count is refused whole.
     TTGAFile sheet;
     LoadModelImage(sheet, *name);
-    const int frames = std::max(1, sheet.Width / kFrameSide);
+    const int frames = FitFramesToSheet(sheet.Width, after.Frames, after.Points);
     if (frames > kMaxFrames) {
       edit->SetText(ToQt(field));
       Dialogs().ShowMessage(Message("SheetTooManyFrames", "Лист «%1» шириной %2 пикселей содержит %3 кадров, а в "
@@ -79,9 +79,6 @@ void TForm1::SheetEdited(bool mask) {
                                 .arg(kMaxFrames));
       return;
     }
-    after.Frames = static_cast<std::uint8_t>(frames);
-    // Points of frames that remain keep their values; new frames start at 0:0.
-    for (auto& points : after.Points) points.resize(static_cast<std::size_t>(frames));
   }
   if (after != before)
     Push(new ui::SheetCommand(Editor, animation, mask, before, after));
@@ -161,6 +158,6 @@ void TForm1::ShowDelay(std::int64_t waitCount) {
   // replaced by the interface texts ("= 0 ms.") keeps its own unit.
   const QString caption = lbAnimDelay->Caption();
   const QString unit = caption.size() >= 3 ? caption.mid(caption.size() - 3, 2) : caption.left(2);
-  lbAnimDelay->SetCaption(QString("= %1 %2.").arg(waitCount * 1000 / 60).arg(unit));
+  lbAnimDelay->SetCaption(QString("= %1 %2.").arg(DelayMilliseconds(waitCount)).arg(unit));
   lbAnimDelay->resize(std::max(57, lbAnimDelay->sizeHint().width()), lbAnimDelay->height());
 }

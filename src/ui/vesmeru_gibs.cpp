@@ -35,6 +35,7 @@ void TForm1::ShowGibsPicture(bool mask) {
 }
 
 void TForm1::ShowGibsOnce() {
+  // Under the guard: the box's own steps would reset the model's unique piece.
   GuardScope guard(Preview.UpdatingControls);
   const bool once = Model.GibsOnce != -1;
   cbGibsOnce->SetChecked(once);

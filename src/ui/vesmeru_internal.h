@@ -1,5 +1,7 @@
 #pragma once
-// What the window's files share and nothing else uses: the guard scope and the user's settings.
+// What the window's files share and nothing else uses: the guard scope, the busy cursor and the
+// user's settings.
+#include <QGuiApplication>
 #include <QSettings>
 
 #include "track/GripTracking.h"
@@ -22,6 +24,16 @@ struct GuardScope {
   bool previous;
   explicit GuardScope(bool& f) : flag(f), previous(f) { flag = true; }
   ~GuardScope() { flag = previous; }
+};
+
+// The busy cursor while a long step runs, put back when the scope ends, also when the step throws
+// (the event guard then shows the message over a window that is no longer busy).
+class BusyCursor {
+ public:
+  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 }  // namespace vesmer::ui

@@ -9,6 +9,7 @@
 #include "archive/CheckTexts.h"
 #include "archive/ModelCheck.h"
 #include "archive/PackModel.h"
+#include "document/CarryFiles.h"
 #include "model/ModelDescription.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Paths.h"
@@ -39,11 +40,7 @@ void TForm1::ModelToControls() {
   edGibsFile->SetText(ToQt(Model.GibsResource));
   edGibsMask->SetText(ToQt(Model.GibsMask));
   seGibsCount->SetValue(Model.GibsCount);
-  edGibsOnce->SetText(QString::number(Model.GibsOnce));
-  // The box is set under the guard: its own steps would reset the model's unique piece.
-  const bool once = Model.GibsOnce != -1;
-  cbGibsOnce->SetChecked(once);
-  edGibsOnce->setEnabled(once);
+  ShowGibsOnce();
 
   // The gibs pictures, then every animation's sheet and mask: one progress step each.
   Document.LoadPictures(Catalogue, progress);
@@ -146,14 +143,9 @@ bool TForm1::CarryResources(const std::string& folder) {
     case ui::IDialogs::CarryChoice::Copy:
       break;
   }
-  for (const TCarriedResource& c : carried) {
-    const std::filesystem::path target = NativePath(folder + FileNamePart(c.Source));
-    std::error_code ec;
-    // A file of that name already there is left as it is.
-    if (!std::filesystem::exists(target, ec) &&
-        !std::filesystem::copy_file(NativePath(c.Source), target, std::filesystem::copy_options::skip_existing, ec))
-      throw EWriteError(UnableToWrite(folder + FileNamePart(c.Source)) + ": " + ec.message());
-  }
+  std::vector<std::string> sources;
+  for (const TCarriedResource& c : carried) sources.push_back(c.Source);
+  CopyFilesInto(sources, folder);
   return true;
 }
 
@@ -212,13 +204,10 @@ void TForm1::seMFlagYChange() {
 }
 
 void TForm1::seFlagAngleChange() {
-  // The arrows wrap the angle: down from 0 to 359, up from 359 through 360 to 0. The nested
-  // change event stores the new value first; this call then stores the same.
+  // The arrows wrap the angle (WrappedFlagAngle). The nested change event stores the new value
+  // first; this call then stores the same.
   const int value = seFlagAngle->Value();
-  if (value == -1)
-    seFlagAngle->SetValue(359);
-  else if (value == -360 || value == 360)
-    seFlagAngle->SetValue(0);
+  if (const int wrapped = WrappedFlagAngle(value); wrapped != value) seFlagAngle->SetValue(wrapped);
   const std::int32_t after = static_cast<std::int32_t>(seFlagAngle->Value());
   if (after != Model.FlagAngle) Push(new ui::FlagAngleCommand(Editor, Model.FlagAngle, after));
 }

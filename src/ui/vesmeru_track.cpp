@@ -247,9 +247,10 @@ void TForm1::acExportClick() {
   options.Zoom = sbZoom->Down() ? Preview.ZoomFactor : 1;
   const PreviewPictures pictures{Stores, GibsImage, GibsMaskImage, BackgroundImage, BackgroundPicture};
   // A long unclipped animation over a photo takes seconds to reduce to GIF's colours.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const ExportResult result = ExportAnimation(Catalogue, Model, pictures, options, *format);
-  QApplication::restoreOverrideCursor();
+  const ExportResult result = [&] {
+    const ui::BusyCursor busy;
+    return ExportAnimation(Catalogue, Model, pictures, options, *format);
+  }();
   if (result.TooLarge) {
     Dialogs().ShowMessage(Message("ExportTooLarge", "Анимация слишком велика для экспорта: %1. Уменьшите зум или "
                                                     "включите фиксированный размер (64x64).")

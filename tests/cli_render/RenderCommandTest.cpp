@@ -296,6 +296,22 @@ TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
   EXPECT_EQ(gibs("N/A"), gibs("gone"));
 }
 
+// A model file may say 0 frames: the window and export show one frame, and render draws it.
+TEST_F(RenderCommand, AnAnimationOfNoFramesShowsItsFirstFrame) {
+  WriteFile(dir.file("model/hero.txt"), "[WalkAnim]\nresource=walk\nmask=walkmask.tga\nframes=0\n");
+  ASSERT_EQ(Run("--out out.png"), 0) << err;
+  const Png png = Output();
+  ASSERT_EQ(png.width, 64);
+  ASSERT_EQ(png.height, 64);
+  // No frame, no point read: no weapon.
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(png.At(x, y), Expected(x, y, 0, {96, 128, 160}, {220, 40, 40}, false)) << x << "," << y;
+  EXPECT_EQ(Run("--out x.png --frame 1"), 2);
+  EXPECT_NE(err.find("its frames are 0 to 0"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.png")));
+}
+
 TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
   struct Case {
     std::string args;

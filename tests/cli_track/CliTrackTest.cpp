@@ -144,6 +144,19 @@ TEST_F(Track, TakesThePointsFromAMarkerPicture) {
   }
 }
 
+// A model file may say 0 frames: the window, render and export show one frame, and track takes one.
+TEST_F(Track, AnAnimationOfNoFramesIsTrackedAsOne) {
+  Make();
+  WriteFile(model, testing::ReadFile(model) + "resource=walk\n");  // Jump, of frames=0, is the last section
+  TTGAFile marker;
+  marker.Allocate(kFrames * kFrameSide, kFrameSide);
+  marker.Row(10)[30] = testing::Px(255, 0, 0);
+  WriteFile(dir.file("marker.tga"), TgaFile(marker));
+  ToolResult r = Run({"--animation", "Jump", "--weapon", "pistol", "--marker", dir.file("marker.tga"), "--out", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "frame 0: 30:10 (was 0:0)\n");
+}
+
 TEST_F(Track, UsageErrorsAndFailuresWriteNothing) {
   Make();
   struct Case {
@@ -161,7 +174,7 @@ TEST_F(Track, UsageErrorsAndFailuresWriteNothing) {
       {{"--animation", "Walk", "--weapon", "bow", "--frame", "0", "--out", o}, 2, "the catalogue knows: pistol, rifle"},
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "6", "--out", o}, 2, "its frames are 0 to 5"},
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "two", "--out", o}, 2, "--frame takes a whole number"},
-      {{"--animation", "Jump", "--weapon", "pistol", "--frame", "0", "--out", o}, 2, "Jump has no frames"},
+      {{"--animation", "Jump", "--weapon", "pistol", "--frame", "1", "--out", o}, 2, "its frames are 0 to 0"},
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--patch", "0", "--out", o}, 2, "--patch"},
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--patch", "64", "--out", o}, 2, "--patch"},
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--patch", "9x", "--out", o}, 2, "--patch"},

@@ -56,6 +56,39 @@ TEST(ModelDocument, PicturesAreFoundByTheirNameThenInTheModelsFolderWithOneStepE
   EXPECT_FALSE(doc.Stores.AnimationSheets[1].Loaded);
 }
 
+// The window asks whether a typed name is a picture before it reads it: the answer is where a load
+// would find one.
+TEST(ModelDocument, APictureExistsByItsNameOrInTheModelsFolderAsALoadFindsIt) {
+  TempDir dir;
+  WriteFile(dir.file("hero/walk.tga"), Tga(64, 64));
+  WriteFile(dir.file("hero/DIE.TGA"), Tga(64, 64));
+  WriteFile(dir.file("elsewhere/run.tga"), Tga(64, 64));
+  WriteFile(dir.file("cwd/jump.tga"), Tga(64, 64));
+  InFolder here(dir.path() / "cwd");
+  ModelDocument doc;
+  doc.Folder = dir.file("hero/");
+  const struct {
+    std::string name;
+    bool there;
+  } cases[] = {
+      {dir.file("elsewhere/run.tga"), true},  // by its name
+      {"walk.tga", true},                     // in the model's folder
+      {"die.tga", true},                      // in another letter case
+      {"jump.tga", true},                     // beside the process, as the name is taken
+      {"gone.tga", false},
+      {dir.file("hero"), false},  // a folder is no picture
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(doc.PictureExists(c.name), c.there) << c.name;
+    TTGAFile store;
+    EXPECT_EQ(doc.LoadPicture(store, c.name), c.there) << c.name;
+  }
+  doc.Folder.clear();  // before a model was opened: by the name alone
+  EXPECT_FALSE(doc.PictureExists("walk.tga"));
+  EXPECT_TRUE(doc.PictureExists("jump.tga"));
+}
+
 TEST(ModelDocument, NotAvailableNeverNamesAFile) {
   const EditorCatalogue cat = SmallCatalogue();
   TempDir dir;

@@ -43,6 +43,39 @@ TEST(NewModel, HoldsTheDefaults) {
   EXPECT_TRUE(m.Animations.empty());
 }
 
+TEST(SheetFrames, AFrameEvery64PixelsWithThePointListsResizedUpTo255) {
+  struct Case {
+    int width;
+    int count;
+    bool taken;
+  } cases[] = {{0, 1, true}, {63, 1, true}, {64, 1, true}, {191, 2, true}, {192, 3, true},
+               {255 * 64 + 63, 255, true}, {256 * 64, 256, false}, {INT32_MAX, INT32_MAX / 64, false}};
+  for (const Case& c : cases) {
+    std::uint8_t frames = 2;
+    // Two weapons' lists of two frames, and an empty last list as the reader leaves it.
+    std::vector<std::vector<TPoint>> points = {{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}, {}};
+    const auto before = points;
+    EXPECT_EQ(FitFramesToSheet(c.width, frames, points), c.count) << c.width;
+    if (!c.taken) {
+      EXPECT_EQ(frames, 2) << c.width;  // refused whole
+      EXPECT_EQ(points, before) << c.width;
+      continue;
+    }
+    EXPECT_EQ(frames, c.count) << c.width;
+    for (std::size_t w = 0; w < points.size(); ++w) {
+      ASSERT_EQ(points[w].size(), static_cast<std::size_t>(c.count)) << c.width;
+      for (std::size_t f = 0; f < points[w].size(); ++f)
+        EXPECT_EQ(points[w][f], f < before[w].size() ? before[w][f] : TPoint{}) << c.width << " " << w << ":" << f;
+    }
+  }
+}
+
+TEST(FlagAngle, TheArrowsWrapAtTheEnds) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {-1, 359}, {360, 0}, {-360, 0}, {0, 0}, {359, 359}, {1, 1}, {-2, -2}, {-359, -359}, {361, 361}};
+  for (auto [angle, landed] : cases) EXPECT_EQ(WrappedFlagAngle(angle), landed) << angle;
+}
+
 TEST(ReadModel, MissingFileAndMissingKeysGiveTheDefaults) {
   EditorCatalogue cat = SmallCatalogue();
   TModel m;

@@ -60,6 +60,13 @@ TEST(Playback, FrameLeftBeyondAShorterSheetEndsThePass) {
   EXPECT_TRUE(s.PlayingBackward);
 }
 
+// The label beside the delay shows what is typed before the edit clamps it: any 32-bit number.
+TEST(Playback, DelayInMillisecondsOfAnyTypedValue) {
+  const std::pair<std::int64_t, std::int64_t> cases[] = {
+      {0, 0}, {1, 16}, {7, 116}, {60, 1000}, {INT32_MAX, 35791394116}, {INT32_MIN, -35791394133}};
+  for (auto [ticks, ms] : cases) EXPECT_EQ(DelayMilliseconds(ticks), ms) << ticks;
+}
+
 TEST(Playback, ClampFrameAndCurrentPointStayInside) {
   TModelAnimation a;
   a.Frames = 8;

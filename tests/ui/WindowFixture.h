@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Unit2.h"
+#include "support/PrivateSettings.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
 #include "ui/Dialogs.h"
@@ -33,11 +34,7 @@ inline QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window's settings (recent files) go to a folder of this test process, never the user's
-    // own nor one that tests running beside it write to.
-    QStandardPaths::setTestModeEnabled(true);
-    static QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    UsePrivateSettings();
     return new QApplication(argc, argv);
   }();
   return *app;

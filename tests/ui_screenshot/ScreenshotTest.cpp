@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/Unit2.h"
+#include "support/PrivateSettings.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
 #include "ui/Dialogs.h"
@@ -92,6 +93,7 @@ TEST(Screenshot, WindowComesUpWithThePreview) {
   int argc = 1;
   char name[] = "ui_screenshot";
   char* argv[] = {name, nullptr};
+  vesmer::testing::UsePrivateSettings();  // opening the model lists it among the recent files
   QApplication app(argc, argv);
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
 

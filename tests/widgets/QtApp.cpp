@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "support/PrivateSettings.h"
 #include "ui/widgets/Events.h"
 
 namespace vesmer::test {
@@ -15,6 +16,7 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "widgets_test";
     static char* argv[] = {name, nullptr};
+    vesmer::testing::UsePrivateSettings();
     app_ = std::make_unique<QApplication>(argc, argv);
   }
   void TearDown() override { app_.reset(); }

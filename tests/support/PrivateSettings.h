@@ -1,0 +1,17 @@
+#pragma once
+// Qt's settings of a test or benchmark program (the editor's recent files and tracking options) go
+// to a folder of its own, removed when the program ends: never the user's own settings, nor a folder
+// that programs running beside it write to. Called before the application is made.
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace vesmer::testing {
+
+inline void UsePrivateSettings() {
+  static QTemporaryDir folder;
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+}
+
+}  // namespace vesmer::testing
