@@ -11,7 +11,6 @@
 #include "archive/PackModel.h"
 #include "document/CarryFiles.h"
 #include "model/ModelDescription.h"
-#include "platform/AtomicFileWriter.h"
 #include "platform/Paths.h"
 
 using namespace vesmer;

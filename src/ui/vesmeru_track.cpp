@@ -1,7 +1,6 @@
 // Grip points found instead of placed (acFollowHand, acFollowHandBoth, acMarkerPoints with the option
 // acTrackAllWeapons in "Точки"), and the animation exported to share (acExport in "Модель").
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
