@@ -45,7 +45,8 @@ std::string Tga(int width, int height, std::mt19937& rng) {
 std::string Wav(std::size_t size, std::mt19937& rng) {
   std::string f = "RIFF\0\0\0\0WAVEfmt ";
   for (std::size_t i = 0; f.size() < size; ++i) {
-    const int sample = static_cast<int>(60 * std::sin(i * 0.05) + 20 * std::sin(i * 0.31)) + static_cast<int>(rng() % 9);
+    const int sample =
+        static_cast<int>(60 * std::sin(i * 0.05) + 20 * std::sin(i * 0.31)) + static_cast<int>(rng() % 9);
     f += static_cast<char>(sample & 0xFF);
   }
   return f;

@@ -19,9 +19,9 @@
 #include <random>
 #include <string>
 
+#include "platform/Messages.h"
 #include "raster/Canvas.h"
 #include "raster/TGA.h"
-#include "platform/Messages.h"
 #include "support/TgaHeader.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -42,7 +42,7 @@ struct File {
 File Make(const char* name, int width, int height, int depth) {
   File f{(fs::temp_directory_path() / name).string(), width, height, depth};
   const std::string header = vesmer::testing::TgaHeader(2, std::uint16_t(width), std::uint16_t(height),
-                                                       std::uint8_t(depth), depth == 32 ? 8 : 32);
+                                                        std::uint8_t(depth), depth == 32 ? 8 : 32);
   std::string pixels(std::size_t(width) * height * (depth / 8), '\0');
   std::mt19937 rng(1);
   for (auto& c : pixels) c = char(rng());

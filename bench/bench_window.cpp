@@ -63,8 +63,9 @@ struct Scene {
     WriteFile(dir.file("stand.tga"), Tga(256, 64, 200));
     WriteFile(dir.file("standmask.tga"), Tga(256, 64, 255));
     WriteFile(dir.file("bg.tga"), Tga(1024, 1024, 60));
-    WriteFile(dir.file("m.txt"), "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=4\r\n"
-                                 "pistol_points=40:40,41:40,42:40,43:40\r\n");
+    WriteFile(dir.file("m.txt"),
+              "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=4\r\n"
+              "pistol_points=40:40,41:40,42:40,43:40\r\n");
     form = std::make_unique<TForm1>(QString::fromStdString(dir.file("vesmer.ini")), &dialogs);
     form->SetProgressWindow(&progress);
     form->show();
@@ -107,7 +108,7 @@ void Redraw(benchmark::State& state, bool big) {
   int frame = 0;
   for (auto _ : state) {
     f.seFrame->SetValue(frame = (frame + 1) % 4);  // a new frame: recompose and repaint
-    f.Image->repaint();                             // paints what the scroll box exposes
+    f.Image->repaint();                            // paints what the scroll box exposes
   }
   state.counters["image_w"] = f.Image->width();
   state.counters["box_w"] = f.ScrollBox2->width();
@@ -128,8 +129,8 @@ void Compose(benchmark::State& state, bool big) {
   const vesmer::PreviewPictures p{f.Stores, f.GibsImage, f.GibsMaskImage, f.BackgroundImage, f.BackgroundPicture};
   for (auto _ : state) {
     f.Preview.CurrentFrame = (f.Preview.CurrentFrame + 1) % 4;
-    benchmark::DoNotOptimize(
-        vesmer::ComposePreview(f.Catalogue, f.Model, p, s, f.Preview, f.PreviewCanvas, f.GibsCanvas));
+    benchmark::DoNotOptimize(vesmer::ComposePreview(f.Catalogue, f.Model, p, s, f.Preview, f.PreviewCanvas,
+                                                    f.GibsCanvas));
   }
 }
 
@@ -191,12 +192,13 @@ void WaitForPaint(QWidget* w) {
 struct BigCatalogue {
   TempDir dir;
   BigCatalogue() {
-    std::string ini = "[General]\r\nAnimations=20\r\nWeapons=40\r\nSuffixN=3\r\nSuffix0=\r\nSuffix1=_up\r\n"
-                      "Suffix2=_down\r\nbg_R=1\r\nbg_G=2\r\nbg_B=3\r\np_R=4\r\np_G=5\r\np_B=6\r\n[Animations]\r\n";
+    std::string ini =
+        "[General]\r\nAnimations=20\r\nWeapons=40\r\nSuffixN=3\r\nSuffix0=\r\nSuffix1=_up\r\n"
+        "Suffix2=_down\r\nbg_R=1\r\nbg_G=2\r\nbg_B=3\r\np_R=4\r\np_G=5\r\np_B=6\r\n[Animations]\r\n";
     for (int a = 1; a <= 20; ++a)
       ini += "A" + std::to_string(a) + "ID=Anim" + std::to_string(a) + "\r\nA" + std::to_string(a) + "Name=Anim " +
-             std::to_string(a) + "\r\nA" + std::to_string(a) + "ShowWeapon=1\r\nA" + std::to_string(a) + "Suffix=" +
-             std::to_string(a % 3) + "\r\n";
+             std::to_string(a) + "\r\nA" + std::to_string(a) + "ShowWeapon=1\r\nA" + std::to_string(a) +
+             "Suffix=" + std::to_string(a % 3) + "\r\n";
     ini += "[Weapons]\r\n";
     for (int w = 1; w <= 40; ++w) {
       const std::string id = "weapon" + std::to_string(w);

@@ -42,7 +42,9 @@ inline std::string WriteTemp(const std::string& name, std::string_view bytes) {
 }
 
 // The readers report bad files through the message sink; a run of millions of inputs stays silent.
-inline void Quiet() { static ScopedMessageSink quiet([](const std::string&) {}); }
+inline void Quiet() {
+  static ScopedMessageSink quiet([](const std::string&) {});
+}
 
 // An input taken byte by byte; past its end every byte reads as 0.
 struct ByteReader {

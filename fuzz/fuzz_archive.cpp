@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       try {
         std::uint64_t seen = 0;
-        const std::uint64_t total = vesmer::InflateEntry(file, e, [&](std::string_view piece) { seen += piece.size(); });
+        const std::uint64_t total =
+            vesmer::InflateEntry(file, e, [&](std::string_view piece) { seen += piece.size(); });
         if (total != seen) std::abort();
       } catch (const vesmer::EArchiveFormat&) {
       }

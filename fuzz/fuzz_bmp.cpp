@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "raster/TGA.h"
 #include "background/QtBitmap.h"
+#include "raster/TGA.h"
 
 namespace {
 vesmer::Canvas Before() {

@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The sound lists end in the "N/A" entry and the empty one after it, and the count fits them.
   for (const auto* list : {&model.PainSounds, &model.DieSounds})
-    if (list->size() < 2 || (*list)[list->size() - 2].FileName != "N/A" || !list->back().FileName.empty())
-      std::abort();
+    if (list->size() < 2 || (*list)[list->size() - 2].FileName != "N/A" || !list->back().FileName.empty()) std::abort();
   if (model.PainCount > model.PainSounds.size() - 2 || model.DieCount > model.DieSounds.size() - 2) std::abort();
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "raster/TGA.h"
 #include "background/Background.h"
+#include "raster/TGA.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vesmer::Canvas canvas(2, 2, 0x010203);

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& seed : seeds) {
     const std::string file =
-        EncodeJpeg(seed.w, seed.h, samples(seed.w, seed.h, vesmer::testing::Components(seed.options.space)), seed.options);
+        EncodeJpeg(seed.w, seed.h, samples(seed.w, seed.h, vesmer::testing::Components(seed.options.space)),
+                   seed.options);
     std::ofstream(std::string(argv[1]) + "/" + seed.name, std::ios::binary) << file;
   }
   // Many scans of empty blocks, each a few bytes: the kind of file the scan bounds are for.

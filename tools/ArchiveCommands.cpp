@@ -2,8 +2,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -11,12 +11,12 @@
 #include <set>
 
 #include "CliCommon.h"
-#include "platform/AtomicFileWriter.h"
 #include "Commands.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ModelCheck.h"
 #include "archive/PackModel.h"
 #include "model/ModelDescription.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -97,7 +97,8 @@ void MakeFolders(const std::string& dir, std::vector<fs::path>& made) {
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     std::error_code ec;
-    if (fs::create_directory(*it, ec)) made.push_back(*it);
+    if (fs::create_directory(*it, ec))
+      made.push_back(*it);
     else if (ec)
       throw EWriteError("Unable to create the folder " + FromNativePath(*it).value_or(it->string()) + ": " +
                         ec.message());
@@ -216,8 +217,9 @@ int Extract(const QStringList& args) {
   parser.addPositionalArgument("ARCHIVE.wad", "The archive.");
   parser.addPositionalArgument("DIR", "The folder to unpack into: DIR/SECTION/NAME.");
   parser.addOption(QCommandLineOption(
-      "force", "Write however much the resources inflate to. Without it, an archive whose files would come to "
-               "more than 64 times its size (or 1 GiB, if that is more) is refused before anything is written."));
+      "force",
+      "Write however much the resources inflate to. Without it, an archive whose files would come to "
+      "more than 64 times its size (or 1 GiB, if that is more) is refused before anything is written."));
   if (!ParseArgs(parser, "extract", args, 2, false)) return kUsage;
   const QString arg = parser.positionalArguments()[0];
   const std::string dir = PathArg(parser.positionalArguments()[1]);
@@ -238,8 +240,8 @@ int Extract(const QStringList& args) {
   } catch (const PastTheBound&) {
     PrintError(arg + QString(": extracting would write more than %1 bytes (%2); nothing was written; --force goes "
                              "past the bound")
-                       .arg(bound)
-                       .arg(kExtractBoundText));
+                         .arg(bound)
+                         .arg(kExtractBoundText));
     return kFailure;
   }
 
@@ -287,10 +289,10 @@ int Extract(const QStringList& args) {
     }
     std::fflush(stdout);
     PrintError(QString::fromStdString(failure.what()));
-    PrintError(written.empty() ? QString("no file written")
-                               : QString("%1 file(s) written before the failure: %2")
-                                     .arg(written.size())
-                                     .arg(QStr(Joined(written))));
+    PrintError(
+        written.empty()
+            ? QString("no file written")
+            : QString("%1 file(s) written before the failure: %2").arg(written.size()).arg(QStr(Joined(written))));
     return kFailure;
   }
   std::printf("%zu file(s) written\n", written.size());

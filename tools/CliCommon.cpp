@@ -10,9 +10,7 @@
 
 namespace vesmer::cli {
 
-void PrintError(const QString& text) {
-  std::fprintf(stderr, "vesmer-cli: %s\n", text.toUtf8().constData());
-}
+void PrintError(const QString& text) { std::fprintf(stderr, "vesmer-cli: %s\n", text.toUtf8().constData()); }
 
 bool ParseArgs(QCommandLineParser& parser, const QString& command, const QStringList& args, int positional,
                bool withCatalogue) {

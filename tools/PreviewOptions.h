@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "CliCommon.h"
-#include "raster/Canvas.h"
-#include "raster/TGA.h"
 #include "platform/Cp1251.h"
 #include "preview/Compose.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 
 namespace vesmer::cli {
 

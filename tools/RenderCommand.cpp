@@ -64,7 +64,8 @@ int Render(const QStringList& args) {
     const int frames = EffectiveFrames(model.Animations[static_cast<std::size_t>(animation)]);
     if (*frame < 0 || *frame >= frames) {
       const QString id = QStr(catalogue.AnimationKinds[static_cast<std::size_t>(animation)].ID);
-      PrintError(QString("frame %1 is outside animation %2; its frames are 0 to %3").arg(*frame).arg(id).arg(frames - 1));
+      PrintError(
+          QString("frame %1 is outside animation %2; its frames are 0 to %3").arg(*frame).arg(id).arg(frames - 1));
       return kUsage;
     }
   }

@@ -47,26 +47,31 @@ int Track(const QStringList& args) {
   parser.addOptions({
       {"animation", "Animation kind ID (needed).", "ID"},
       {"weapon", "Weapon kind ID whose points are set, and whose point of --frame is followed (needed).", "ID"},
-      {"frame", "The frame whose point is on the hand: followed from there to the last frame (needed without "
-                "--marker).",
+      {"frame",
+       "The frame whose point is on the hand: followed from there to the last frame (needed without "
+       "--marker).",
        "N"},
       {"out", "Where to save the model with the points found (merged into the file when it exists).", "OUT.txt"},
       {"backward", "Also follow the hand from the frame back to frame 0."},
       {"all-weapons", "Set the points of every weapon kind, not only --weapon's."},
-      {"marker", "Take each frame's point from this picture instead (a TGA of the sheet's size with a small opaque "
-                 "mark per frame on a transparent layer); --frame and --backward are not used.",
+      {"marker",
+       "Take each frame's point from this picture instead (a TGA of the sheet's size with a small opaque "
+       "mark per frame on a transparent layer); --frame and --backward are not used.",
        "PICTURE.tga"},
-      {"patch", QString("Side of the square looked for again around the point, 1 to %1 (default %2).")
-                    .arg(TrackSettings::kMaxPatch)
-                    .arg(TrackSettings{}.Patch),
+      {"patch",
+       QString("Side of the square looked for again around the point, 1 to %1 (default %2).")
+           .arg(TrackSettings::kMaxPatch)
+           .arg(TrackSettings{}.Patch),
        "N"},
-      {"radius", QString("How far a frame's point is looked for from the last one's, 0 to %1 pixels (default %2).")
-                     .arg(TrackSettings::kMaxRadius)
-                     .arg(TrackSettings{}.Radius),
+      {"radius",
+       QString("How far a frame's point is looked for from the last one's, 0 to %1 pixels (default %2).")
+           .arg(TrackSettings::kMaxRadius)
+           .arg(TrackSettings{}.Radius),
        "N"},
-      {"threshold", QString("The poorest match taken, as a mean difference of 0 to 255 per colour and alpha value "
-                            "(default %1); a poorer one stops the tracking there.")
-                        .arg(TrackSettings{}.Threshold),
+      {"threshold",
+       QString("The poorest match taken, as a mean difference of 0 to 255 per colour and alpha value "
+               "(default %1); a poorer one stops the tracking there.")
+           .arg(TrackSettings{}.Threshold),
        "X"},
   });
   if (!ParseArgs(parser, "track", args, 1)) return kUsage;

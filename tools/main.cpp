@@ -34,9 +34,10 @@ const Command kCommands[] = {
 void PrintHelp() {
   std::printf("Usage: vesmer-cli COMMAND [ARGS]\n\nCommands:\n");
   for (const Command& c : kCommands) std::printf("  %s %s\n      %s\n", c.name, c.arguments, c.what);
-  std::printf("\nCommands that read a model take --catalogue FILE (default: vesmer.ini beside the program).\n"
-              "vesmer-cli COMMAND --help shows a command's options.\n"
-              "Exit status: 0 success, 1 failure, 2 usage error.\n");
+  std::printf(
+      "\nCommands that read a model take --catalogue FILE (default: vesmer.ini beside the program).\n"
+      "vesmer-cli COMMAND --help shows a command's options.\n"
+      "Exit status: 0 success, 1 failure, 2 usage error.\n");
 }
 }  // namespace
 
@@ -44,9 +45,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("vesmer-cli");
   QCoreApplication::setApplicationVersion(VESMER_VERSION);
-  vesmer::SetMessageSink([](const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  });
+  vesmer::SetMessageSink([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
   QStringList args = app.arguments();
   if (args.size() < 2) {
     PrintHelp();

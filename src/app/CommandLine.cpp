@@ -52,7 +52,8 @@ EditorArgs ParseEditorArgs(const std::vector<std::string>& args) {
 }
 
 std::string EditorHelp(const std::string& program) {
-  return "Usage: " + program + " [--catalogue FILE] [MODEL.txt]\n"
+  return "Usage: " + program +
+         " [--catalogue FILE] [MODEL.txt]\n"
          "The Kelvrane model editor: opens MODEL.txt (a model description file) or a new model.\n"
          "\n"
          "  --catalogue FILE  read the catalogue from FILE (such as vesmer-en.ini for an English\n"
@@ -80,7 +81,9 @@ std::optional<std::string> MissingDisplay(const std::string& program) {
   return "No display is available: neither DISPLAY nor WAYLAND_DISPLAY is set, so the editor's window "
          "cannot be shown.\n"
          "Start it from a desktop session, or without a screen under Xvfb (Debian package xvfb):\n"
-         "  xvfb-run -a " + program + " [MODEL.txt]\n"
+         "  xvfb-run -a " +
+         program +
+         " [MODEL.txt]\n"
          "The command-line tool vesmer-cli needs no display.\n";
 #endif
 }

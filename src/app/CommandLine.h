@@ -9,9 +9,9 @@ namespace vesmer::app {
 
 struct EditorArgs {
   enum class Action { Run, Help, Version, Usage } What = Action::Run;
-  std::string ModelPath;  // UTF-8; empty: start with a new model
+  std::string ModelPath;      // UTF-8; empty: start with a new model
   std::string CataloguePath;  // --catalogue FILE; empty: the one beside the program
-  std::string Problem;    // for Usage: what was wrong
+  std::string Problem;        // for Usage: what was wrong
 };
 
 // args without the program's name.

@@ -15,17 +15,13 @@ int main(int argc, char** argv) {
   const std::string program = argc > 0 ? argv[0] : "vesmer";
   const vesmer::app::EditorArgs args = vesmer::app::ParseEditorArgs(std::vector<std::string>(argv + 1, argv + argc));
   switch (args.What) {
-    case vesmer::app::EditorArgs::Action::Help:
-      std::fputs(vesmer::app::EditorHelp(program).c_str(), stdout);
-      return 0;
-    case vesmer::app::EditorArgs::Action::Version:
-      std::printf("vesmer %s\n", VESMER_VERSION);
-      return 0;
+    case vesmer::app::EditorArgs::Action::Help: std::fputs(vesmer::app::EditorHelp(program).c_str(), stdout); return 0;
+    case vesmer::app::EditorArgs::Action::Version: std::printf("vesmer %s\n", VESMER_VERSION); return 0;
     case vesmer::app::EditorArgs::Action::Usage:
-      std::fprintf(stderr, "%s: %s\n%s", program.c_str(), args.Problem.c_str(), vesmer::app::EditorHelp(program).c_str());
+      std::fprintf(stderr, "%s: %s\n%s", program.c_str(), args.Problem.c_str(),
+                   vesmer::app::EditorHelp(program).c_str());
       return 2;
-    case vesmer::app::EditorArgs::Action::Run:
-      break;
+    case vesmer::app::EditorArgs::Action::Run: break;
   }
   // A catalogue asked for by name must be there: without it the window would show no kinds at all.
   if (!args.CataloguePath.empty() && !vesmer::FileExists(args.CataloguePath)) {

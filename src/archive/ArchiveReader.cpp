@@ -16,9 +16,7 @@ std::uint32_t GetLE32(const unsigned char* p) {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-std::string Describe(const TArchiveEntry& e) {
-  return "record " + std::to_string(e.Index) + " (" + e.Name + ")";
-}
+std::string Describe(const TArchiveEntry& e) { return "record " + std::to_string(e.Index) + " (" + e.Name + ")"; }
 
 // The builder gives every resource bytes of its own. Records sharing a stream would let a small file
 // stand for any number of copies of what it inflates to, so the first two that overlap (in the
@@ -39,8 +37,8 @@ void RefuseSharedBytes(const std::vector<TArchiveEntry>& entries) {
       const TArchiveEntry* second = first == reach ? e : reach;
       const std::uint64_t shared = std::min(end(reach), end(e)) - e->Offset;
       throw EArchiveFormat("records " + std::to_string(first->Index) + " (" + first->Name + ") and " +
-                           std::to_string(second->Index) + " (" + second->Name + ") share " +
-                           std::to_string(shared) + " byte(s) from offset " + std::to_string(e->Offset));
+                           std::to_string(second->Index) + " (" + second->Name + ") share " + std::to_string(shared) +
+                           " byte(s) from offset " + std::to_string(e->Offset));
     }
     if (!reach || end(e) > end(reach)) reach = e;
   }
@@ -58,9 +56,8 @@ std::vector<TArchiveEntry> ReadArchiveTable(std::string_view file) {
   const std::size_t count = std::size_t(bytes[6]) | std::size_t(bytes[7]) << 8;
   const std::uint64_t dataStart = kArchiveHeaderSize + std::uint64_t(kArchiveRecordSize) * count;
   if (dataStart > file.size())
-    throw EArchiveFormat("the record table runs past the end of the file: " + std::to_string(count) +
-                         " records need " + std::to_string(dataStart) + " bytes, the file has " +
-                         std::to_string(file.size()));
+    throw EArchiveFormat("the record table runs past the end of the file: " + std::to_string(count) + " records need " +
+                         std::to_string(dataStart) + " bytes, the file has " + std::to_string(file.size()));
   std::vector<TArchiveEntry> entries;
   entries.reserve(count);
   std::string section;
@@ -82,8 +79,8 @@ std::vector<TArchiveEntry> ReadArchiveTable(std::string_view file) {
         throw EArchiveFormat(Describe(e) + ": negative offset or length");
       if (e.Offset < dataStart || std::uint64_t(e.Offset) + e.Length > file.size())
         throw EArchiveFormat(Describe(e) + ": its " + std::to_string(e.Length) + " bytes at offset " +
-                             std::to_string(e.Offset) + " lie outside the data area (" +
-                             std::to_string(dataStart) + " to " + std::to_string(file.size()) + ")");
+                             std::to_string(e.Offset) + " lie outside the data area (" + std::to_string(dataStart) +
+                             " to " + std::to_string(file.size()) + ")");
     }
     entries.push_back(std::move(e));
   }
@@ -121,10 +118,8 @@ std::uint64_t InflateEntry(std::string_view file, const TArchiveEntry& entry,
         total += made;
         sink(std::string_view(reinterpret_cast<const char*>(out), made));
       }
-      if (ret == Z_BUF_ERROR)
-        throw EArchiveFormat(Describe(entry) + ": the stream ends before it is complete");
-      if (ret != Z_OK && ret != Z_STREAM_END)
-        throw EArchiveFormat(Describe(entry) + ": the stream does not inflate");
+      if (ret == Z_BUF_ERROR) throw EArchiveFormat(Describe(entry) + ": the stream ends before it is complete");
+      if (ret != Z_OK && ret != Z_STREAM_END) throw EArchiveFormat(Describe(entry) + ": the stream does not inflate");
     }
     if (z.avail_in != 0)
       throw EArchiveFormat(Describe(entry) + ": " + std::to_string(z.avail_in) +

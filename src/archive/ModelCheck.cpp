@@ -9,12 +9,12 @@
 
 #include "archive/CheckTexts.h"
 #include "archive/PackModel.h"
-#include "raster/TGA.h"
 #include "platform/Cp1251.h"
 #include "platform/IniFile.h"
 #include "platform/IntText.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "raster/TGA.h"
 
 namespace vesmer {
 
@@ -95,8 +95,8 @@ class Checker {
     }
     if (!loaded) {
       // What the reader said is its own text, in its own language.
-      Error(Worded("CheckTgaRefused", {item.LabelWords, PlainText(pic.Path),
-                                       said.empty() ? Worded("CheckNotTga") : PlainText(said)}));
+      Error(Worded("CheckTgaRefused",
+                   {item.LabelWords, PlainText(pic.Path), said.empty() ? Worded("CheckNotTga") : PlainText(said)}));
       return std::nullopt;
     }
     return pic;
@@ -167,8 +167,7 @@ Wording Characters(std::size_t n) {
 void DescriptionFile(const std::string& path, const IniFile& file, Checker& check) {
   // The Windows reader skips the mark and then takes the file as UTF-8; the editor reads and
   // writes its texts as Windows-1251, so any letter outside ASCII reads otherwise in the game.
-  if (file.HasUtf8Bom())
-    check.Warning(Worded("CheckUtf8Bom", {Worded("ResourceDescription"), PlainText(path)}));
+  if (file.HasUtf8Bom()) check.Warning(Worded("CheckUtf8Bom", {Worded("ResourceDescription"), PlainText(path)}));
   for (const char* key : {"name", "author", "description"}) {
     const std::size_t length = file.ReadWholeView("Model", key, "").size();
     if (length > kKept) check.Warning(Worded("CheckTextTooLong", {PlainText(key), Characters(length)}));
@@ -246,8 +245,7 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
     const bool ofAnimation = item.Role == TPackItem::Sheet || item.Role == TPackItem::Mask;
     check.At(ofAnimation ? static_cast<int>(item.Animation) : -1);
     switch (item.Role) {
-      case TPackItem::Section:
-        break;
+      case TPackItem::Section: break;
       case TPackItem::Description:
         if (descriptionPath.empty())
           check.Error(Worded("CheckNoDescription", {item.LabelWords}));
@@ -256,19 +254,13 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
           DescriptionFile(path, file, check);
         }
         break;
-      case TPackItem::Sound:
-        check.Find(item, path);
-        break;
-      case TPackItem::GibsPicture:
-        picture = check.Load(item);
-        break;
+      case TPackItem::Sound: check.Find(item, path); break;
+      case TPackItem::GibsPicture: picture = check.Load(item); break;
       case TPackItem::Sheet:
         picture = check.Load(item);
         check.Sheet(item, catalogue.AnimationKinds[item.Animation].ID, anim, picture);
         break;
-      case TPackItem::GibsMask:
-        check.Mask(item, picture, check.Load(item));
-        break;
+      case TPackItem::GibsMask: check.Mask(item, picture, check.Load(item)); break;
       case TPackItem::Mask:
         check.Mask(item, picture, check.Load(item));
         if (anim) {

@@ -173,7 +173,8 @@ bool TWADEditor_1::AddCompressed(TCompressedResource resource, std::string_view 
     lastError_ = kQvpakNameNotCp1251;
     return false;
   }
-  if (!Fits(table_.size() + 1, static_cast<std::int64_t>(dataSize_) + static_cast<std::int64_t>(resource.Stream.size())))
+  if (!Fits(table_.size() + 1,
+            static_cast<std::int64_t>(dataSize_) + static_cast<std::int64_t>(resource.Stream.size())))
     return false;
   TArchiveRec rec{};
   auto entry = MakeEntryName(*stored);

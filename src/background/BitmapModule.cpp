@@ -9,8 +9,7 @@
 #define VESMER_EXPORT __attribute__((visibility("default")))
 #endif
 
-extern "C" VESMER_EXPORT const char* VesmerLoadBitmap(const std::uint8_t* data, std::size_t size,
-                                                      vesmer::Canvas* out) {
+extern "C" VESMER_EXPORT const char* VesmerLoadBitmap(const std::uint8_t* data, std::size_t size, vesmer::Canvas* out) {
   thread_local std::string message;
   try {
     const std::optional<std::string> error = vesmer::LoadQtBitmap(data, size, *out);

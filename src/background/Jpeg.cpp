@@ -154,9 +154,7 @@ struct Job {
   int scans;  // for TooMuchScanning
 };
 
-[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
 // A warning (level -1) means corrupt or missing data that libjpeg would paper over: refused as an
 // error. Trace messages are dropped; nothing is ever printed.
@@ -180,7 +178,8 @@ void CheckScans(j_common_ptr common) {
   guard->seenScan = cinfo->input_scan_number;
   if (cinfo->input_scan_number > kMaxScans) Refuse(common, Status::TooManyScans);
   for (int c = 0; c < cinfo->comps_in_scan; ++c)
-    guard->blocks += std::uint64_t(cinfo->cur_comp_info[c]->width_in_blocks) * cinfo->cur_comp_info[c]->height_in_blocks;
+    guard->blocks +=
+        std::uint64_t(cinfo->cur_comp_info[c]->width_in_blocks) * cinfo->cur_comp_info[c]->height_in_blocks;
   if (guard->blocks > kMaxScanBlocks) Refuse(common, Status::TooMuchScanning);
 }
 
@@ -279,7 +278,7 @@ std::uint8_t* AllocateCanvas(void* context, int width, int height, std::ptrdiff_
   auto& canvas = *static_cast<Canvas*>(context);
   try {
     canvas = Canvas::Unfilled(width, height, canvas.BrushColour);  // the decoder writes every row
-  } catch (...) {  // bad_alloc: nothing may unwind through libjpeg
+  } catch (...) {                                                  // bad_alloc: nothing may unwind through libjpeg
     return nullptr;
   }
   stride = canvas.Stride();
@@ -299,26 +298,18 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
   job.progress.stop = stop.stop_possible() ? &stop : nullptr;
   Decode(&job);
   switch (job.status) {
-    case Status::Ok:
-      out = std::move(picture);
-      return std::nullopt;
-    case Status::LibraryError:
-      return "JPEG error #" + std::to_string(job.code);
-    case Status::TooLarge:
-      return picture_detail::TooLargeMessage(job.width, job.height);
-    case Status::TooManyScans:
-      return "JPEG picture has more than " + std::to_string(kMaxScans) + " scans";
+    case Status::Ok: out = std::move(picture); return std::nullopt;
+    case Status::LibraryError: return "JPEG error #" + std::to_string(job.code);
+    case Status::TooLarge: return picture_detail::TooLargeMessage(job.width, job.height);
+    case Status::TooManyScans: return "JPEG picture has more than " + std::to_string(kMaxScans) + " scans";
     case Status::TooMuchScanning:
       return "JPEG picture has too many scans for its size (" + std::to_string(job.scans) + " scans of " +
              std::to_string(job.width) + " x " + std::to_string(job.height) + " pixels): the scans may cover at most " +
              std::to_string(kMaxScanBlocks) + " blocks of 8 x 8 samples in all";
-    case Status::Stopped:
-      return "Picture decoding stopped";
+    case Status::Stopped: return "Picture decoding stopped";
     case Status::NoMemory:
-      return "Not enough memory for a " + std::to_string(job.width) + " x " + std::to_string(job.height) +
-             " picture";
-    case Status::Unfinished:
-      break;
+      return "Not enough memory for a " + std::to_string(job.width) + " x " + std::to_string(job.height) + " picture";
+    case Status::Unfinished: break;
   }
   return "JPEG error";
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "raster/TGA.h"
 #include "platform/Colour.h"
 #include "platform/IniFile.h"
 #include "platform/Progress.h"
+#include "raster/TGA.h"
 
 namespace vesmer {
 
@@ -73,8 +73,8 @@ inline constexpr long long kMaxPointLists = 65536;     // animations x weapons
 // A catalogue declaring more than the bounds above is refused: its reason is said through the
 // message sink, the catalogue comes out as for a missing file, and the result is false (the window
 // goes on with that empty catalogue; the command line stops).
-bool ReadCatalogue(const std::string& path, EditorCatalogue& catalogue, AnimationStores& stores,
-                   IProgress& progress, std::mt19937& random);
+bool ReadCatalogue(const std::string& path, EditorCatalogue& catalogue, AnimationStores& stores, IProgress& progress,
+                   std::mt19937& random);
 
 // The catalogue file: "vesmer.ini" in the executable's folder, else in the installed data folder
 // <prefix>/share/vesmer beside <prefix>/bin (the first when neither exists).

@@ -35,8 +35,8 @@ std::optional<std::string> BeyondBounds(const IniFile& ini) {
     int fallback;
     int most;
   };
-  const Bound bounds[] = {{"Animations", 0, kMaxAnimationKinds}, {"Weapons", 0, kMaxWeaponKinds},
-                          {"SuffixN", 1, kMaxSuffixes}};
+  const Bound bounds[] = {
+      {"Animations", 0, kMaxAnimationKinds}, {"Weapons", 0, kMaxWeaponKinds}, {"SuffixN", 1, kMaxSuffixes}};
   long long n[3];
   for (int i = 0; i < 3; ++i) {
     n[i] = std::max(0, ini.ReadInteger("General", bounds[i].key, bounds[i].fallback));
@@ -73,8 +73,8 @@ std::string EditorCatalogue::MessageText(const std::string& key, const std::stri
   return Cp1251ToUtf8(Source->ReadView("Messages", *name, ""));
 }
 
-bool ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStores& stores,
-                   IProgress& progress, std::mt19937& random) {
+bool ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStores& stores, IProgress& progress,
+                   std::mt19937& random) {
   auto ini = std::make_shared<IniFile>(IniFile::Load(path));
   const std::optional<std::string> refused = BeyondBounds(*ini);
   if (refused) {
@@ -105,7 +105,8 @@ bool ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
     AnimationKind& kind = cat.AnimationKinds[n - 1];
     kind.ID = Text(*ini, "Animations", NumberedKey("A%dID", n), "N/A");
     kind.Name = Text(*ini, "Animations", NumberedKey("A%dName", n), "N/A");
-    kind.SuffixIndex = std::clamp(ini->ReadInteger("Animations", NumberedKey("A%dSuffix", n), 0), 0, std::max(0, S - 1));
+    kind.SuffixIndex =
+        std::clamp(ini->ReadInteger("Animations", NumberedKey("A%dSuffix", n), 0), 0, std::max(0, S - 1));
     kind.ShowWeapon = ini->ReadInteger("Animations", NumberedKey("A%dShowWeapon", n), 0) == 1;
     stores.AnimationSheets.emplace_back();
     progress.StepProgress();

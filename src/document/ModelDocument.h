@@ -8,9 +8,9 @@
 #include <string>
 
 #include "catalogue/EditorCatalogue.h"
-#include "raster/TGA.h"
 #include "model/Model.h"
 #include "platform/Progress.h"
+#include "raster/TGA.h"
 
 namespace vesmer {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "catalogue/EditorCatalogue.h"
-#include "raster/Canvas.h"
 #include "model/Model.h"
 #include "preview/Compose.h"
+#include "raster/Canvas.h"
 
 namespace vesmer {
 
@@ -21,16 +21,16 @@ std::optional<ExportFormat> ExportFormatOf(const std::string& fileName);
 struct ExportOptions {
   PreviewSettings Settings;  // SelectedAnimation and SelectedWeapon say what is exported
   bool BackgroundIsTGA = true;
-  int Zoom = 1;              // screen pixels per canvas pixel; 1 or more
+  int Zoom = 1;  // screen pixels per canvas pixel; 1 or more
 };
 
 struct ExportResult {
-  std::string Bytes;                 // the file's bytes; empty when Error is set
-  std::string Error;                 // non-empty: nothing to write, and why
-  bool TooLarge = false;             // with Error: the output would pass its bounds (a smaller zoom,
-                                     // or clipped frames, would fit)
-  std::vector<std::string> Notes;    // what the user should know (such as colours reduced)
-  int Frames = 0;                    // frames composed
+  std::string Bytes;               // the file's bytes; empty when Error is set
+  std::string Error;               // non-empty: nothing to write, and why
+  bool TooLarge = false;           // with Error: the output would pass its bounds (a smaller zoom,
+                                   // or clipped frames, would fit)
+  std::vector<std::string> Notes;  // what the user should know (such as colours reduced)
+  int Frames = 0;                  // frames composed
 };
 
 // The most pixels an export writes, zoom included: the strip's, or all the GIF's frames' together.

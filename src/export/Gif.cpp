@@ -89,9 +89,12 @@ class MedianCut {
         seen += share[++median];
       const auto first = used_.begin() + static_cast<std::ptrdiff_t>(box.begin);
       const auto last = used_.begin() + static_cast<std::ptrdiff_t>(box.end);
-      const std::size_t cut = box.begin + static_cast<std::size_t>(std::partition(first, last, [&](const Used& u) {
-                                             return Channel(u.colour, box.channel) <= median;
-                                           }) - first);
+      const std::size_t cut =
+          box.begin + static_cast<std::size_t>(std::partition(first, last,
+                                                              [&](const Used& u) {
+                                                                return Channel(u.colour, box.channel) <= median;
+                                                              }) -
+                                               first);
       *widest = Measure(box.begin, cut);
       boxes.push_back(Measure(cut, box.end));
     }
@@ -153,7 +156,7 @@ class MedianCut {
   };
   std::unique_ptr<std::uint32_t[], Free> counts_;  // pixels of each colour while counting; 0 between pictures
   std::unique_ptr<std::uint8_t[], Free> indexOf_;  // each used colour's table index
-  std::vector<Used> used_;             // the colours the picture holds, and how many pixels each
+  std::vector<Used> used_;                         // the colours the picture holds, and how many pixels each
 };
 
 // Each pixel's index into a table holding all of the picture's colours.
@@ -188,7 +191,8 @@ ColorMapObject* MakeMap(const std::vector<Rgb>& table) {
 }
 
 int Append(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
   return length;
 }
 
@@ -251,8 +255,8 @@ GifEncoded EncodeGif(const std::vector<Canvas>& pictures, const std::vector<GifS
   // Loop forever: the application extension browsers and viewers read, with a loop count of 0.
   static const GifByteType kLoopForever[3] = {1, 0, 0};
   ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-       EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK &&
-       EGifPutExtensionTrailer(gif) == GIF_OK;
+       EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
+       EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 
   std::vector<GifPixelType> line(static_cast<std::size_t>(width));
   for (const GifShow& show : shows) {
@@ -281,8 +285,10 @@ GifEncoded EncodeGif(const std::vector<Canvas>& pictures, const std::vector<GifS
   }
   // Closing writes the trailer and frees the handle whatever happened before.
   if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
-  if (ok) result.Bytes = std::move(out);
-  else result.ReducedPictures.clear();
+  if (ok)
+    result.Bytes = std::move(out);
+  else
+    result.ReducedPictures.clear();
   return result;
 }
 

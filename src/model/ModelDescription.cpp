@@ -173,7 +173,9 @@ class FileTexts {
   void Text(std::string_view section, std::string_view sectionUtf8, std::string_view key, std::string_view utf8) {
     ini_.WriteString(section, key, Encode(utf8, "[" + std::string(sectionUtf8) + "] " + std::string(key)));
   }
-  void Text(std::string_view section, std::string_view key, std::string_view utf8) { Text(section, section, key, utf8); }
+  void Text(std::string_view section, std::string_view key, std::string_view utf8) {
+    Text(section, section, key, utf8);
+  }
 
  private:
   std::string Encode(std::string_view utf8, const std::string& what) const {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "model/Model.h"
-#include "platform/IniFile.h"
 #include "platform/FileIO.h"
+#include "platform/IniFile.h"
 #include "platform/Progress.h"
 
 namespace vesmer {

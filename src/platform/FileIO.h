@@ -30,8 +30,7 @@ std::optional<std::string> ReadFileIfPresent(std::string_view path, std::size_t 
 
 // The file's bytes, or nullopt when it does not exist or cannot be read. Files above maxBytes
 // are read as their first maxBytes bytes, so hostile input cannot exhaust memory.
-std::optional<std::string> ReadWholeFile(std::string_view path,
-                                         std::size_t maxBytes = std::size_t(1) << 30);
+std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes = std::size_t(1) << 30);
 
 // Writes data to a temporary file beside the target, then renames it over the target, so a failure
 // never leaves a half-written file. On failure nothing changes and EWriteError is thrown with

@@ -33,9 +33,7 @@ bool IsQuote(char c) { return c == '"' || c == '\''; }
 // as well.
 bool ReadsOtherwise(std::string_view v) {
   if (v.empty()) return false;
-  auto trimmed = [](char c) {
-    return IsBlank(c) || c == '\v' || c == '\f' || c == '\x1A' || c == '\xA0';
-  };
+  auto trimmed = [](char c) { return IsBlank(c) || c == '\v' || c == '\f' || c == '\x1A' || c == '\xA0'; };
   if (trimmed(v.front()) || trimmed(v.back())) return true;
   return v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front();
 }
@@ -196,9 +194,7 @@ IniFile IniFile::ParseOwned(std::string source) {
   return file;
 }
 
-bool IniFile::HasSection(std::string_view section) const {
-  return sectionIndex_.count(FoldedCopy(section)) != 0;
-}
+bool IniFile::HasSection(std::string_view section) const { return sectionIndex_.count(FoldedCopy(section)) != 0; }
 
 const std::size_t* IniFile::FindKey(std::string_view section, std::string_view key) const {
   auto s = sectionIndex_.find(FoldedCopy(section));
@@ -208,9 +204,7 @@ const std::size_t* IniFile::FindKey(std::string_view section, std::string_view k
   return k == keys.end() ? nullptr : &k->second;
 }
 
-bool IniFile::HasKey(std::string_view section, std::string_view key) const {
-  return FindKey(section, key) != nullptr;
-}
+bool IniFile::HasKey(std::string_view section, std::string_view key) const { return FindKey(section, key) != nullptr; }
 
 std::string_view IniFile::WholeValue(std::size_t lineIndex) const {
   const Line& line = lines_[lineIndex];
@@ -327,8 +321,6 @@ std::string IniFile::Serialize() const {
   return out;
 }
 
-void IniFile::Save(std::string_view path) const {
-  WriteFileAtomic(path, Serialize(), UnableToWrite(path));
-}
+void IniFile::Save(std::string_view path) const { WriteFileAtomic(path, Serialize(), UnableToWrite(path)); }
 
 }  // namespace vesmer

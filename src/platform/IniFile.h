@@ -82,8 +82,8 @@ class IniFile {
     std::uint32_t eolBegin = 0, eolLength = kDominantEnd;
   };
   struct Section {
-    std::size_t header;                  // index of the [name] line; npos for none
-    std::size_t lastKey;                 // index of the last key line (or the header)
+    std::size_t header;                                 // index of the [name] line; npos for none
+    std::size_t lastKey;                                // index of the last key line (or the header)
     std::unordered_map<std::string, std::size_t> keys;  // folded key -> first line
   };
 
@@ -97,12 +97,12 @@ class IniFile {
   const std::size_t* FindKey(std::string_view section, std::string_view key) const;
   void ReindexAfterInsert(std::size_t at);
 
-  std::string buffer_;               // the file as read
-  std::vector<std::string> owned_;   // texts of lines written since
+  std::string buffer_;              // the file as read
+  std::vector<std::string> owned_;  // texts of lines written since
   std::vector<Line> lines_;
   std::vector<Section> sections_;
   std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> first section
-  std::string_view eol_ = "\r\n";  // the most common line end, for new lines
+  std::string_view eol_ = "\r\n";                              // the most common line end, for new lines
   bool exists_ = false;
   bool bom_ = false;
 };

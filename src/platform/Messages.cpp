@@ -6,9 +6,7 @@ namespace vesmer {
 
 namespace {
 MessageSink& Current() {
-  static MessageSink sink = [](const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  };
+  static MessageSink sink = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
   return sink;
 }
 }  // namespace

@@ -28,16 +28,14 @@ Wording Joined(std::string separator, std::vector<Wording> items) {
 
 std::string Word(const Wording& words, const PatternOf& patternOf) {
   switch (words.Kind) {
-    case Wording::Plain:
-      return words.Text;
+    case Wording::Plain: return words.Text;
     case Wording::List: {
       std::string text;
       for (std::size_t i = 0; i < words.Parts.size(); ++i)
         text += (i ? words.Text : "") + Word(words.Parts[i], patternOf);
       return text;
     }
-    case Wording::Pattern:
-      break;
+    case Wording::Pattern: break;
   }
   std::vector<std::string> values;
   values.reserve(words.Parts.size());

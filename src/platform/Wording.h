@@ -10,8 +10,8 @@ namespace vesmer {
 
 struct Wording {
   enum Form { Plain, Pattern, List } Kind = Plain;
-  std::string Key;   // Pattern: the name of its text (a [Messages] key of the catalogue)
-  std::string Text;  // Plain: the text itself (a name, a path, a number); List: the separator
+  std::string Key;             // Pattern: the name of its text (a [Messages] key of the catalogue)
+  std::string Text;            // Plain: the text itself (a name, a path, a number); List: the separator
   std::vector<Wording> Parts;  // Pattern: what its %1..%n stand for; List: the items, in order
   friend bool operator==(const Wording&, const Wording&) = default;
 };

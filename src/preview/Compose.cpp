@@ -20,7 +20,7 @@ constexpr int kUnclippedMargin = 4096;
 template <class T>
 const T* At(const std::vector<T>& list, std::int64_t index) {
   return index >= 0 && index < static_cast<std::int64_t>(list.size()) ? &list[static_cast<std::size_t>(index)]
-                                                                        : nullptr;
+                                                                      : nullptr;
 }
 
 // What of the previous frame shows through in the onion skin, out of 256.
@@ -122,8 +122,9 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
   // The weapon goes under the body, so the body covers it where both have opacity. A point the
   // model does not hold (a frame beyond its list) shows no weapon.
   const WeaponKind* weapon = At(catalogue.WeaponKinds, state.CurrentWeapon);
-  const std::vector<TPoint>* points =
-      animation && kind->ShowWeapon && weapon && settings.ShowWeapon ? At(animation->Points, state.CurrentWeapon) : nullptr;
+  const std::vector<TPoint>* points = animation && kind->ShowWeapon && weapon && settings.ShowWeapon
+                                          ? At(animation->Points, state.CurrentWeapon)
+                                          : nullptr;
   auto drawFrame = [&](std::int32_t number) {
     const TPoint* p = points ? At(*points, number) : nullptr;
     const TTGAFile* sprite = weapon ? At(weapon->Sprites, kind->SuffixIndex) : nullptr;

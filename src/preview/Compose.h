@@ -1,10 +1,10 @@
 #pragma once
 // Composition of the preview frame and the gibs preview (RedrawPreview without the widgets).
 #include "catalogue/EditorCatalogue.h"
-#include "raster/Canvas.h"
-#include "raster/TGA.h"
 #include "model/Model.h"
 #include "preview/PreviewState.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 
 namespace vesmer {
 
@@ -30,8 +30,8 @@ struct PreviewPictures {
   const AnimationStores& Animations;
   const TTGAFile& GibsImage;
   const TTGAFile& GibsMaskImage;
-  const TTGAFile& BackgroundImage;    // drawn when PreviewState::BackgroundIsTGA
-  const Canvas& BackgroundPicture;    // a BMP or JPEG background, otherwise
+  const TTGAFile& BackgroundImage;  // drawn when PreviewState::BackgroundIsTGA
+  const Canvas& BackgroundPicture;  // a BMP or JPEG background, otherwise
 };
 
 // Steps 1 to 8 of the redraw: fills preview and gibs, sets CurrentAnimation and CurrentWeapon from

@@ -14,9 +14,7 @@ inline constexpr int kTickMilliseconds = 16;
 
 // The frame count playback and clamping work with: a model file may give 0 frames, which shows
 // (and steps) as one frame.
-inline int EffectiveFrames(const TModelAnimation& animation) {
-  return animation.Frames == 0 ? 1 : animation.Frames;
-}
+inline int EffectiveFrames(const TModelAnimation& animation) { return animation.Frames == 0 ? 1 : animation.Frames; }
 // The delay in ticks; a delay of 0 counts as 1 so the tick never divides by zero.
 inline int EffectiveWaitCount(const TModelAnimation& animation) {
   return animation.WaitCount == 0 ? 1 : animation.WaitCount;

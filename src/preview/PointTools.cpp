@@ -15,7 +15,8 @@ bool Has(const PointList& points, int frame) { return frame >= 0 && frame < stat
 }  // namespace
 
 PointList CopyToNextFrame(PointList points, int frame) {
-  if (Has(points, frame) && Has(points, frame + 1)) points[static_cast<std::size_t>(frame) + 1] = points[static_cast<std::size_t>(frame)];
+  if (Has(points, frame) && Has(points, frame + 1))
+    points[static_cast<std::size_t>(frame) + 1] = points[static_cast<std::size_t>(frame)];
   return points;
 }
 

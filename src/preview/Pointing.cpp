@@ -71,9 +71,7 @@ WalkResult WalkFrom(const TModel& model, int weaponKinds, Selection from, Walk w
         to = {from.Animation + 1, 0, 0};
       }
       break;
-    case Walk::NextWeapon:
-      to.Weapon = from.Weapon >= W - 1 ? 0 : from.Weapon + 1;
-      break;
+    case Walk::NextWeapon: to.Weapon = from.Weapon >= W - 1 ? 0 : from.Weapon + 1; break;
     case Walk::PreviousWeapon:
       // The first weapon wraps to the last in every animation, as the next-weapon key wraps at its end.
       to.Weapon = from.Weapon <= 0 ? W - 1 : from.Weapon - 1;

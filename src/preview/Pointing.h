@@ -32,10 +32,10 @@ struct Selection {
 };
 
 enum class Walk {
-  StepBack,       // Page Up: previous frame, else previous weapon's last frame, else previous animation
-  StepOn,         // Page Down: next frame, else next weapon's frame 0, else next animation
-  NextWeapon,     // End: next weapon, from the last back to the first; same frame
-  PreviousWeapon, // Home: previous weapon, from the first to the last; same frame
+  StepBack,           // Page Up: previous frame, else previous weapon's last frame, else previous animation
+  StepOn,             // Page Down: next frame, else next weapon's frame 0, else next animation
+  NextWeapon,         // End: next weapon, from the last back to the first; same frame
+  PreviousWeapon,     // Home: previous weapon, from the first to the last; same frame
   PreviousAnimation,  // Insert: previous animation, from the first to the last
   NextAnimation,      // Delete: next animation, from the last to the first
 };

@@ -364,15 +364,13 @@ void BuildPlan(const std::uint8_t* transparency, const BandLayout& layout, Plan&
 // The transparency of shares byte k is that of pixel k div 3.
 inline void BlendBytesScalar(std::uint8_t* d, const std::uint8_t* shares, const std::uint8_t* transparency,
                              std::uint32_t k, int n) {
-  for (int i = 0; i < n; ++i)
-    d[i] = static_cast<std::uint8_t>(shares[k + i] + d[i] * transparency[(k + i) / 3] / 255u);
+  for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(shares[k + i] + d[i] * transparency[(k + i) / 3] / 255u);
 }
 
 using PlanKernel = void (*)(const std::uint8_t* shares, const std::uint8_t* transparency, const Plan& plan,
                             std::uint8_t* dst);
 
-void RunPlanScalar(const std::uint8_t* shares, const std::uint8_t* transparency, const Plan& plan,
-                   std::uint8_t* dst) {
+void RunPlanScalar(const std::uint8_t* shares, const std::uint8_t* transparency, const Plan& plan, std::uint8_t* dst) {
   const Step* step = plan.steps.data();
   const Step* const blendsEnd = step + plan.blends;
   const Step* const copiesEnd = blendsEnd + plan.copies;
@@ -417,8 +415,7 @@ VESMER_AVX2 __m256i Blend32(const std::uint8_t* d, const std::uint8_t* shares, c
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(ia, zero)));
   const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(ia, zero)));
-  return _mm256_add_epi8(_mm256_packus_epi16(lo, hi),
-                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shares + k)));
+  return _mm256_add_epi8(_mm256_packus_epi16(lo, hi), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shares + k)));
 }
 
 VESMER_AVX2 __m128i Blend16(const std::uint8_t* d, const std::uint8_t* shares, const std::uint8_t* transparency,
@@ -473,8 +470,8 @@ constexpr std::size_t kMinPlanBytes = std::size_t(16) << 10;
 
 }  // namespace
 
-TTGAFile::DrawCache& TTGAFile::Prepared(const TColor* tint, std::int64_t left, std::int64_t top,
-                                        std::int64_t columns, std::int64_t rows) const {
+TTGAFile::DrawCache& TTGAFile::Prepared(const TColor* tint, std::int64_t left, std::int64_t top, std::int64_t columns,
+                                        std::int64_t rows) const {
   constexpr std::uint8_t kTransparencyReady = 1, kSharesReady = 2, kReady = kTransparencyReady | kSharesReady;
   const BandLayout layout{Width, Height};
   const std::int64_t bands = (layout.width + kBand - 1) / kBand;
@@ -513,8 +510,8 @@ TTGAFile::DrawCache& TTGAFile::Prepared(const TColor* tint, std::int64_t left, s
   return c;
 }
 
-void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect& rect, const TColor* tint,
-                    int maxWidth, int maxHeight) const {
+void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect& rect, const TColor* tint, int maxWidth,
+                    int maxHeight) const {
   if (!Loaded) return;
   // Only the part of the rectangle that lies inside the picture is drawn; all arithmetic is 64-bit
   // so that positions near the 32-bit limits cannot overflow.
@@ -533,8 +530,7 @@ void TTGAFile::Blit(Canvas& target, std::int64_t x, std::int64_t y, const TRect&
   std::int64_t newHeight = target.Height(), newWidth = target.Width();
   if (newHeight < y0 + h)
     newHeight = std::max(newHeight, std::min<std::int64_t>(std::max(y + Height, y0 + h), maxHeight));
-  if (newWidth < x0 + w)
-    newWidth = std::max(newWidth, std::min<std::int64_t>(std::max(x + Width, x0 + w), maxWidth));
+  if (newWidth < x0 + w) newWidth = std::max(newWidth, std::min<std::int64_t>(std::max(x + Width, x0 + w), maxWidth));
   target.SetSize(static_cast<int>(newWidth), static_cast<int>(newHeight));
 
   // Rows and columns outside the target (negative, or beyond a bounded growth) are skipped.
@@ -576,8 +572,7 @@ void TTGAFile::DrawRect(Canvas& target, std::int32_t x, std::int32_t y, const TR
   Blit(target, x, y, rect, nullptr, Canvas::kMaxSide, Canvas::kMaxSide);
 }
 
-void TTGAFile::DrawTintedRect(Canvas& target, std::int32_t x, std::int32_t y, TColor colour,
-                              const TRect& rect) const {
+void TTGAFile::DrawTintedRect(Canvas& target, std::int32_t x, std::int32_t y, TColor colour, const TRect& rect) const {
   Blit(target, x, y, rect, &colour, Canvas::kMaxSide, Canvas::kMaxSide);
 }
 
@@ -592,8 +587,8 @@ void TTGAFile::DrawRectWithin(Canvas& target, std::int32_t x, std::int32_t y, co
   Blit(target, x, y, rect, nullptr, maxWidth, maxHeight);
 }
 
-void TTGAFile::DrawTintedRectWithin(Canvas& target, std::int32_t x, std::int32_t y, TColor colour,
-                                    const TRect& rect, int maxWidth, int maxHeight) const {
+void TTGAFile::DrawTintedRectWithin(Canvas& target, std::int32_t x, std::int32_t y, TColor colour, const TRect& rect,
+                                    int maxWidth, int maxHeight) const {
   Blit(target, x, y, rect, &colour, maxWidth, maxHeight);
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/Canvas.h"
 #include "platform/Colour.h"
+#include "raster/Canvas.h"
 
 namespace vesmer {
 
@@ -52,7 +52,8 @@ class TTGAFile {
   static constexpr const char* kDepthMessage = "Only 32 or 24 pixel depth supported!";
   static constexpr const char* kDescriptorMessage = "Wrong image descriptor";
   static constexpr const char* kSizeMessage = "Image too large: at most 67108864 pixels supported!";
-  static constexpr const char* kShortMessage = "Image data incomplete: the file ends before the pixels its header declares!";
+  static constexpr const char* kShortMessage =
+      "Image data incomplete: the file ends before the pixels its header declares!";
 
   TTGAFile() = default;
   virtual ~TTGAFile() = default;

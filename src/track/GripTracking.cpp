@@ -34,9 +34,9 @@ PointList Padded(const PointList& points, int frames) {
 }
 
 std::string WidthError(const char* what, int width, int frames) {
-  return std::string(what) + " is " + std::to_string(width) + " pixels wide, too narrow for " +
-         std::to_string(frames) + " frames of " + std::to_string(kFrameSide) + " (" +
-         std::to_string(std::int64_t(frames) * kFrameSide) + " pixels)";
+  return std::string(what) + " is " + std::to_string(width) + " pixels wide, too narrow for " + std::to_string(frames) +
+         " frames of " + std::to_string(kFrameSide) + " (" + std::to_string(std::int64_t(frames) * kFrameSide) +
+         " pixels)";
 }
 
 // A square of side `side` of one frame, premultiplied, whose top-left pixel is (left, top) in the
@@ -54,8 +54,8 @@ class FrameWindow {
     const std::int64_t y0 = std::max<std::int64_t>(top, 0), y1 = std::min<std::int64_t>(top + side, rows);
     for (std::int64_t y = y0; y < y1; ++y) {
       const TGAPixel* row = sheet.Row(static_cast<int>(y)) + static_cast<std::size_t>(frame) * kFrameSide;
-      std::uint8_t* out = &pixels_[(static_cast<std::size_t>(y - top) * side + static_cast<std::size_t>(x0 - left)) *
-                                   kChannels];
+      std::uint8_t* out =
+          &pixels_[(static_cast<std::size_t>(y - top) * side + static_cast<std::size_t>(x0 - left)) * kChannels];
       for (std::int64_t x = x0; x < x1; ++x, out += kChannels) {
         const TGAPixel p = row[x];
         out[0] = Premultiplied(p.Red, p.Alpha);
@@ -116,9 +116,10 @@ std::uint32_t Difference(const FrameWindow& patch, const FrameWindow& area, int 
       total = _mm_add_epi64(total, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
     if (i < bytes)
-      total = _mm_add_epi64(
-          total, _mm_sad_epu8(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), mask),
-                              _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), mask)));
+      total =
+          _mm_add_epi64(total,
+                        _mm_sad_epu8(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), mask),
+                                     _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), mask)));
     sum += static_cast<std::uint32_t>(_mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_srli_si128(total, 8)));
     if (sum >= bound) return sum;
   }
@@ -173,7 +174,8 @@ void Follow(const TTGAFile& sheet, int frames, int from, int step, const TrackSe
     s.Frame = frame;
     s.Previous = result.Points[static_cast<std::size_t>(frame)];
     s.Mismatch = MeanDifference(patch, area, x, y, best);
-    const TPoint moved{SaturatedInt32(std::int64_t(point.X) + found.dx), SaturatedInt32(std::int64_t(point.Y) + found.dy)};
+    const TPoint moved{SaturatedInt32(std::int64_t(point.X) + found.dx),
+                       SaturatedInt32(std::int64_t(point.Y) + found.dy)};
     next.Take(sheet, frame, std::int64_t(moved.X) - half, std::int64_t(moved.Y) - half, side);
     // A match with nothing in it is no hand, however little the patch held that it differs from.
     if (s.Mismatch > settings.Threshold || next.Empty()) {
@@ -286,8 +288,9 @@ TrackResult PointsFromMarker(const TTGAFile& marker, int sheetWidth, int sheetHe
     seeThrough = std::any_of(row, row + marker.Width, [](const TGAPixel& p) { return p.Alpha < 128; });
   }
   if (!seeThrough) {
-    result.Error = "the marker picture has no transparent pixels: draw the markers on a transparent layer of their "
-                   "own and save it as a 32-bit TGA with alpha";
+    result.Error =
+        "the marker picture has no transparent pixels: draw the markers on a transparent layer of their "
+        "own and save it as a 32-bit TGA with alpha";
     result.Failure = TrackFailure::MarkerOpaque;
     return result;
   }
@@ -349,18 +352,16 @@ std::vector<std::string> ReportLines(const TrackResult& result) {
     switch (s.Status) {
       case TrackStatus::Set:
         line += PointText(s.Point);
-        if (s.Frame == result.Start) line += " (start)";
-        else if (s.Point != s.Previous) line += " (was " + PointText(s.Previous) + ")";
+        if (s.Frame == result.Start)
+          line += " (start)";
+        else if (s.Point != s.Previous)
+          line += " (was " + PointText(s.Previous) + ")";
         break;
       case TrackStatus::Lost:
         line += "lost (mismatch " + OneDecimal(s.Mismatch) + "), stopped here; " + PointText(s.Point) + " kept";
         break;
-      case TrackStatus::NoMarker:
-        line += "no marker, " + PointText(s.Point) + " kept";
-        break;
-      case TrackStatus::Several:
-        line += "several markers, " + PointText(s.Point) + " kept";
-        break;
+      case TrackStatus::NoMarker: line += "no marker, " + PointText(s.Point) + " kept"; break;
+      case TrackStatus::Several: line += "several markers, " + PointText(s.Point) + " kept"; break;
     }
     lines.push_back(std::move(line));
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/TGA.h"
 #include "model/Model.h"
+#include "raster/TGA.h"
 
 namespace vesmer {
 
@@ -48,9 +48,9 @@ enum class TrackStatus {
 struct TrackStep {
   int Frame = 0;
   TrackStatus Status = TrackStatus::Set;
-  TPoint Point;             // the point set, or the point kept
-  TPoint Previous;          // the frame's point before (0:0 where the list had none)
-  double Mismatch = 0.0;    // following the hand: the match's mean difference
+  TPoint Point;           // the point set, or the point kept
+  TPoint Previous;        // the frame's point before (0:0 where the list had none)
+  double Mismatch = 0.0;  // following the hand: the match's mean difference
 };
 
 // What an Error is about, for a caller that words it in its own language.
@@ -63,18 +63,18 @@ enum class TrackFailure {
   BadSettings,
   NothingToFollow,  // every pixel around the start point is clear
   MarkerNotLoaded,
-  MarkerSize,       // the marker picture is not of the sheet's size
-  MarkerOpaque,     // the marker picture has no transparent pixel
+  MarkerSize,    // the marker picture is not of the sheet's size
+  MarkerOpaque,  // the marker picture has no transparent pixel
 };
 
 struct TrackResult {
-  PointList Points;               // the whole list afterwards, at least `frames` long
-  std::vector<TrackStep> Steps;   // the frames visited, in the order visited
-  int Start = -1;                 // following the hand: the frame followed from (its step is Set, first)
-  int StoppedAt = -1;             // the first frame where tracking stopped (Lost), -1 when none
-  std::string Error;              // non-empty: nothing was done, and why (a message for the user)
+  PointList Points;                           // the whole list afterwards, at least `frames` long
+  std::vector<TrackStep> Steps;               // the frames visited, in the order visited
+  int Start = -1;                             // following the hand: the frame followed from (its step is Set, first)
+  int StoppedAt = -1;                         // the first frame where tracking stopped (Lost), -1 when none
+  std::string Error;                          // non-empty: nothing was done, and why (a message for the user)
   TrackFailure Failure = TrackFailure::None;  // set with Error
-  bool Changed() const;           // some frame was set to a point other than its old one
+  bool Changed() const;                       // some frame was set to a point other than its old one
 };
 
 // Follows the hand from frame `start`'s point through every following frame of the sheet (and, with

@@ -1,21 +1,21 @@
 #include "ui/Dialogs.h"
 
 #include <QColorDialog>
-#include <QDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QSpinBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStringList>
+#include <QVBoxLayout>
 
 
 namespace vesmer::ui {
@@ -68,8 +68,9 @@ DialogTexts DialogTexts::From(const TextLookup& lookup) {
   t.ProblemsHeader = text("ProblemsHeader", "Найдены проблемы (двойной щелчок переходит к месту):");
   t.ProblemsBack = text("ProblemsBack", "Вернуться");
   t.ProblemsPackAnyway = text("ProblemsPackAnyway", "Всё равно запаковать");
-  t.CarryIntro = text("CarryIntro", "Файл описания хранит только имена файлов, поэтому картинки и звуки должны "
-                                    "лежать рядом с ним. Из новой папки не найдутся:");
+  t.CarryIntro = text("CarryIntro",
+                      "Файл описания хранит только имена файлов, поэтому картинки и звуки должны "
+                      "лежать рядом с ним. Из новой папки не найдутся:");
   t.CarryQuestion = text("CarryQuestion", "Скопировать их туда?");
   t.CarryCopy = text("CarryCopy", "Скопировать");
   t.CarrySaveAnyway = text("CarrySaveAnyway", "Сохранить так");
@@ -85,9 +86,10 @@ DialogTexts DialogTexts::From(const TextLookup& lookup) {
 }
 
 QStringList DialogTexts::All() const {
-  return {SaveChanges, ProblemsTitle, ProblemsHeader, ProblemsBack, ProblemsPackAnyway, CarryIntro,
-          CarryQuestion, CarryCopy, CarrySaveAnyway, OffsetWeapon, OffsetX, OffsetY,
-          TrackTitle, TrackPatch, TrackRadius, TrackThreshold, TrackPixels};
+  return {SaveChanges,    ProblemsTitle, ProblemsHeader, ProblemsBack,    ProblemsPackAnyway,
+          CarryIntro,     CarryQuestion, CarryCopy,      CarrySaveAnyway, OffsetWeapon,
+          OffsetX,        OffsetY,       TrackTitle,     TrackPatch,      TrackRadius,
+          TrackThreshold, TrackPixels};
 }
 
 std::optional<QString> QtDialogs::Run(const FileDialogSpec& dialog, bool save) {
@@ -137,10 +139,9 @@ void QtDialogs::ShowMessage(const QString& text) {
 namespace vesmer::ui {
 
 IDialogs::SaveChoice QtDialogs::AskSaveChanges() {
-  const auto answer = QMessageBox::question(parent_, QCoreApplication::applicationName(),
-                                            Texts().SaveChanges,
-                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                            QMessageBox::Save);
+  const auto answer =
+      QMessageBox::question(parent_, QCoreApplication::applicationName(), Texts().SaveChanges,
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (answer == QMessageBox::Save) return SaveChoice::Save;
   if (answer == QMessageBox::Discard) return SaveChoice::Discard;
   return SaveChoice::Cancel;

@@ -17,10 +17,10 @@ namespace vesmer::ui {
 
 // What a file dialog of the window is: its component name and the settings of its design.
 struct FileDialogSpec {
-  QString Name;        // odTXT, sdQVPAK, ...
-  std::string Filter;  // "TXT|*.txt", "JPG, BMP|*.jpg;*.bmp|All|*.*"
+  QString Name;            // odTXT, sdQVPAK, ...
+  std::string Filter;      // "TXT|*.txt", "JPG, BMP|*.jpg;*.bmp|All|*.*"
   std::string DefaultExt;  // "*.txt", or "" for none
-  QString FileName;    // the path chosen last through this dialog ("" before the first choice)
+  QString FileName;        // the path chosen last through this dialog ("" before the first choice)
 };
 
 class IDialogs {

@@ -12,14 +12,23 @@ namespace vesmer::ui {
 // One change of the document, with the indices of what changed.
 struct DocumentChange {
   enum class What {
-    Name, Author, Description,  // the header's texts
-    FlagPoint, FlagAngle,
+    Name,
+    Author,
+    Description,  // the header's texts
+    FlagPoint,
+    FlagAngle,
     Point,   // one grip point (Animation, Weapon, Frame)
     Points,  // point lists of an animation (Animation; Weapon -1: every weapon kind's)
-    Sheet, Mask, Delay, PlaybackOrder,  // an animation's (Animation)
-    Sounds,  // a whole sound list (Pain); Index: the row to show selected
-    Sound,   // one entry of a sound list (Pain, Index)
-    GibsPicture, GibsMask, GibsCount, GibsOnce,
+    Sheet,
+    Mask,
+    Delay,
+    PlaybackOrder,  // an animation's (Animation)
+    Sounds,         // a whole sound list (Pain); Index: the row to show selected
+    Sound,          // one entry of a sound list (Pain, Index)
+    GibsPicture,
+    GibsMask,
+    GibsCount,
+    GibsOnce,
   };
   What Kind;
   int Animation = -1;

@@ -3,33 +3,33 @@
 #include "ui/tools/GripPointTool.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
-#include <QUndoStack>
-#include <QUrl>
 #include <QShowEvent>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUndoStack>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <new>
 
+#include "background/QtBitmap.h"
 #include "model/ModelDescription.h"
 #include "platform/Cp1251.h"
 #include "platform/Messages.h"
-#include "background/QtBitmap.h"
-#include "ui/QtLanguage.h"
 #include "platform/Paths.h"
 #include "preview/Compose.h"
 #include "preview/Playback.h"
+#include "ui/QtLanguage.h"
 #include "ui/vesmeru_internal.h"
 
 using namespace vesmer;
@@ -76,8 +76,9 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   if (dialogs) {
     dialogs_ = dialogs;
   } else {
-    ownDialogs_ = std::make_unique<ui::QtDialogs>(
-        this, [this](const char* key, const char* russian) { return Message(key, russian); });
+    ownDialogs_ = std::make_unique<ui::QtDialogs>(this, [this](const char* key, const char* russian) {
+      return Message(key, russian);
+    });
     dialogs_ = ownDialogs_.get();
   }
   if (cataloguePath.isEmpty()) {
@@ -274,8 +275,8 @@ void TForm1::FormShow() {
 void TForm1::FormCreate() {
   if (!progress_ || initialised_) return;
   initialised_ = true;
-  random_.seed(static_cast<std::mt19937::result_type>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  random_.seed(
+      static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 
   PreviewCanvas = Canvas(kFrameSide, kFrameSide, kFuchsia);
   Image->SetCanvas(&PreviewCanvas);
@@ -397,8 +398,9 @@ void TForm1::dropEvent(QDropEvent* event) {
   RunEvent([this, path, at] {
     if (QString::fromStdString(path).endsWith(".tga", Qt::CaseInsensitive)) {
       if (!DropPicture(path, at))
-        Dialogs().ShowMessage(Message("DropPictureWhere", "Картинку «%1» можно бросить на панель свойств анимации "
-                                                          "(лист или маска) или на панель кусков.")
+        Dialogs().ShowMessage(Message("DropPictureWhere",
+                                      "Картинку «%1» можно бросить на панель свойств анимации "
+                                      "(лист или маска) или на панель кусков.")
                                   .arg(ToQt(FileNamePart(path))));
       return;
     }
@@ -458,10 +460,8 @@ bool TForm1::MayDropModel() {
     case ui::IDialogs::SaveChoice::Save:
       SaveModel();
       return !Modified();  // a cancelled or failed save keeps the edits and the window
-    case ui::IDialogs::SaveChoice::Discard:
-      return true;
-    case ui::IDialogs::SaveChoice::Cancel:
-      break;
+    case ui::IDialogs::SaveChoice::Discard: return true;
+    case ui::IDialogs::SaveChoice::Cancel: break;
   }
   return false;
 }
@@ -490,12 +490,13 @@ std::optional<std::string> TForm1::FromQt(const QString& text, bool fileName) {
   // lies in are the system's own and may use any script.
   const std::string written = fileName ? ResourceName(utf8) : utf8;
   if (FitsCp1251(written)) return utf8;
-  dialogs_->ShowMessage(
-      (fileName ? Message("FileNameNotCp1251", "Имя файла «%1» содержит символ «%2», которого нет в кодировке "
-                                               "Windows-1251: в файл описания модели его не записать. Текст не принят.")
-                : Message("TextNotCp1251", "Текст «%1» содержит символ «%2», которого нет в кодировке Windows-1251: "
-                                           "в файл описания модели его не записать. Текст не принят."))
-          .arg(ToQt(written), ToQt(FirstCharacterNotInCp1251(written))));
+  dialogs_->ShowMessage((fileName ? Message("FileNameNotCp1251",
+                                            "Имя файла «%1» содержит символ «%2», которого нет в кодировке "
+                                            "Windows-1251: в файл описания модели его не записать. Текст не принят.")
+                                  : Message("TextNotCp1251",
+                                            "Текст «%1» содержит символ «%2», которого нет в кодировке Windows-1251: "
+                                            "в файл описания модели его не записать. Текст не принят."))
+                            .arg(ToQt(written), ToQt(FirstCharacterNotInCp1251(written))));
   return std::nullopt;
 }
 
@@ -513,9 +514,7 @@ std::optional<std::string> TForm1::TakeFileName(TEdit* edit, const std::string& 
   return text;
 }
 
-bool TForm1::PictureExists(const std::string& name) const {
-  return Document.PictureExists(name);
-}
+bool TForm1::PictureExists(const std::string& name) const { return Document.PictureExists(name); }
 
 std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& field) {
   std::optional<std::string> text = FromQt(edit->Text());
@@ -610,4 +609,3 @@ void TForm1::acRedoClick() {
   LeaveFocusedEdit();  // a change made now drops the steps there were to redo, as any change does
   Editor.History().redo();
 }
-

@@ -14,13 +14,13 @@
 
 #include "catalogue/EditorCatalogue.h"
 #include "document/ModelDocument.h"
-#include "raster/Canvas.h"
-#include "raster/TGA.h"
 #include "model/Model.h"
 #include "platform/Progress.h"
 #include "preview/Compose.h"
 #include "preview/Pointing.h"
 #include "preview/PreviewState.h"
+#include "raster/Canvas.h"
+#include "raster/TGA.h"
 #include "track/GripTracking.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorDocument.h"
@@ -118,8 +118,8 @@ class TForm1 : public QMainWindow {
   // "Точки", and the item N15 "?".
   QMenu *N1, *N8;
   QMenu* RecentMenu = nullptr;  // "Последние файлы" in "Модель": the files opened or saved last
-  QMenu* mnView = nullptr;       // "Вид": display options
-  QMenu* mnPoints = nullptr;     // "Точки": the point tools
+  QMenu* mnView = nullptr;      // "Вид": display options
+  QMenu* mnPoints = nullptr;    // "Точки": the point tools
   QAction *acPointToNext = nullptr, *acPointToAll = nullptr, *acShiftPoints = nullptr, *acCopyWeaponPoints = nullptr;
   QAction* acOnionSkin = nullptr;  // the previous frame and the grip point's path on the preview
   // Grip points found instead of placed (in "Точки"), and the option to give them to every weapon.
@@ -386,7 +386,7 @@ class TForm1 : public QMainWindow {
   void LeaveFocusedEdit();
   // Runs the step (its redo) and keeps it for undo.
   void Push(QUndoCommand* step);
-  unsigned long long focusTime_ = 0;  // counts the focus's moves
+  unsigned long long focusTime_ = 0;      // counts the focus's moves
   const QWidget* focusedSpin_ = nullptr;  // the spin edit of this window with the focus, if any
   QMetaObject::Connection focusWatch_;
 

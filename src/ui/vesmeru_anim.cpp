@@ -71,8 +71,9 @@ void TForm1::SheetEdited(bool mask) {
     const int frames = FitFramesToSheet(sheet.Width, after.Frames, after.Points);
     if (frames > kMaxFrames) {
       edit->SetText(ToQt(field));
-      Dialogs().ShowMessage(Message("SheetTooManyFrames", "Лист «%1» шириной %2 пикселей содержит %3 кадров, а в "
-                                                          "анимации их может быть не больше %4. Лист не принят.")
+      Dialogs().ShowMessage(Message("SheetTooManyFrames",
+                                    "Лист «%1» шириной %2 пикселей содержит %3 кадров, а в "
+                                    "анимации их может быть не больше %4. Лист не принят.")
                                 .arg(ToQt(*name))
                                 .arg(sheet.Width)
                                 .arg(frames)
@@ -128,7 +129,9 @@ void TForm1::edAnimFileKeyPress(QChar key) {
   edAnimFile->setModified(true);  // Enter asks for the name, the same one included
   edAnimFileExit();
 }
-void TForm1::sbAnimFileOpenClick() { OpenIntoEdit(edAnimFile, [this] { edAnimFileExit(); }); }
+void TForm1::sbAnimFileOpenClick() {
+  OpenIntoEdit(edAnimFile, [this] { edAnimFileExit(); });
+}
 
 void TForm1::edAnimMaskExit() { SheetEdited(true); }
 void TForm1::edAnimMaskKeyPress(QChar key) {
@@ -136,7 +139,9 @@ void TForm1::edAnimMaskKeyPress(QChar key) {
   edAnimMask->setModified(true);
   edAnimMaskExit();
 }
-void TForm1::sbAnimMaskOpenClick() { OpenIntoEdit(edAnimMask, [this] { edAnimMaskExit(); }); }
+void TForm1::sbAnimMaskOpenClick() {
+  OpenIntoEdit(edAnimMask, [this] { edAnimMaskExit(); });
+}
 
 // ---------------------------------------------------------------------------------------------
 // Delay

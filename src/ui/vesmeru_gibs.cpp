@@ -45,8 +45,12 @@ void TForm1::ShowGibsOnce() {
 
 void TForm1::edGibsFileExit() { GibsPictureEdited(false); }
 void TForm1::edGibsMaskExit() { GibsPictureEdited(true); }
-void TForm1::sbGibsFileOpenClick() { OpenIntoEdit(edGibsFile, [this] { edGibsFileExit(); }); }
-void TForm1::sbGibsMaskOpenClick() { OpenIntoEdit(edGibsMask, [this] { edGibsMaskExit(); }); }
+void TForm1::sbGibsFileOpenClick() {
+  OpenIntoEdit(edGibsFile, [this] { edGibsFileExit(); });
+}
+void TForm1::sbGibsMaskOpenClick() {
+  OpenIntoEdit(edGibsMask, [this] { edGibsMaskExit(); });
+}
 
 void TForm1::cbGibsOnceClick() {
   const std::int32_t after = cbGibsOnce->Checked() ? 0 : -1;

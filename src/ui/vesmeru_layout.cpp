@@ -2,14 +2,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUndoStack>
 #include <QScreen>
+#include <QUndoStack>
 #include <algorithm>
 
-#include "ui/vesmeru.h"
-#include "ui/vesmeru_internal.h"
 #include "ui/PanelStack.h"
 #include "ui/QtLanguage.h"
+#include "ui/vesmeru.h"
+#include "ui/vesmeru_internal.h"
 
 using namespace vesmer;
 
@@ -37,8 +37,8 @@ void TForm1::BuildControls() {
     l->setGeometry(x, y, std::max(w, l->sizeHint().width()), h);
     return l;
   };
-  auto speed = [this](QWidget* parent, const char* name, int x, int y, int w, int h, Glyph glyph,
-                      const char* hint, bool toggle = false) {
+  auto speed = [this](QWidget* parent, const char* name, int x, int y, int w, int h, Glyph glyph, const char* hint,
+                      bool toggle = false) {
     auto* b = Add(new TSpeedButton(parent, name, glyph));
     b->setGeometry(x, y, w, h);
     if (hint) SetHint(b, QString::fromUtf8(hint));
@@ -63,8 +63,8 @@ void TForm1::BuildControls() {
     c->setGeometry(x, y, w, h);
     return c;
   };
-  auto check = [this](QWidget* parent, const char* name, int x, int y, int w, int h, const char* caption,
-                      bool checked, bool wrap = false) {
+  auto check = [this](QWidget* parent, const char* name, int x, int y, int w, int h, const char* caption, bool checked,
+                      bool wrap = false) {
     auto* c = Add(new TCheckBox(parent, name, QString::fromUtf8(caption)));
     c->setGeometry(x, y, w, h);
     c->SetWordWrap(wrap);
@@ -141,7 +141,8 @@ void TForm1::BuildControls() {
   readOnlyLook(edAnimFrames);
   Label25 = label(pAnim, "Label25", 5, 104, 140, 13, "Задержка, 1 ед. = 1/60 сек.");
   cbBackAnim = check(pAnim, "cbBackAnim", 168, 104, 129, 33, "Нестандартный порядок анимации", false, true);
-  SetHint(cbBackAnim, QString::fromUtf8("Стандартный порядок: 1 кадр .. N кадр. Нестандартный: 1 кадр ... N кадр ... 1 кадр"));
+  SetHint(cbBackAnim,
+          QString::fromUtf8("Стандартный порядок: 1 кадр .. N кадр. Нестандартный: 1 кадр ... N кадр ... 1 кадр"));
   seAnimDelay = spin(pAnim, "seAnimDelay", 8, 120, 73, 22, 1, 60, 1);
   lbAnimDelay = label(pAnim, "lbAnimDelay", 88, 120, 57, 20, "= 0 мс.");
   {
@@ -260,7 +261,8 @@ void TForm1::BuildMenu() {
   N2 = item(N1, "N2", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { sbMSaveClick(); });
   N5 = item(N1, "N5", "Сохранить и запаковать", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S),
             [this] { sbSaveQVPAKClick(); });
-  acExport = item(N1, "acExport", "Экспорт анимации...", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { acExportClick(); });
+  acExport =
+      item(N1, "acExport", "Экспорт анимации...", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { acExportClick(); });
   // The description files opened or saved last, newest first.
   RecentMenu = N1->addMenu(QString::fromUtf8("Последние файлы"));
   RecentMenu->setObjectName("RecentMenu");
@@ -305,8 +307,8 @@ void TForm1::BuildMenu() {
   mnView = bar->addMenu(QString::fromUtf8("Вид"));
   mnView->setObjectName("mnView");
   mnView->menuAction()->setObjectName("mnView");
-  acOnionSkin = item(mnView, "acOnionSkin", "Луковая кожа: предыдущий кадр и путь точки", QKeySequence(Qt::CTRL | Qt::Key_L),
-                     [this] { RedrawPreview(); });
+  acOnionSkin = item(mnView, "acOnionSkin", "Луковая кожа: предыдущий кадр и путь точки",
+                     QKeySequence(Qt::CTRL | Qt::Key_L), [this] { RedrawPreview(); });
   acOnionSkin->setCheckable(true);
 
   // Point tools for the shown animation and weapon; each is one step of the history.
@@ -331,8 +333,7 @@ void TForm1::BuildMenu() {
   acTrackAllWeapons = item(mnPoints, "acTrackAllWeapons", "Найденные точки — всем оружиям", QKeySequence(), nullptr);
   acTrackAllWeapons->setCheckable(true);
   acTrackAllWeapons->setChecked(ui::EditorSettings().value("trackAllWeapons", false).toBool());
-  connect(acTrackAllWeapons, &QAction::toggled, this,
-          [this](bool on) { StoreSetting("trackAllWeapons", on); });
+  connect(acTrackAllWeapons, &QAction::toggled, this, [this](bool on) { StoreSetting("trackAllWeapons", on); });
   acTrackSettings = item(mnPoints, "acTrackSettings", "Настройки слежения за рукой...", QKeySequence(),
                          [this] { acTrackSettingsClick(); });
   TrackOptions = ui::ReadTrackSettings();
@@ -405,4 +406,3 @@ void TForm1::KeepOnScreen() {
   if (frame.left() + dx < area.left()) dx = area.left() - frame.left();
   if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
 }
-

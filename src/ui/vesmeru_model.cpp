@@ -135,12 +135,9 @@ bool TForm1::CarryResources(const std::string& folder) {
   for (const TCarriedResource& c : carried)
     lines << ToQt(InterfaceWording(Catalogue, c.LabelWords)) + ": " + ToQt(c.Source);
   switch (Dialogs().AskCarryResources(lines)) {
-    case ui::IDialogs::CarryChoice::Cancel:
-      return false;
-    case ui::IDialogs::CarryChoice::SaveAnyway:
-      return true;
-    case ui::IDialogs::CarryChoice::Copy:
-      break;
+    case ui::IDialogs::CarryChoice::Cancel: return false;
+    case ui::IDialogs::CarryChoice::SaveAnyway: return true;
+    case ui::IDialogs::CarryChoice::Copy: break;
   }
   std::vector<std::string> sources;
   for (const TCarriedResource& c : carried) sources.push_back(c.Source);
@@ -210,4 +207,3 @@ void TForm1::seFlagAngleChange() {
   const std::int32_t after = static_cast<std::int32_t>(seFlagAngle->Value());
   if (after != Model.FlagAngle) Push(new ui::FlagAngleCommand(Editor, Model.FlagAngle, after));
 }
-

@@ -37,8 +37,9 @@ void TForm1::N15Click() {
                  Message("AboutCredit", "Vesmer %1: сделано командой разработчиков Vesmer, 2026").arg(VESMER_VERSION);
   // Started without a catalogue, the editor knows no animation or weapon kinds: the box says why.
   if (!CatalogueFound())
-    text += "\n\r\n\r" + Message("AboutNoCatalogue", "Внимание: каталог не найден (%1), виды анимаций и оружия "
-                                                     "неизвестны.")
+    text += "\n\r\n\r" + Message("AboutNoCatalogue",
+                                 "Внимание: каталог не найден (%1), виды анимаций и оружия "
+                                 "неизвестны.")
                              .arg(ToQt(CataloguePath()));
   Dialogs().ShowMessage(text);
 }

@@ -71,8 +71,9 @@ void TForm1::sbAnimOnOffClick() {
   // Disabling the focused control would make Qt hand the focus to the next control (the gibs name
   // edit, where typing would then edit it): the window itself takes the keyboard instead.
   const std::initializer_list<QWidget*> stopped{edAnimFile, edAnimMask, seAnimDelay, cbBackAnim,
-                                                seFrame, seWeapX, seWeapY, sbWeapPick};
-  if (QWidget* focus = QApplication::focusWidget(); focus && std::find(stopped.begin(), stopped.end(), focus) != stopped.end())
+                                                seFrame,    seWeapX,    seWeapY,     sbWeapPick};
+  if (QWidget* focus = QApplication::focusWidget();
+      focus && std::find(stopped.begin(), stopped.end(), focus) != stopped.end())
     setFocus(Qt::OtherFocusReason);
   edAnimFile->setEnabled(false);
   edAnimMask->setEnabled(false);
@@ -194,9 +195,7 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
     case Qt::Key_End:
     case Qt::Key_Home:
     case Qt::Key_Insert:
-    case Qt::Key_Delete:
-      WalkTo(key);
-      break;
+    case Qt::Key_Delete: WalkTo(key); break;
     case Qt::Key_Left: nudge(Nudge::Left); break;
     case Qt::Key_Up: nudge(Nudge::Up); break;
     case Qt::Key_Right: nudge(Nudge::Right); break;
@@ -299,8 +298,8 @@ void TForm1::acShiftPointsClick() {
   if (!a || Preview.CurrentWeapon < 0) return;
   const auto offset = Dialogs().AskPointOffset(Message("ShiftPointsTitle", "Сдвинуть точки всех кадров"), {});
   if (!offset) return;
-  ApplyPointTool("Сдвиг точек", ShiftEveryFrame(a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)],
-                                                offset->Dx, offset->Dy));
+  ApplyPointTool("Сдвиг точек",
+                 ShiftEveryFrame(a->Points[static_cast<std::size_t>(Preview.CurrentWeapon)], offset->Dx, offset->Dy));
 }
 
 void TForm1::acCopyWeaponPointsClick() {
@@ -310,7 +309,6 @@ void TForm1::acCopyWeaponPointsClick() {
   for (const WeaponKind& k : Catalogue.WeaponKinds) weapons << ToQt(k.Name);
   const auto offset = Dialogs().AskPointOffset(Message("CopyPointsTitle", "Точки другого оружия"), weapons);
   if (!offset || offset->Weapon < 0 || offset->Weapon >= static_cast<int>(a->Points.size())) return;
-  ApplyPointTool("Точки другого оружия",
-                 CopyWithOffset(a->Points[static_cast<std::size_t>(offset->Weapon)], EffectiveFrames(*a), offset->Dx,
-                                offset->Dy));
+  ApplyPointTool("Точки другого оружия", CopyWithOffset(a->Points[static_cast<std::size_t>(offset->Weapon)],
+                                                        EffectiveFrames(*a), offset->Dx, offset->Dy));
 }

@@ -49,22 +49,20 @@ QString FailureText(const EditorCatalogue& catalogue, const TrackResult& r, cons
     return QString::fromStdString(catalogue.MessageText(key, russian));
   };
   switch (r.Failure) {
-    case TrackFailure::SheetNotLoaded:
-      return text("TrackNoSheet", "Лист анимации не загружен: руку искать негде.");
-    case TrackFailure::NoFrames:
-      return text("TrackNoFrames", "В анимации нет кадров.");
+    case TrackFailure::SheetNotLoaded: return text("TrackNoSheet", "Лист анимации не загружен: руку искать негде.");
+    case TrackFailure::NoFrames: return text("TrackNoFrames", "В анимации нет кадров.");
     case TrackFailure::SheetTooNarrow:
       return text("TrackSheetNarrow", "Лист анимации шириной %1 пикселей уже, чем %2 кадров по 64 пикселя.")
           .arg(sheet.Width)
           .arg(frames);
     case TrackFailure::NothingToFollow:
-      return text("TrackNothingToFollow", "Вокруг точки %1:%2 кадра %3 нет ничего, за чем следить: все пиксели там "
-                                          "прозрачны. Поставьте точку на руку и повторите.")
+      return text("TrackNothingToFollow",
+                  "Вокруг точки %1:%2 кадра %3 нет ничего, за чем следить: все пиксели там "
+                  "прозрачны. Поставьте точку на руку и повторите.")
           .arg(origin.X)
           .arg(origin.Y)
           .arg(start);
-    case TrackFailure::MarkerNotLoaded:
-      return text("MarkerNotLoaded", "Картинка-маркер не загружена.");
+    case TrackFailure::MarkerNotLoaded: return text("MarkerNotLoaded", "Картинка-маркер не загружена.");
     case TrackFailure::MarkerSize:
       return text("MarkerSize",
                   "Картинка-маркер размером %1 x %2, а лист анимации %3 x %4: маркер должен быть размером с лист.")
@@ -73,14 +71,14 @@ QString FailureText(const EditorCatalogue& catalogue, const TrackResult& r, cons
           .arg(sheet.Width)
           .arg(sheet.Height);
     case TrackFailure::MarkerOpaque:
-      return text("MarkerOpaque", "В картинке-маркере нет прозрачных пикселей: нарисуйте метки на отдельном "
-                                  "прозрачном слое и сохраните его как 32-битный TGA с альфа-каналом.");
+      return text("MarkerOpaque",
+                  "В картинке-маркере нет прозрачных пикселей: нарисуйте метки на отдельном "
+                  "прозрачном слое и сохраните его как 32-битный TGA с альфа-каналом.");
     case TrackFailure::BadSettings:
       return text("TrackSettingsRange",
                   "Настройки слежения за рукой вне допустимых пределов: исправьте их в меню «Точки».");
     case TrackFailure::StartOutside:
-    case TrackFailure::None:
-      break;
+    case TrackFailure::None: break;
   }
   return TForm1::ToQt(r.Error);
 }
@@ -108,7 +106,8 @@ const TTGAFile* TForm1::TrackedSheet() {
 void TForm1::ApplyTracked(const char* what, const TrackResult& result) {
   const TModelAnimation* a = CurrentAnimation(Model, Preview);
   std::vector<PointList> after = ApplyFound(*a, Preview.CurrentWeapon, acTrackAllWeapons->isChecked(), result);
-  if (after != a->Points) Push(new ui::AnimationPointsCommand(Editor, what, Preview.CurrentAnimation, a->Points, std::move(after)));
+  if (after != a->Points)
+    Push(new ui::AnimationPointsCommand(Editor, what, Preview.CurrentAnimation, a->Points, std::move(after)));
 }
 
 void TForm1::acFollowHandClick(bool alsoBackward) {
@@ -138,14 +137,16 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
                 .arg(acTrackAllWeapons->isChecked() ? Message("TrackAllWeapons", ", всем оружиям") : QString());
   for (const TrackStep& s : result.Steps)
     if (s.Status == TrackStatus::Lost)
-      report += "\n" + Message("TrackLost", "Остановлено на кадре %1: рука там не найдена (различие %2 при пороге %3), "
-                                            "его точка и точки за ним не изменены.")
-                    .arg(s.Frame)
-                    .arg(s.Mismatch, 0, 'f', 1)
-                    .arg(TrackOptions.Threshold, 0, 'f', 1);
+      report += "\n" + Message("TrackLost",
+                               "Остановлено на кадре %1: рука там не найдена (различие %2 при пороге %3), "
+                               "его точка и точки за ним не изменены.")
+                           .arg(s.Frame)
+                           .arg(s.Mismatch, 0, 'f', 1)
+                           .arg(TrackOptions.Threshold, 0, 'f', 1);
   if (result.StoppedAt >= 0)
-    report += "\n" + Message("TrackStoppedAt", "Кадр %1 выбран: поставьте точку вручную и продолжите с него.")
-                         .arg(result.StoppedAt);
+    report +=
+        "\n" +
+        Message("TrackStoppedAt", "Кадр %1 выбран: поставьте точку вручную и продолжите с него.").arg(result.StoppedAt);
   Dialogs().ShowMessage(report);
   if (result.StoppedAt >= 0) GoTo({anim, weapon, result.StoppedAt});
 }
@@ -170,8 +171,8 @@ void TForm1::acMarkerPointsClick() {
     return;
   }
   const int frames = EffectiveFrames(a);
-  const TrackResult result =
-      PointsFromMarker(marker, sheet->Width, sheet->Height, frames, a.Points[static_cast<std::size_t>(Preview.CurrentWeapon)]);
+  const TrackResult result = PointsFromMarker(marker, sheet->Width, sheet->Height, frames,
+                                              a.Points[static_cast<std::size_t>(Preview.CurrentWeapon)]);
   if (!result.Error.empty()) {
     Dialogs().ShowMessage(FailureText(Catalogue, result, *sheet, frames, {}, 0, &marker));
     return;
@@ -185,8 +186,9 @@ void TForm1::acMarkerPointsClick() {
   if (const QString missing = FramesWith(result, TrackStatus::NoMarker); !missing.isEmpty())
     report += "\n" + Message("MarkerMissing", "Без маркера, точки не изменены: кадры %1.").arg(missing);
   if (const QString several = FramesWith(result, TrackStatus::Several); !several.isEmpty())
-    report += "\n" + Message("MarkerSeveral", "Метки слишком далеко друг от друга для одного маркера, точки не "
-                                              "изменены: кадры %1.")
+    report += "\n" + Message("MarkerSeveral",
+                             "Метки слишком далеко друг от друга для одного маркера, точки не "
+                             "изменены: кадры %1.")
                          .arg(several);
   Dialogs().ShowMessage(report);
 }
@@ -231,7 +233,9 @@ void TForm1::acExportClick() {
                          : !ModelFolder.empty()       ? QDir(ToQt(ModelFolder)).absolutePath()
                                                       : QDir::currentPath();
   const QString ext = sdExport.FileName.endsWith(".png", Qt::CaseInsensitive) ? ".png" : ".gif";
-  sdExport.FileName = folder + '/' + ToQt(Catalogue.AnimationKinds[static_cast<std::size_t>(Preview.CurrentAnimation)].ID).toLower() + ext;
+  sdExport.FileName = folder + '/' +
+                      ToQt(Catalogue.AnimationKinds[static_cast<std::size_t>(Preview.CurrentAnimation)].ID).toLower() +
+                      ext;
   const std::optional<std::string> path = ChooseFile(sdExport, true);
   if (!path) return;
   const std::optional<ExportFormat> format = ExportFormatOf(*path);
@@ -251,8 +255,9 @@ void TForm1::acExportClick() {
     return ExportAnimation(Catalogue, Model, pictures, options, *format);
   }();
   if (result.TooLarge) {
-    Dialogs().ShowMessage(Message("ExportTooLarge", "Анимация слишком велика для экспорта: %1. Уменьшите зум или "
-                                                    "включите фиксированный размер (64x64).")
+    Dialogs().ShowMessage(Message("ExportTooLarge",
+                                  "Анимация слишком велика для экспорта: %1. Уменьшите зум или "
+                                  "включите фиксированный размер (64x64).")
                               .arg(ToQt(result.Error)));
     return;
   }

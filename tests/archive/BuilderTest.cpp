@@ -69,7 +69,9 @@ TEST_F(Builder, AnEmptySourceIsTheEightByteStreamAndAnEmptyBuilderTheBareHeader)
   TWADEditor_1 b;
   ASSERT_TRUE(b.AddResource(Source("empty", ""), "E", false));
   b.SaveTo(out);
-  EXPECT_EQ(ReadFile(out), std::string("QVPAK\x01\x01\x00" "E\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0" "\x20\0\0\0\x08\0\0\0"
+  EXPECT_EQ(ReadFile(out), std::string("QVPAK\x01\x01\x00"
+                                       "E\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+                                       "\x20\0\0\0\x08\0\0\0"
                                        "\x78\xDA\x03\x00\x00\x00\x00\x01",
                                        8 + 24 + 8));
 }
@@ -105,7 +107,7 @@ TEST_F(Builder, StoresUtf8NamesAsWindows1251BytesCutAtSixteenOfThem) {
   TWADEditor_1 b;
   ASSERT_TRUE(b.AddSection("Текстуры"));
   ASSERT_TRUE(b.AddResource(Source("a", "a"), "Ґалка_ходьба_маска", false));  // 18 letters, 35 UTF-8 bytes
-  ASSERT_TRUE(b.AddResource(Source("b", "b"), "\xC2\x98", false));               // U+0098: the byte 0x98
+  ASSERT_TRUE(b.AddResource(Source("b", "b"), "\xC2\x98", false));            // U+0098: the byte 0x98
   b.SaveTo(dir.file("n.wad"));
   auto table = RawTable(ReadFile(dir.file("n.wad")));
   ASSERT_EQ(table.size(), 3u);

@@ -80,8 +80,9 @@ TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
   EXPECT_EQ(Run(description),
             (std::vector<std::string>{
                 "error: pain sound 2 \"scream\": not found (tried scream, scream.WAV, " + folder + "scream.WAV)",
-                "error: gibs picture " + folder + "gibs.TGA: the TGA reader refuses it: "
-                "Only True-Color (type 2) images supported!",
+                "error: gibs picture " + folder +
+                    "gibs.TGA: the TGA reader refuses it: "
+                    "Only True-Color (type 2) images supported!",
                 "warning: Stand sheet " + folder + "stand.TGA is 100 pixels wide, not a multiple of 64",
                 "warning: Stand: the frame count is 3 but the sheet holds 1 frames (100 pixels wide)",
                 "warning: Stand mask " + folder + "standm.TGA is 128 x 64, its picture " + folder +
@@ -104,11 +105,11 @@ TEST_F(Check, WithoutAModelFolderEachNameTriedIsListedOnce) {
 
 TEST_F(Check, MissingDescriptionAndMismatchedGibsMask) {
   WriteFile(folder + "gibsmask.tga", Tga(16, 16));
-  EXPECT_EQ(Run(""), (std::vector<std::string>{
-                         "error: model description file: none has been saved, so there is nothing to pack as MODEL",
-                         "warning: gibs mask " + folder + "gibsmask.TGA is 16 x 16, its picture " + folder +
-                             "gibs.TGA 32 x 16",
-                     }));
+  EXPECT_EQ(Run(""),
+            (std::vector<std::string>{
+                "error: model description file: none has been saved, so there is nothing to pack as MODEL",
+                "warning: gibs mask " + folder + "gibsmask.TGA is 16 x 16, its picture " + folder + "gibs.TGA 32 x 16",
+            }));
   EXPECT_EQ(Run(folder + "gone.txt"),
             (std::vector<std::string>{"error: model description file \"" + folder + "gone.txt\": not found",
                                       "warning: gibs mask " + folder + "gibsmask.TGA is 16 x 16, its picture " +
@@ -128,8 +129,8 @@ TEST_F(Check, AFolderOfAnyScriptIsFineButAResourceNameMustFitTheArchive) {
 }
 
 TEST_F(Check, WarnsOfTextsTheGameReadsOtherwise) {
-  WriteFile(description, "\xEF\xBB\xBF[Model]\r\nName=Bob\r\nauthor=" + std::string(2048, 'a') +
-                             "\r\ndescription=\"" + std::string(2047, 'd') + "\"\r\n");  // the quotes are not kept
+  WriteFile(description, "\xEF\xBB\xBF[Model]\r\nName=Bob\r\nauthor=" + std::string(2048, 'a') + "\r\ndescription=\"" +
+                             std::string(2047, 'd') + "\"\r\n");  // the quotes are not kept
   EXPECT_EQ(Run(description),
             (std::vector<std::string>{
                 "warning: model description file " + description +
@@ -148,10 +149,14 @@ TEST_F(Check, APointListPastWhatTheGameReadsNamesTheFirstFrameItReadsOtherwise) 
     int frames;
     std::vector<std::string> warnings;
   } cases[] = {
-      {"the cut falls inside a frame", far + "-100:100,7:7", 229,
+      {"the cut falls inside a frame",
+       far + "-100:100,7:7",
+       229,
        {"warning: Stand: pistol grip points take 2055 characters, more than the 2047 the game reads: from frame 228 "
         "on it reads other points (frame 228 as 0:-100, not -100:100; the frames after it as 0:0)"}},
-      {"the cut falls on a comma", far + "1:10,0:0,5:5", 230,
+      {"the cut falls on a comma",
+       far + "1:10,0:0,5:5",
+       230,
        {"warning: Stand: pistol grip points take 2055 characters, more than the 2047 the game reads: from frame 230 "
         "on it reads every point as 0:0"}},
       {"only 0:0 frames are past it", far + "1:10,0:0,0:0", 230, {}},
@@ -245,10 +250,9 @@ TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
     std::function<void()> setUp;
     bool saved = true;  // the description file was saved (else "")
   } cases[] = {
-      {"files missing, refused and of the wrong size, points outside the frame",
-       [&] { BreakManyThings(); }},
-      {"no description saved, a gibs mask of another size",
-       [&] { WriteFile(folder + "gibsmask.tga", Tga(16, 16)); }, false},
+      {"files missing, refused and of the wrong size, points outside the frame", [&] { BreakManyThings(); }},
+      {"no description saved, a gibs mask of another size", [&] { WriteFile(folder + "gibsmask.tga", Tga(16, 16)); },
+       false},
       {"a description file that is not there", [&] { description = folder + "gone.txt"; }},
       {"a resource name Windows-1251 cannot hold",
        [&] {

@@ -10,7 +10,7 @@
 namespace vesmer::testing {
 
 struct CraftedRecord {
-  std::string Name;  // at most 16 bytes
+  std::string Name;          // at most 16 bytes
   std::uint32_t Offset = 0;  // from the start of the data area; ignored for a section
   std::uint32_t Length = 0;  // 0: a section
 };

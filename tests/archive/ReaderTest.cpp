@@ -138,9 +138,15 @@ TEST(ReadArchive, RefusesResourcesThatShareBytes) {
       {"a tail and a head", {{"TEXT"}, {"A", 0, 10}, {"B", 5, 10}}, "share 5 byte(s) from offset ", 1, 2},
       {"one inside another", {{"A", 0, 20}, {"TEXT"}, {"B", 5, 5}}, "share 5 byte(s) from offset ", 0, 2},
       {"far apart in the table, the later one first in the file",
-       {{"A", 30, 10}, {"C", 0, 10}, {"S"}, {"D", 12, 8}, {"B", 35, 15}}, "share 5 byte(s) from offset ", 0, 4},
-      {"the lowest offset's overlap is named", {{"A", 40, 10}, {"B", 45, 2}, {"C", 0, 10}, {"D", 9, 2}},
-       "share 1 byte(s) from offset ", 2, 3},
+       {{"A", 30, 10}, {"C", 0, 10}, {"S"}, {"D", 12, 8}, {"B", 35, 15}},
+       "share 5 byte(s) from offset ",
+       0,
+       4},
+      {"the lowest offset's overlap is named",
+       {{"A", 40, 10}, {"B", 45, 2}, {"C", 0, 10}, {"D", 9, 2}},
+       "share 1 byte(s) from offset ",
+       2,
+       3},
       {"side by side", {{"TEXT"}, {"A", 0, 10}, {"B", 10, 10}, {"C", 20, 1}}, "", 0, 0},
       {"out of order, apart", {{"A", 20, 5}, {"B", 0, 20}, {"C", 25, 25}}, "", 0, 0},
       {"sections only", {{"TEXT"}, {"SOUNDS"}, {"TEXT"}}, "", 0, 0},
@@ -157,8 +163,8 @@ TEST(ReadArchive, RefusesResourcesThatShareBytes) {
     const auto& a = c.records[static_cast<std::size_t>(c.first)];
     const auto& b = c.records[static_cast<std::size_t>(c.second)];
     const std::size_t shared = 8 + 24 * c.records.size() + std::max(a.Offset, b.Offset);
-    EXPECT_EQ(said, "records " + std::to_string(c.first) + " (" + a.Name + ") and " + std::to_string(c.second) +
-                        " (" + b.Name + ") " + c.says + std::to_string(shared));
+    EXPECT_EQ(said, "records " + std::to_string(c.first) + " (" + a.Name + ") and " + std::to_string(c.second) + " (" +
+                        b.Name + ") " + c.says + std::to_string(shared));
   }
 
   // The most records there can be, all on one stream: refused from the table alone.
@@ -177,7 +183,9 @@ TEST(SafeEntryFileName, KeepsEveryNameInsideItsFolder) {
       {"A..B", "A__B"},
       {"/ABS", "_ABS"},
       {"C:\\WIN", "C__WIN"},
-      {"A\x01\x1F\x7F" "B", "A___B"},
+      {"A\x01\x1F\x7F"
+       "B",
+       "A___B"},
       {"A*?\"<>|B", "A______B"},
       {"NAME.", "NAME_"},
       {"Раз Ωμέγα 模型", "Раз Ωμέγα 模型"},

@@ -12,10 +12,10 @@ extern "C" {
 #include <jerror.h>
 }
 
-#include "raster/TGA.h"
 #include "background/Background.h"
 #include "background/JpegFiles.h"
 #include "background/QtBitmap.h"
+#include "raster/TGA.h"
 #include "support/CanvasPixels.h"
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
@@ -50,7 +50,9 @@ std::vector<std::uint8_t> Samples(J_COLOR_SPACE space) {
   return s;
 }
 
-std::string Jpeg(const JpegOptions& options = {}) { return EncodeJpeg(kWidth, kHeight, Samples(options.space), options); }
+std::string Jpeg(const JpegOptions& options = {}) {
+  return EncodeJpeg(kWidth, kHeight, Samples(options.space), options);
+}
 
 // A small canvas the loader must not touch when it refuses.
 Canvas Sentinel() {
@@ -87,12 +89,18 @@ TEST(BackgroundNames, ExtensionDecidesTgaByteForByte) {
     bool tga;
   };
   const Case cases[] = {
-      {"bg.tga", ".tga", true},        {"bg.", ".", true},
-      {"C:\\pics\\sky.tga", ".tga", true}, {".tga", ".tga", true},
-      {"bg.TGA", ".TGA", false},       {"bg.Tga", ".Tga", false},
-      {"bg.tga.jpg", ".jpg", false},   {"bg", "", false},
-      {"pics.tga/bg", "", false},      {"pics.tga\\bg", "", false},
-      {"pics/bg.jpeg", ".jpeg", false}, {"", "", false},
+      {"bg.tga", ".tga", true},
+      {"bg.", ".", true},
+      {"C:\\pics\\sky.tga", ".tga", true},
+      {".tga", ".tga", true},
+      {"bg.TGA", ".TGA", false},
+      {"bg.Tga", ".Tga", false},
+      {"bg.tga.jpg", ".jpg", false},
+      {"bg", "", false},
+      {"pics.tga/bg", "", false},
+      {"pics.tga\\bg", "", false},
+      {"pics/bg.jpeg", ".jpeg", false},
+      {"", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -357,7 +365,8 @@ TEST_F(BackgroundPicture, BitmapsOf24And32Bits) {
   ASSERT_EQ(canvas.Width(), 5);
   ASSERT_EQ(canvas.Height(), 3);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) ASSERT_EQ(testing::At(canvas, x, y), (BGR{200 - x - y, 100 + y, 10 * x})) << x << "," << y;
+    for (int x = 0; x < 5; ++x)
+      ASSERT_EQ(testing::At(canvas, x, y), (BGR{200 - x - y, 100 + y, 10 * x})) << x << "," << y;
 
   // The alpha channel is dropped, colour kept, even where the pixel is clear.
   canvas = Sentinel();
@@ -370,9 +379,9 @@ TEST_F(BackgroundPicture, BitmapsOf24And32Bits) {
     ASSERT_EQ(canvas.Width(), 3);
     ASSERT_EQ(canvas.Height(), 2);
     for (int i = 0; i < 6; ++i)
-      EXPECT_EQ(testing::At(canvas, i % 3, i / 3), testing::Of(RGBColour(std::uint8_t(pixels[i] >> 16),
-                                                                         std::uint8_t(pixels[i] >> 8),
-                                                                         std::uint8_t(pixels[i]))))
+      EXPECT_EQ(testing::At(canvas, i % 3, i / 3),
+                testing::Of(RGBColour(std::uint8_t(pixels[i] >> 16), std::uint8_t(pixels[i] >> 8),
+                                      std::uint8_t(pixels[i]))))
           << i;
   }
 }

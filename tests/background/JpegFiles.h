@@ -1,7 +1,7 @@
 #pragma once
 // JPEG files made with libjpeg's compressor, for the tests, the benchmark and the fuzz seeds.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,7 +38,8 @@ inline std::string EncodeJpeg(int width, int height, const std::vector<std::uint
   jpeg_set_defaults(&cinfo);  // CMYK is written with an Adobe marker: inverted inks, as Photoshop does
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   if (options.fullChroma)
-    for (int c = 0; c < cinfo.num_components; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    for (int c = 0; c < cinfo.num_components; ++c)
+      cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
   if (options.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   const std::size_t stride = static_cast<std::size_t>(width) * cinfo.input_components;

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "catalogue/EditorCatalogue.h"
-#include "platform/Messages.h"
 #include "model/ModelFixture.h"
+#include "platform/Messages.h"
 #include "support/TgaHeader.h"
 
 using namespace vesmer;
@@ -25,9 +25,7 @@ void ReadFrom(Read& r, const std::string& path, unsigned seed = 1) {
 }
 
 // A 1 x 1 32-bit picture.
-std::string TinyTga() {
-  return TgaHeader32(1, 1) + std::string("\x0A\x14\x1E\x28", 4);
-}
+std::string TinyTga() { return TgaHeader32(1, 1) + std::string("\x0A\x14\x1E\x28", 4); }
 
 class CurrentFolder {
  public:
@@ -123,7 +121,7 @@ TEST(Catalogue, WeaponSpritesComeFromTheCurrentFolderThenTheCataloguesFolder) {
   const std::string ini =
       "[General]\nWeapons=2\nSuffixN=2\nSuffix0=_a\nSuffix1=_b\n[Weapons]\nW1ID=pistol\nW2ID=rifle\n";
   WriteFile(dir.file("cat/vesmer.ini"), ini);
-  WriteFile(dir.file("cat/Weapons/rifle_b.tga"), TinyTga());   // only beside the catalogue
+  WriteFile(dir.file("cat/Weapons/rifle_b.tga"), TinyTga());    // only beside the catalogue
   WriteFile(dir.file("work/weapons/Pistol_A.TGA"), TinyTga());  // in the current folder, other case
   WriteFile(dir.file("cat/Weapons/pistol_a.tga"), "not a picture");
   std::filesystem::create_directories(dir.file("work"));
@@ -172,7 +170,8 @@ struct Said {
 // and the editor's start-up): it stays empty, the reason said once, the other sprites load.
 TEST(Catalogue, ASpriteThatCannotBeOpenedStaysEmptyAndTheReadingGoesOn) {
   TempDir dir;
-  WriteFile(dir.file("vesmer.ini"), "[General]\nWeapons=2\nPain=1\n[Weapons]\nW1ID=pistol\nW2ID=rifle\n[Pain]\nP1=Light\n");
+  WriteFile(dir.file("vesmer.ini"),
+            "[General]\nWeapons=2\nPain=1\n[Weapons]\nW1ID=pistol\nW2ID=rifle\n[Pain]\nP1=Light\n");
   WriteFile(dir.file("Weapons/rifle.tga"), TinyTga());
   const std::string locked = dir.file("Weapons/pistol.tga");
   if (::geteuid() != 0) {

@@ -1,10 +1,10 @@
 // vesmer-cli pack, check, list and extract, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -74,11 +74,11 @@ TEST_F(CliArchive, PackWritesAnArchiveThatAnyZlibInflatesToTheSourceFiles) {
   ToolResult r = Pack();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  ToolResult py = RunTool("python3", {"-c", kInflateEveryEntry, out, "MODEL=" + model, "OUCH=" + folder + "ouch.wav",
-                                      "OUCH2=" + folder + "OUCH2.WAV", "DEAD=" + folder + "dead.wav",
-                                      "GIBS=" + folder + "gibs.tga", "GIBSMASK=" + folder + "gibsm.tga",
-                                      "WALK=" + folder + "walk.tga", "WALKM=" + folder + "walkm.tga",
-                                      "DIE=" + folder + "Die.TGA", "DIEM=" + folder + "diem.tga"});
+  ToolResult py =
+      RunTool("python3", {"-c", kInflateEveryEntry, out, "MODEL=" + model, "OUCH=" + folder + "ouch.wav",
+                          "OUCH2=" + folder + "OUCH2.WAV", "DEAD=" + folder + "dead.wav", "GIBS=" + folder + "gibs.tga",
+                          "GIBSMASK=" + folder + "gibsm.tga", "WALK=" + folder + "walk.tga",
+                          "WALKM=" + folder + "walkm.tga", "DIE=" + folder + "Die.TGA", "DIEM=" + folder + "diem.tga"});
   EXPECT_EQ(py.status, 0) << py.err;
   EXPECT_EQ(py.out, "inflated 10\n");
 }
@@ -125,10 +125,11 @@ TEST_F(CliArchive, CheckListsErrorsAndWarningsAndExitsByThem) {
   WriteFile(folder + "walk.tga", Tga(100, 64, 6));
   ToolResult warn = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
   EXPECT_EQ(warn.status, 0);
-  EXPECT_EQ(warn.out, "warning: Walk sheet " + folder + "walk.TGA is 100 pixels wide, not a multiple of 64\n"
-                      "warning: Walk: the frame count is 2 but the sheet holds 1 frames (100 pixels wide)\n"
-                      "warning: Walk mask " + folder + "walkm.TGA is 128 x 64, its picture " + folder +
-                      "walk.TGA 100 x 64\n");
+  EXPECT_EQ(warn.out, "warning: Walk sheet " + folder +
+                          "walk.TGA is 100 pixels wide, not a multiple of 64\n"
+                          "warning: Walk: the frame count is 2 but the sheet holds 1 frames (100 pixels wide)\n"
+                          "warning: Walk mask " +
+                          folder + "walkm.TGA is 128 x 64, its picture " + folder + "walk.TGA 100 x 64\n");
   EXPECT_EQ(RunTool(VESMER_CLI, {"check", model, "--strict", "--catalogue", cat}).status, 1);
 
   fs::remove(folder + "dead.wav");
@@ -142,9 +143,10 @@ TEST_F(CliArchive, CheckWarnsOfWhatTheGameReadsOtherwiseThanTheFile) {
   std::string points;
   for (int f = 0; f < 255; ++f) points += (f ? "," : "") + std::string("-100:-100");
   // Old Mac line ends, a byte order mark and a list the game cuts: still the file's own sections.
-  WriteFile(model, "\xEF\xBB\xBF[Model]\rname=Test\r[Sound]\rpain1=ouch\rpain2=Ouch2\rdie1=dead\r[Gibs]\r"
-                   "Resource=gibs\rMask=gibsm\r[WalkAnim]\rresource=walk\rmask=walkm\rframes=2\r"
-                   "pistol_points=1:2,3:4\r[DieAnim]\rresource=die\rmask=diem\rframes=1\r");
+  WriteFile(model,
+            "\xEF\xBB\xBF[Model]\rname=Test\r[Sound]\rpain1=ouch\rpain2=Ouch2\rdie1=dead\r[Gibs]\r"
+            "Resource=gibs\rMask=gibsm\r[WalkAnim]\rresource=walk\rmask=walkm\rframes=2\r"
+            "pistol_points=1:2,3:4\r[DieAnim]\rresource=die\rmask=diem\rframes=1\r");
   ToolResult bom = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
   EXPECT_EQ(bom.status, 0) << bom.err;
   EXPECT_EQ(bom.out, "warning: model description file " + model +
@@ -172,7 +174,8 @@ TEST_F(CliArchive, ListPrintsTheRecordTableAsTextAndJson) {
   ToolResult text = RunTool(VESMER_CLI, {"list", out});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), static_cast<long>(table.size()));
-  EXPECT_NE(text.out.find("    0  section   TEXT                       0           0\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("    0  section   TEXT                       0           0\n"), std::string::npos)
+      << text.out;
   const std::string modelLine = "    1  resource  MODEL             " + QString("%1  %2  %3")
                                                                             .arg(table[1].Offset, 10)
                                                                             .arg(table[1].Length, 10)
@@ -190,8 +193,7 @@ TEST_F(CliArchive, ListPrintsTheRecordTableAsTextAndJson) {
     EXPECT_EQ(r.keys(), (QStringList{"index", "kind", "length", "name", "offset", "size"}));
     EXPECT_EQ(r["index"].toInt(), i);
     EXPECT_EQ(r["kind"].toString(), table[i].Length ? "resource" : "section");
-    EXPECT_EQ(r["name"].toString().toStdString() + std::string(16 - r["name"].toString().size(), '\0'),
-              table[i].Name);
+    EXPECT_EQ(r["name"].toString().toStdString() + std::string(16 - r["name"].toString().size(), '\0'), table[i].Name);
     EXPECT_EQ(r["offset"].toInteger(), table[i].Offset);
     EXPECT_EQ(r["length"].toInteger(), table[i].Length);
     EXPECT_EQ(r["size"].toInteger(), static_cast<qint64>(sizes[i])) << i;
@@ -246,8 +248,8 @@ TEST_F(CliArchive, ExtractWritesEveryResourceUnderSafeUniqueNames) {
       files.push_back(fs::relative(e.path(), dir.path()).string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"a", "b", "c", "into/TEXTURES/C__T_MP", "into/TEXTURES/WALK",
-                                             "into/TEXTURES/WALK-2", "into/___UP/_ETC_X", "into/___UP/__",
-                                             "out.wad", "vesmer.ini"}));
+                                             "into/TEXTURES/WALK-2", "into/___UP/_ETC_X", "into/___UP/__", "out.wad",
+                                             "vesmer.ini"}));
   EXPECT_EQ(ReadFile(into + "/TEXTURES/WALK"), "first");
   EXPECT_EQ(ReadFile(into + "/TEXTURES/WALK-2"), "third");
   EXPECT_EQ(ReadFile(into + "/___UP/_ETC_X"), "second");
@@ -265,10 +267,13 @@ TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
   const std::string cat = top + "/vesmer.ini";
   const std::string model = folder + "m.txt";
   // Windows-1251 bytes: the kind "Ход", the name "Герой", the sounds and sheets "ой", "шаг", "шаг_m".
-  WriteFile(cat, "[General]\nAnimations=1\nWeapons=1\n[Animations]\nA1ID=\xD5\xEE\xE4\nA1ShowWeapon=1\n"
-                 "[Weapons]\nW1ID=pistol\n");
-  WriteFile(model, "[Model]\nname=\xC3\xE5\xF0\xEE\xE9\n[Sound]\npain1=\xEE\xE9\n[Gibs]\nResource=gibs\nMask=gibsm\n"
-                   "[\xD5\xEE\xE4" "Anim]\nresource=\xF8\xE0\xE3\nmask=\xF8\xE0\xE3_m\nframes=1\npistol_points=1:2\n");
+  WriteFile(cat,
+            "[General]\nAnimations=1\nWeapons=1\n[Animations]\nA1ID=\xD5\xEE\xE4\nA1ShowWeapon=1\n"
+            "[Weapons]\nW1ID=pistol\n");
+  WriteFile(model,
+            "[Model]\nname=\xC3\xE5\xF0\xEE\xE9\n[Sound]\npain1=\xEE\xE9\n[Gibs]\nResource=gibs\nMask=gibsm\n"
+            "[\xD5\xEE\xE4"
+            "Anim]\nresource=\xF8\xE0\xE3\nmask=\xF8\xE0\xE3_m\nframes=1\npistol_points=1:2\n");
   WriteFile(folder + "ОЙ.WAV", Wav(1000));
   WriteFile(folder + "gibs.tga", Tga(32, 32, 4));
   WriteFile(folder + "gibsm.tga", Tga(32, 32, 5));
@@ -288,7 +293,9 @@ TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
   ToolResult resave = RunTool(VESMER_CLI, {"resave", model, folder + "again.txt", "--catalogue", cat});
   ASSERT_EQ(resave.status, 0) << resave.err;
   const std::string again = ReadFile(folder + "again.txt");
-  for (const char* bytes : {"name=\xC3\xE5\xF0\xEE\xE9\r\n", "pain1=\xEE\xE9\r\n", "[\xD5\xEE\xE4" "Anim]\r\nresource=\xF8\xE0\xE3\r\n",
+  for (const char* bytes : {"name=\xC3\xE5\xF0\xEE\xE9\r\n", "pain1=\xEE\xE9\r\n",
+                            "[\xD5\xEE\xE4"
+                            "Anim]\r\nresource=\xF8\xE0\xE3\r\n",
                             "mask=\xF8\xE0\xE3_M\r\n"})
     EXPECT_NE(again.find(bytes), std::string::npos) << bytes;
 
@@ -309,8 +316,11 @@ TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
   ToolResult render = RunTool(VESMER_CLI, {"render", model, "--out", top + "/frame.png", "--catalogue", cat,
                                            "--animation", "хОД", "--weapon", "PISTOL"});
   ASSERT_EQ(render.status, 0) << render.err;
-  WriteFile(folder + "bare.txt", "[\xD5\xEE\xE4" "Anim]\nresource=gone\nframes=1\n");
-  ASSERT_EQ(RunTool(VESMER_CLI, {"render", folder + "bare.txt", "--out", top + "/bare.png", "--catalogue", cat}).status, 0);
+  WriteFile(folder + "bare.txt",
+            "[\xD5\xEE\xE4"
+            "Anim]\nresource=gone\nframes=1\n");
+  ASSERT_EQ(RunTool(VESMER_CLI, {"render", folder + "bare.txt", "--out", top + "/bare.png", "--catalogue", cat}).status,
+            0);
   EXPECT_NE(ReadFile(top + "/frame.png"), ReadFile(top + "/bare.png"));
 
   ToolResult list = RunTool(VESMER_CLI, {"list", archive, "--json"});

@@ -1,7 +1,7 @@
 // vesmer-cli extract and list on archives a stranger made: links planted in the folder to unpack
 // into, streams that inflate to gigabytes, and what a failed extract leaves behind.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -179,11 +179,7 @@ TEST(CliExtract, AFailedExtractLeavesOnlyTheFilesItFinished) {
     const char* writtenBefore;
   };
   const std::vector<Case> cases = {
-      {"the first file fails in a new folder",
-       {{"BIG", "HUGE", huge}, {"A", "X", "x"}},
-       {},
-       {},
-       "no file written"},
+      {"the first file fails in a new folder", {{"BIG", "HUGE", huge}, {"A", "X", "x"}}, {}, {}, "no file written"},
       {"a later file fails in a section of its own",
        {{"A", "X", "first"}, {"A", "Y", "second"}, {"BIG", "HUGE", huge}, {"C", "Z", "never"}},
        {},
@@ -205,8 +201,8 @@ TEST(CliExtract, AFailedExtractLeavesOnlyTheFilesItFinished) {
     EXPECT_EQ(r.status, 1);
     std::string before = c.writtenBefore;
     for (std::size_t at; (at = before.find("DIR")) != std::string::npos;) before.replace(at, 3, into);
-    EXPECT_EQ(r.err, "vesmer-cli: Unable to write to " + into + "/BIG/HUGE: File too large\nvesmer-cli: " + before +
-                         "\n");
+    EXPECT_EQ(r.err,
+              "vesmer-cli: Unable to write to " + into + "/BIG/HUGE: File too large\nvesmer-cli: " + before + "\n");
     EXPECT_EQ(Snapshot(into), c.left);
     // A folder the extract made for nothing goes, up to the one the user had.
     EXPECT_EQ(fs::exists(into), !c.left.empty() || !c.ownFolders.empty());
@@ -230,8 +226,8 @@ TEST(CliExtract, EachEntryIsStreamedToItsFileInBoundedMemory) {
   const Measured many = RunMeasured(dir, {"extract", big, dir.file("many")});
   ASSERT_EQ(many.status, 0) << many.out;
   EXPECT_EQ(fs::file_size(dir.file("many/TEXT/BIG")), 256u << 20);
-  EXPECT_LT(many.residentKiB, few.residentKiB + (32 << 10)) << "a small archive's extract took " << few.residentKiB
-                                                            << " KiB";
+  EXPECT_LT(many.residentKiB, few.residentKiB + (32 << 10))
+      << "a small archive's extract took " << few.residentKiB << " KiB";
   EXPECT_LT(many.residentKiB, 64 << 10);
 }
 
@@ -265,12 +261,13 @@ TEST(CliExtract, ListInflatesWithinABudget) {
   TempDir dir;
   const std::string big = ZeroStream(300), small = Compress2("small");
   const std::string wad = dir.file("a.wad");
-  WriteFile(wad, CraftArchive({{"TEXT"},
-                               {"FIRST", 0, static_cast<std::uint32_t>(small.size())},
-                               {"BIG", static_cast<std::uint32_t>(small.size()), static_cast<std::uint32_t>(big.size())},
-                               {"AFTER", static_cast<std::uint32_t>(small.size() + big.size()),
-                                static_cast<std::uint32_t>(small.size())}},
-                              small + big + small));
+  WriteFile(wad,
+            CraftArchive({{"TEXT"},
+                          {"FIRST", 0, static_cast<std::uint32_t>(small.size())},
+                          {"BIG", static_cast<std::uint32_t>(small.size()), static_cast<std::uint32_t>(big.size())},
+                          {"AFTER", static_cast<std::uint32_t>(small.size() + big.size()),
+                           static_cast<std::uint32_t>(small.size())}},
+                         small + big + small));
   ToolResult text = RunTool(VESMER_CLI, {"list", wad});
   ASSERT_EQ(text.status, 0) << text.err;
   std::vector<std::string> sizes;  // the last column of each resource's line
@@ -279,8 +276,9 @@ TEST(CliExtract, ListInflatesWithinABudget) {
     if (line.find("resource") != std::string::npos) sizes.push_back(line.substr(line.rfind(' ') + 1));
   }
   EXPECT_EQ(sizes, (std::vector<std::string>{"5", "?", "?"})) << text.out;
-  EXPECT_EQ(text.err, "vesmer-cli: note: 2 resource(s) not inflated: their sizes would take more than 268435456 "
-                      "inflated bytes to learn (--sizes inflates every stream)\n");
+  EXPECT_EQ(text.err,
+            "vesmer-cli: note: 2 resource(s) not inflated: their sizes would take more than 268435456 "
+            "inflated bytes to learn (--sizes inflates every stream)\n");
 
   ToolResult json = RunTool(VESMER_CLI, {"list", wad, "--json"});
   ASSERT_EQ(json.status, 0) << json.err;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/TgaFiles.h"
 #include "background/JpegFiles.h"
+#include "raster/TgaFiles.h"
 #include "support/PictureFiles.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
@@ -46,23 +46,29 @@ class ExportCommand : public ::testing::Test {
               "Animations=2\nWeapons=1\nSuffixN=1\nSuffix0=\n"
               "[Animations]\nA1ID=Walk\nA1Name=W\nA1ShowWeapon=1\nA2ID=Die\nA2Name=D\nA2ShowWeapon=0\n"
               "[Weapons]\nW1ID=pistol\nW1X=4\nW1Y=5\n");
-    WriteFile(dir.file("Weapons/pistol.tga"),
-              Tga32(12, 6, Pixels(12, 6, [](int x, int y) { return Px(10 + y * 30, 10, 10 + x * 10, x == 0 ? 64 : 255); })));
+    WriteFile(dir.file("Weapons/pistol.tga"), Tga32(12, 6, Pixels(12, 6, [](int x, int y) {
+                                                      return Px(10 + y * 30, 10, 10 + x * 10, x == 0 ? 64 : 255);
+                                                    })));
     WriteFile(dir.file("model/walk.tga"), Tga32(192, 64, Pixels(192, 64, [](int x, int y) {
-                const int f = x / 64, fx = x % 64, left = 14 + f * 6;
-                if (fx < left || fx >= left + 22 || y < 8 || y >= 60) return Px(0, 0, 0, 0);
-                return Px(180, 60 + f * 50, 40 + y, fx == left ? 128 : 255);
-              })));
+                                                  const int f = x / 64, fx = x % 64, left = 14 + f * 6;
+                                                  if (fx < left || fx >= left + 22 || y < 8 || y >= 60)
+                                                    return Px(0, 0, 0, 0);
+                                                  return Px(180, 60 + f * 50, 40 + y, fx == left ? 128 : 255);
+                                                })));
     WriteFile(dir.file("model/walkmask.tga"), Tga32(192, 64, Pixels(192, 64, [](int x, int y) {
-                const int fx = x % 64;
-                return fx >= 20 && fx < 30 && y >= 10 && y <= 20 ? Px(255, 255, 255, y == 20 ? 100 : 255) : Px(0, 0, 0, 0);
-              })));
+                                                      const int fx = x % 64;
+                                                      return fx >= 20 && fx < 30 && y >= 10 && y <= 20
+                                                                 ? Px(255, 255, 255, y == 20 ? 100 : 255)
+                                                                 : Px(0, 0, 0, 0);
+                                                    })));
     Model("30:40,33:42,36:38");
   }
 
   void Model(const std::string& points) {
-    WriteFile(dir.file("model/hero.txt"), "[Model]\nName=Hero\n[WalkAnim]\nresource=walk\nmask=walkmask.tga\nframes=3\n"
-                                          "waitcount=6\nbackanim=1\npistol_points=" + points + "\n");
+    WriteFile(dir.file("model/hero.txt"),
+              "[Model]\nName=Hero\n[WalkAnim]\nresource=walk\nmask=walkmask.tga\nframes=3\n"
+              "waitcount=6\nbackanim=1\npistol_points=" +
+                  points + "\n");
   }
 
   ToolResult Tool(const std::string& command, std::vector<std::string> args) {
@@ -201,7 +207,7 @@ TEST_F(ExportCommand, MistakesWriteNothing) {
       EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
   }
   const ToolResult noModel = RunTool(VESMER_CLI, {"export", dir.file("none.txt"), "--animation", "Walk", "--out",
-                                                   dir.file("out.x.gif"), "--catalogue", dir.file("vesmer.ini")});
+                                                  dir.file("out.x.gif"), "--catalogue", dir.file("vesmer.ini")});
   EXPECT_EQ(noModel.status, 1);
   EXPECT_NE(noModel.err.find("no such model description file"), std::string::npos) << noModel.err;
 }

@@ -1,8 +1,8 @@
 // The memory a model may cost: any model whose files total under 1 MB opens, renders and packs in
 // under 1 GiB resident, however its headers and points lie. Each command runs as a user runs it, its
 // peak measured by the system.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

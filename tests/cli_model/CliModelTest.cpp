@@ -64,7 +64,8 @@ TEST_F(Cli, FailuresAndUsageErrorsHaveTheirExitCodes) {
   EXPECT_NE(r1.err.find("missing.txt"), std::string::npos) << r1.err;
   ToolResult r2 = RunTool(VESMER_CLI, {"resave", dir.file("m.txt"), unwritable, "--catalogue", cat});
   EXPECT_EQ(r2.status, 1);
-  EXPECT_NE(r2.err.find("Unable to write to " + unwritable + ": No such file or directory"), std::string::npos) << r2.err;
+  EXPECT_NE(r2.err.find("Unable to write to " + unwritable + ": No such file or directory"), std::string::npos)
+      << r2.err;
   EXPECT_EQ(RunTool(VESMER_CLI, {"show"}).status, 2);
   EXPECT_EQ(RunTool(VESMER_CLI, {"show", "a", "b"}).status, 2);
   EXPECT_EQ(RunTool(VESMER_CLI, {"frobnicate"}).status, 2);
@@ -139,10 +140,10 @@ TEST_F(Cli, TheCatalogueNeitherStopsOnAnUnopenableSpriteNorAllocatesWithoutBound
   WriteFile(dir.file("huge.ini"), "[General]\nAnimations=1\nWeapons=65535\nSuffixN=65535\n");
   for (const char* command : {"show", "pack"}) {
     SCOPED_TRACE(command);
-    ToolResult r = command == std::string("show")
-                       ? RunTool(VESMER_CLI, {"show", dir.file("m.txt"), "--catalogue", dir.file("huge.ini")})
-                       : RunTool(VESMER_CLI, {"pack", dir.file("m.txt"), dir.file("m.wad"), "--catalogue",
-                                              dir.file("huge.ini")});
+    ToolResult r =
+        command == std::string("show")
+            ? RunTool(VESMER_CLI, {"show", dir.file("m.txt"), "--catalogue", dir.file("huge.ini")})
+            : RunTool(VESMER_CLI, {"pack", dir.file("m.txt"), dir.file("m.wad"), "--catalogue", dir.file("huge.ini")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Weapons=65535 is more than the 1024 supported"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -176,7 +177,8 @@ TEST_F(Cli, AnUnreadableDescriptionFileIsAnErrorNeverABlankModel) {
   for (const auto& command : commands) {
     const ToolResult r = run(command);
     EXPECT_EQ(r.status, 1) << command[0] << ": " << r.err;
-    EXPECT_NE(r.err.find("Unable to read " + m + ": Permission denied"), std::string::npos) << command[0] << ": " << r.err;
+    EXPECT_NE(r.err.find("Unable to read " + m + ": Permission denied"), std::string::npos)
+        << command[0] << ": " << r.err;
   }
   for (const char* out : {"copy.txt", "f.png", "e.gif", "m.wad", "t.txt"})
     EXPECT_FALSE(std::filesystem::exists(dir.file(out))) << out;
@@ -187,7 +189,8 @@ TEST_F(Cli, AnUnreadableDescriptionFileIsAnErrorNeverABlankModel) {
   const ToolResult folder = RunTool(VESMER_CLI, {"show", dir.file("folder.txt"), "--catalogue", cat});
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
-  const ToolResult fifo = RunTool(VESMER_CLI, {"resave", dir.file("fifo.txt"), dir.file("copy.txt"), "--catalogue", cat});
+  const ToolResult fifo =
+      RunTool(VESMER_CLI, {"resave", dir.file("fifo.txt"), dir.file("copy.txt"), "--catalogue", cat});
   EXPECT_EQ(fifo.status, 1);
   EXPECT_NE(fifo.err.find("is not a regular file"), std::string::npos) << fifo.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("copy.txt")));

@@ -9,14 +9,14 @@
 #include <filesystem>
 
 
-#include "support/PictureFiles.h"
-#include "support/RunTool.h"
 #include <functional>
 #include <string>
 #include <vector>
+#include "support/PictureFiles.h"
+#include "support/RunTool.h"
 
-#include "raster/TgaFiles.h"
 #include "background/JpegFiles.h"
+#include "raster/TgaFiles.h"
 #include "support/TempDir.h"
 
 namespace vesmer {
@@ -31,7 +31,9 @@ struct RGB {
   int r, g, b;
   friend bool operator==(const RGB&, const RGB&) = default;
 };
-std::ostream& operator<<(std::ostream& os, const RGB& p) { return os << "(" << p.r << ", " << p.g << ", " << p.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const RGB& p) {
+  return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
 
 // A PNG the tool writes, read with libpng's own reader (it must be 8-bit RGB).
 struct Png : testing::Rgb {
@@ -45,7 +47,9 @@ Png ReadPng(const std::string& file) { return {testing::ReadPng(file)}; }
 // ---- the model ----
 
 constexpr int kGripX = 4, kGripY = 5;
-struct Point { int X, Y; };
+struct Point {
+  int X, Y;
+};
 const Point kPoints[2] = {{30, 40}, {8, 50}};
 
 TGAPixel Sheet(int x, int y) {  // 128 x 64, two frames
@@ -91,7 +95,8 @@ RGB Expected(int x, int y, int frame, RGB bg, RGB player, bool weapon) {
   if (weapon && wx >= 0 && wx < 12 && wy >= 0 && wy < 6) over(Weapon(wx, wy));
   over(Sheet(frame * 64 + x, y));
   const TGAPixel m = Mask(frame * 64 + x, y);
-  t = {Tint(m.Red, m.Alpha, player.r, t.r), Tint(m.Green, m.Alpha, player.g, t.g), Tint(m.Blue, m.Alpha, player.b, t.b)};
+  t = {Tint(m.Red, m.Alpha, player.r, t.r), Tint(m.Green, m.Alpha, player.g, t.g),
+       Tint(m.Blue, m.Alpha, player.b, t.b)};
   return t;
 }
 
@@ -112,9 +117,8 @@ class RenderCommand : public ::testing::Test {
     WriteFile(dir.file("model/Walk.TGA"), Tga32(128, 64, Pixels(128, 64, Sheet)));
     WriteFile(dir.file("model/walkmask.tga"), Tga32(128, 64, Pixels(128, 64, Mask)));
     WriteFile(dir.file("model/gibs.tga"), Tga32(40, 8, Pixels(40, 8, [](int x, int) { return Px(x * 5, 7, 9); })));
-    WriteFile(dir.file("model/gibsmask.tga"), Tga32(40, 8, Pixels(40, 8, [](int x, int) {
-                return x < 10 ? Px(255, 255, 255) : Px(0, 0, 0, 0);
-              })));
+    WriteFile(dir.file("model/gibsmask.tga"),
+              Tga32(40, 8, Pixels(40, 8, [](int x, int) { return x < 10 ? Px(255, 255, 255) : Px(0, 0, 0, 0); })));
     WriteFile(dir.file("model/hero.txt"),
               "[Model]\nName=Hero\n[Gibs]\nResource=gibs.tga\nMask=gibsmask.tga\n"
               "[WalkAnim]\nresource=walk\nmask=walkmask.tga\nframes=2\npistol_points=30:40,8:50\n"
@@ -124,8 +128,9 @@ class RenderCommand : public ::testing::Test {
 
   // Runs the tool in the test's folder; returns its exit code, keeps stderr in err.
   int Run(const std::string& args) {
-    const std::string command = "cd '" + dir.path().string() + "' && '" VESMER_CLI "' render model/hero.txt --catalogue vesmer.ini " +
-                                args + " > out.txt 2> err.txt";
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && '" VESMER_CLI "' render model/hero.txt --catalogue vesmer.ini " + args +
+                                " > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     err = testing::ReadFile(dir.file("err.txt"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -143,8 +148,11 @@ TEST_F(RenderCommand, FramesComeOutAsTheRulesSay) {
   const RGB catBg{96, 128, 160}, catPlayer{220, 40, 40};
   const std::vector<Case> cases = {
       {"", 0, catBg, catPlayer, true},
-      {"--animation walk --weapon PISTOL --frame 1 --background-colour 102030 --player-colour 00C0FF", 1,
-       {0x10, 0x20, 0x30}, {0, 0xC0, 0xFF}, true},
+      {"--animation walk --weapon PISTOL --frame 1 --background-colour 102030 --player-colour 00C0FF",
+       1,
+       {0x10, 0x20, 0x30},
+       {0, 0xC0, 0xFF},
+       true},
       {"--no-weapon --player-colour 808080", 0, catBg, {128, 128, 128}, false},
       {"--weapon rifle", 0, catBg, catPlayer, false},  // a weapon without sprites draws nothing
   };
@@ -174,7 +182,8 @@ TEST_F(RenderCommand, ZoomGrowthGibsAndBackground) {
   const Png grown = Output("n.png");
   EXPECT_EQ(grown.width, 64);  // the sheet is 128 wide, but the 64-wide canvas already holds the frame
   WriteFile(dir.file("model/wide.txt"), "[WalkAnim]\nresource=walk\nframes=1\npistol_points=70:10\n");
-  const std::string wide = "cd '" + dir.path().string() + "' && '" VESMER_CLI
+  const std::string wide = "cd '" + dir.path().string() +
+                           "' && '" VESMER_CLI
                            "' render model/wide.txt --catalogue vesmer.ini --no-clip --out w.png 2> err.txt";
   ASSERT_EQ(std::system(wide.c_str()), 0);
   const Png weaponGrown = Output("w.png");
@@ -200,8 +209,9 @@ TEST_F(RenderCommand, JpegBackgroundIsThePicturesOwnCanvas) {
   const int w = 80, h = 70;
   std::vector<std::uint8_t> rgb;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) rgb.insert(rgb.end(), x < 32 ? std::initializer_list<std::uint8_t>{150, 20, 30}
-                                                              : std::initializer_list<std::uint8_t>{20, 140, 150});
+    for (int x = 0; x < w; ++x)
+      rgb.insert(rgb.end(), x < 32 ? std::initializer_list<std::uint8_t>{150, 20, 30}
+                                   : std::initializer_list<std::uint8_t>{20, 140, 150});
   WriteFile(dir.file("sky.jpeg"), testing::EncodeJpeg(w, h, rgb));
   auto near = [](RGB got, RGB want) {
     return std::abs(got.r - want.r) <= 4 && std::abs(got.g - want.g) <= 4 && std::abs(got.b - want.b) <= 4;
@@ -250,7 +260,9 @@ std::string Bmp24(int w, int h, RGB (*pixel)(int x, int y)) {
 }
 
 TEST_F(RenderCommand, BmpBackgroundsAreReadByTheModuleBesideTheProgram) {
-  WriteFile(dir.file("sky.bmp"), Bmp24(70, 66, [](int x, int y) { return RGB{x < 35 ? 200 : 10, 7, y < 33 ? 9 : 250}; }));
+  WriteFile(dir.file("sky.bmp"), Bmp24(70, 66, [](int x, int y) {
+              return RGB{x < 35 ? 200 : 10, 7, y < 33 ? 9 : 250};
+            }));
   ASSERT_EQ(Run("--out b.png --no-clip --background sky.bmp"), 0) << err;
   const Png whole = Output("b.png");
   EXPECT_EQ(whole.width, 70);
@@ -262,9 +274,9 @@ TEST_F(RenderCommand, BmpBackgroundsAreReadByTheModuleBesideTheProgram) {
   const std::filesystem::path lone = dir.path() / "lone" / "vesmer-cli";
   std::filesystem::create_directories(lone.parent_path());
   std::filesystem::copy_file(VESMER_CLI, lone);
-  const testing::ToolResult r = testing::RunTool(
-      lone.string(), {"render", dir.file("model/hero.txt"), "--catalogue", dir.file("vesmer.ini"), "--out",
-                      dir.file("none.png"), "--background", dir.file("sky.bmp")});
+  const testing::ToolResult r =
+      testing::RunTool(lone.string(), {"render", dir.file("model/hero.txt"), "--catalogue", dir.file("vesmer.ini"),
+                                       "--out", dir.file("none.png"), "--background", dir.file("sky.bmp")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("module vesmer_bmp"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
@@ -288,7 +300,8 @@ TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
   // Gibs named N/A come out as gibs that name a missing file.
   const auto gibs = [&](const char* name) {
     WriteFile(dir.file("model/g.txt"), std::string("[Gibs]\nResource=") + name + "\nMask=" + name + "\n");
-    const std::string command = "cd '" + dir.path().string() + "' && '" VESMER_CLI
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && '" VESMER_CLI
                                 "' render model/g.txt --catalogue vesmer.ini --gibs --out g.png 2> err.txt";
     EXPECT_EQ(std::system(command.c_str()), 0) << name;
     return testing::ReadFile(dir.file("g.png"));

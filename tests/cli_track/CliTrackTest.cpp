@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/TgaFiles.h"
 #include "platform/IniFile.h"
+#include "raster/TgaFiles.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 #include "track/HandSheets.h"
@@ -70,8 +70,9 @@ TEST_F(Track, FollowsTheHandAndSavesTheModelWithTheFoundPoints) {
   EXPECT_EQ(Saved("rifle_points"), rifle);
   EXPECT_EQ(IniFile::Load(out).ReadString("Model", "name", ""), "T");
   EXPECT_EQ(testing::ReadFile(model), before);
-  EXPECT_EQ(r.out, "frame 2: 21:33 (start)\nframe 3: 22:30 (was 1:1)\nframe 4: 25:31 (was 1:1)\n"
-                   "frame 5: 23:33 (was 1:1)\nframe 1: 23:31 (was 1:1)\nframe 0: 20:30 (was 1:1)\n");
+  EXPECT_EQ(r.out,
+            "frame 2: 21:33 (start)\nframe 3: 22:30 (was 1:1)\nframe 4: 25:31 (was 1:1)\n"
+            "frame 5: 23:33 (was 1:1)\nframe 1: 23:31 (was 1:1)\nframe 0: 20:30 (was 1:1)\n");
 
   // Every weapon kind gets the points, from the start forward (the frames before it keep theirs).
   ToolResult all = Run({"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--all-weapons", "--out", out});
@@ -180,15 +181,19 @@ TEST_F(Track, UsageErrorsAndFailuresWriteNothing) {
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--patch", "9x", "--out", o}, 2, "--patch"},
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--radius", "-1", "--out", o}, 2, "--radius"},
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--radius", "33", "--out", o}, 2, "--radius"},
-      {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--threshold", "-0.5", "--out", o}, 2,
+      {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--threshold", "-0.5", "--out", o},
+       2,
        "--threshold"},
-      {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--threshold", "nan", "--out", o}, 2,
+      {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--threshold", "nan", "--out", o},
+       2,
        "--threshold"},
-      {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--threshold", "20,5", "--out", o}, 2,
+      {{"--animation", "Walk", "--weapon", "pistol", "--frame", "2", "--threshold", "20,5", "--out", o},
+       2,
        "--threshold"},
       // Around frame 0's point 1:1 every pixel is clear.
       {{"--animation", "Walk", "--weapon", "pistol", "--frame", "0", "--out", o}, 1, "nothing to follow around"},
-      {{"--animation", "Walk", "--weapon", "pistol", "--marker", dir.file("none.tga"), "--out", o}, 1,
+      {{"--animation", "Walk", "--weapon", "pistol", "--marker", dir.file("none.tga"), "--out", o},
+       1,
        "no such marker picture"},
   };
   for (const Case& c : cases) {

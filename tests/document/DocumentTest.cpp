@@ -36,8 +36,8 @@ TEST(ModelDocument, PicturesAreFoundByTheirNameThenInTheModelsFolderWithOneStepE
   const EditorCatalogue cat = SmallCatalogue();
   TempDir dir;
   WriteFile(dir.file("models/hero/hero.txt"),
-            "[Gibs]\r\nResource=gibs\r\nMask=N/A\r\n[WalkAnim]\r\nresource=walk\r\nmask=" + dir.file("elsewhere/m.tga") +
-                "\r\n[DieAnim]\r\nresource=gone\r\n");
+            "[Gibs]\r\nResource=gibs\r\nMask=N/A\r\n[WalkAnim]\r\nresource=walk\r\nmask=" +
+                dir.file("elsewhere/m.tga") + "\r\n[DieAnim]\r\nresource=gone\r\n");
   WriteFile(dir.file("models/hero/gibs.tga"), Tga(8, 4));
   WriteFile(dir.file("models/hero/WALK.TGA"), Tga(128, 64));  // made on Windows: another letter case
   WriteFile(dir.file("elsewhere/m.tga"), Tga(128, 64));
@@ -140,7 +140,8 @@ TEST(ModelDocument, AFileThatCannotBeReadLeavesTheModelAsItWas) {
   struct Case {
     const char* name;
     const char* reason;
-  } cases[] = {{"folder.txt", "it is a folder, not a file"}, {"fifo.txt", "it is not a regular file"},
+  } cases[] = {{"folder.txt", "it is a folder, not a file"},
+               {"fifo.txt", "it is not a regular file"},
                {"secret.txt", "Permission denied"}};
   for (const Case& c : cases) {
     if (std::string(c.name) == "secret.txt" && ::geteuid() == 0) continue;  // root reads it all the same
@@ -183,7 +184,7 @@ TEST(ModelDocument, ChangedOnDiskSeesOnlyAnotherWritersBytes) {
   EXPECT_TRUE(doc.ChangedOnDisk(path));
   EXPECT_FALSE(doc.ChangedOnDisk(dir.file("other.txt")));  // another file is not this one
   std::filesystem::create_symlink(path, dir.file("link.txt"));
-  EXPECT_TRUE(doc.ChangedOnDisk(dir.file("link.txt")));  // the same file by another name
+  EXPECT_TRUE(doc.ChangedOnDisk(dir.file("link.txt")));            // the same file by another name
   doc.RememberOnDisk(path, std::string("[Model]\r\nname=B\r\n"));  // as a save of ours remembers it
   EXPECT_FALSE(doc.ChangedOnDisk(path));
   std::filesystem::remove(path);
@@ -203,9 +204,9 @@ TEST(ModelDocument, APictureNamedManyTimesIsDecodedOnceAndItsPixelsShared) {
   // refused file named twice.
   const EditorCatalogue cat = SmallCatalogue();
   TempDir dir;
-  WriteFile(dir.file("m/model.txt"), "[Gibs]\r\nResource=all\r\nMask=ALL.TGA\r\n[WalkAnim]\r\nresource=" +
-                                         dir.file("m/all.tga") +
-                                         "\r\nmask=all\r\n[DieAnim]\r\nresource=bad\r\nmask=bad.tga\r\n");
+  WriteFile(dir.file("m/model.txt"),
+            "[Gibs]\r\nResource=all\r\nMask=ALL.TGA\r\n[WalkAnim]\r\nresource=" + dir.file("m/all.tga") +
+                "\r\nmask=all\r\n[DieAnim]\r\nresource=bad\r\nmask=bad.tga\r\n");
   std::string sheet = TgaHeader32(128, 64);
   // Red is x in the bottom row (the file's first).
   for (int i = 0; i < 128 * 64; ++i) sheet += std::string{7, char(i >> 8), char(i), char(255)};

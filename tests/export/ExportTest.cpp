@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "export/AnimationExport.h"
+#include "preview/Playback.h"
 #include "raster/TgaFiles.h"
 #include "support/PictureFiles.h"
-#include "preview/Playback.h"
 
 namespace vesmer {
 namespace {
 
+using testing::Gif;
 using testing::Picture;
 using testing::Px;
-using testing::Solid;
-using testing::Gif;
 using testing::ReadGif;
 using testing::ReadPng;
 using testing::Rgb;
+using testing::Solid;
 
 const TColor kBackground = RGBColour(10, 20, 30);
 const TColor kPlayer = RGBColour(200, 100, 0);
@@ -71,7 +71,8 @@ class Export : public ::testing::Test {
     });
     std::vector<TGAPixel> mask(192 * 64, Px(0, 0, 0, 0));
     for (int y = 10; y < 20; ++y)
-      for (int x = 0; x < 192; ++x) mask[static_cast<std::size_t>(y) * 192 + x] = Px(255, 255, 255, y == 19 ? 100 : 255);
+      for (int x = 0; x < 192; ++x)
+        mask[static_cast<std::size_t>(y) * 192 + x] = Px(255, 255, 255, y == 19 ? 100 : 255);
     stores.AnimationMasks.push_back(Picture(192, 64, mask));
     stores.AnimationSheets.emplace_back();
     stores.AnimationMasks.emplace_back();
@@ -158,8 +159,8 @@ TEST_F(Export, LoopFollowsPlaybackTick) {
   struct Case {
     int frames, backAnim, wait;
   };
-  const std::vector<Case> cases = {{1, 0, 3}, {1, 1, 3}, {0, 1, 2}, {2, 0, 1}, {2, 1, 4}, {3, 1, 1}, {5, 1, 3},
-                                   {6, 0, 0}, {4, 2, 2}};
+  const std::vector<Case> cases = {{1, 0, 3}, {1, 1, 3}, {0, 1, 2}, {2, 0, 1}, {2, 1, 4},
+                                   {3, 1, 1}, {5, 1, 3}, {6, 0, 0}, {4, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.frames << " frames, BackAnim " << c.backAnim << ", wait " << c.wait);
     TModelAnimation a;
@@ -196,8 +197,8 @@ TEST_F(Export, DelaysInHundredths) {
   struct Case {
     int steps, wait, centiseconds;
   };
-  for (const Case& c : std::vector<Case>{{1, 1, 2}, {1, 0, 2}, {2, 0, 3}, {1, 3, 5}, {1, 5, 8}, {1, 8, 13},
-                                         {2, 30, 100}, {1, 65535, 65535}})
+  for (const Case& c : std::vector<Case>{
+           {1, 1, 2}, {1, 0, 2}, {2, 0, 3}, {1, 3, 5}, {1, 5, 8}, {1, 8, 13}, {2, 30, 100}, {1, 65535, 65535}})
     EXPECT_EQ(GifCentiseconds(c.steps, c.wait), c.centiseconds) << c.steps << " x " << c.wait;
 }
 
@@ -366,7 +367,8 @@ TEST_F(Export, RefusesWhatItCannotShow) {
   options.Settings.Clip = false;
   options.Zoom = 1;
   const ExportResult wide = Run(ExportFormat::PngStrip);
-  EXPECT_NE(wide.Error.find("the strip would be 1019200 x 64 pixels at zoom 1, and PNG readers take at most 1000000 a side; clip the frames"),
+  EXPECT_NE(wide.Error.find("the strip would be 1019200 x 64 pixels at zoom 1, and PNG readers take at most 1000000 a "
+                            "side; clip the frames"),
             std::string::npos)
       << wide.Error;
 }

@@ -48,8 +48,10 @@ TEST(SheetFrames, AFrameEvery64PixelsWithThePointListsResizedUpTo255) {
     int width;
     int count;
     bool taken;
-  } cases[] = {{0, 1, true}, {63, 1, true}, {64, 1, true}, {191, 2, true}, {192, 3, true},
-               {255 * 64 + 63, 255, true}, {256 * 64, 256, false}, {INT32_MAX, INT32_MAX / 64, false}};
+  } cases[] = {{0, 1, true},           {63, 1, true},
+               {64, 1, true},          {191, 2, true},
+               {192, 3, true},         {255 * 64 + 63, 255, true},
+               {256 * 64, 256, false}, {INT32_MAX, INT32_MAX / 64, false}};
   for (const Case& c : cases) {
     std::uint8_t frames = 2;
     // Two weapons' lists of two frames, and an empty last list as the reader leaves it.
@@ -71,8 +73,8 @@ TEST(SheetFrames, AFrameEvery64PixelsWithThePointListsResizedUpTo255) {
 }
 
 TEST(FlagAngle, TheArrowsWrapAtTheEnds) {
-  const std::pair<std::int32_t, std::int32_t> cases[] = {
-      {-1, 359}, {360, 0}, {-360, 0}, {0, 0}, {359, 359}, {1, 1}, {-2, -2}, {-359, -359}, {361, 361}};
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{-1, 359}, {360, 0}, {-360, 0},    {0, 0},    {359, 359},
+                                                         {1, 1},    {-2, -2}, {-359, -359}, {361, 361}};
   for (auto [angle, landed] : cases) EXPECT_EQ(WrappedFlagAngle(angle), landed) << angle;
 }
 
@@ -131,8 +133,7 @@ TEST(ReadModel, SoundListsEndAtTheFirstNA) {
     std::vector<TSoundRec> pain;
     int count;
   } cases[] = {
-      {"pain1=a\npain2=b\npain3=c\npainlevel4=3\n",
-       S({{"a", 1}, {"b", 1}, {"c", 1}, {"N/A", 3}, {"", 0}}), 3},
+      {"pain1=a\npain2=b\npain3=c\npainlevel4=3\n", S({{"a", 1}, {"b", 1}, {"c", 1}, {"N/A", 3}, {"", 0}}), 3},
       {"pain1=a\npain2=N/A\npain3=c\n", S({{"a", 1}, {"N/A", 1}, {"", 0}}), 1},
       {"pain1=\npain2=n/a\n", S({{"", 1}, {"n/a", 1}, {"N/A", 1}, {"", 0}}), 2},
       {"pain1=a\npainlevel1=256\npain2=b\npainlevel2=-1\n", S({{"a", 0}, {"b", 255}, {"N/A", 1}, {"", 0}}), 2},
@@ -199,13 +200,23 @@ TEST(ResourceNameTest, ReducesPathsToBareNames) {
     const char* path;
     const char* name;
   } cases[] = {
-      {"C:\\models\\Walk.tga", "Walk"}, {"/home/u/a.b.tga", "a"}, {"walk", "WALK"},  {"Walk", "WALK"},
-      {"dir/sub\\Run.TGA", "Run"},      {"N/A", "N/A"},           {"", ""},          {"snd\\pain_1", "PAIN_1"},
+      {"C:\\models\\Walk.tga", "Walk"},
+      {"/home/u/a.b.tga", "a"},
+      {"walk", "WALK"},
+      {"Walk", "WALK"},
+      {"dir/sub\\Run.TGA", "Run"},
+      {"N/A", "N/A"},
+      {"", ""},
+      {"snd\\pain_1", "PAIN_1"},
       {"ход", "ход"},  // letters outside ASCII keep their case
-      {"/home/Ωμέγα/模型/Ωalk", "ΩALK"}, {"/home/Ωμέγα/Ωalk.tga", "Ωalk"},
+      {"/home/Ωμέγα/模型/Ωalk", "ΩALK"},
+      {"/home/Ωμέγα/Ωalk.tga", "Ωalk"},
       {"my.models/run", "RUN"},
       // A drive's ":" separates on every system: a name stored on Windows reads the same here.
-      {"C:walk.tga", "walk"},           {"C:run", "RUN"},         {"a/b:c\\d:Die.tga", "Die"}, {"name:", ""},
+      {"C:walk.tga", "walk"},
+      {"C:run", "RUN"},
+      {"a/b:c\\d:Die.tga", "Die"},
+      {"name:", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ResourceName(c.path), c.name) << c.path;
 }

@@ -150,7 +150,8 @@ TEST(WriteModel, RoundTripGivesTheSameModel) {
   m.Animations[0] = {"WALK", "WALKM", 2, 5, 1, {{{1, 2}, {3, 4}}, {{-1, -2}, {0, 0}}}};
   m.Animations[1] = {"DIE", "DIEM", 1, 2, 0, {{{0, 0}}, {{0, 0}}}};
   WriteModelDescription(dir.file("m.txt"), cat, m);
-  EXPECT_EQ(IniFile::Load(dir.file("m.txt")).ReadString("Model", "name", ""), "\xD0\xE0\xE7\xE2\xE5\xE4\xF7\xE8\xEA \xA5");
+  EXPECT_EQ(IniFile::Load(dir.file("m.txt")).ReadString("Model", "name", ""),
+            "\xD0\xE0\xE7\xE2\xE5\xE4\xF7\xE8\xEA \xA5");
   TModel back = ReadBack(cat, dir.file("m.txt"));
   // The reader keeps the terminator and the empty entry after the sounds.
   TModel expected = m;
@@ -180,8 +181,11 @@ TEST(WriteModel, EveryByteOfAnUntouchedTextComesBackAsItWas) {
   TempDir dir;
   std::string high;  // every byte from 0x80 up, 0x98 (no letter) included
   for (int b = 0x80; b < 0x100; ++b) high += static_cast<char>(b);
-  const std::string text = "[Model]\r\nname=" + high + "\r\nauthor=\x98\r\ndescription=a\x98" "b\r\n"
-                           "[Gibs]\r\nResource=" + high + "\r\n";
+  const std::string text = "[Model]\r\nname=" + high +
+                           "\r\nauthor=\x98\r\ndescription=a\x98"
+                           "b\r\n"
+                           "[Gibs]\r\nResource=" +
+                           high + "\r\n";
   WriteFile(dir.file("m.txt"), text);
   TModel m = ReadBack(cat, dir.file("m.txt"));
   EXPECT_EQ(m.Author, "\xC2\x98");  // UTF-8 in memory
@@ -190,7 +194,9 @@ TEST(WriteModel, EveryByteOfAnUntouchedTextComesBackAsItWas) {
   IniFile out = IniFile::Load(dir.file("out.txt"));
   EXPECT_EQ(out.ReadString("Model", "name", ""), high);
   EXPECT_EQ(out.ReadString("Model", "author", ""), "\x98");
-  EXPECT_EQ(out.ReadString("Model", "description", ""), "a\x98" "b");
+  EXPECT_EQ(out.ReadString("Model", "description", ""),
+            "a\x98"
+            "b");
   EXPECT_EQ(out.ReadString("Gibs", "Resource", ""), high);
   EXPECT_EQ(ReadBack(cat, dir.file("out.txt")), m);
 }
@@ -201,8 +207,10 @@ TEST(WriteModel, KindsWithCyrillicIDsNameTheirSectionsInWindows1251) {
   cat.WeaponKinds[0].ID = "пистолет";
   TempDir dir;
   // Written by another editor: other letter case, Windows-1251 bytes.
-  WriteFile(dir.file("m.txt"), "[\xF5\xCE\xC4\xDC\xC1\xC0" "Anim]\nframes=2\nresource=\xF8\xE0\xE3\n"
-                               "\xCF\xC8\xD1\xD2\xCE\xCB\xC5\xD2_points=1:2,3:4\n");
+  WriteFile(dir.file("m.txt"),
+            "[\xF5\xCE\xC4\xDC\xC1\xC0"
+            "Anim]\nframes=2\nresource=\xF8\xE0\xE3\n"
+            "\xCF\xC8\xD1\xD2\xCE\xCB\xC5\xD2_points=1:2,3:4\n");
   TModel m = ReadBack(cat, dir.file("m.txt"));
   EXPECT_EQ(m.Animations[0].Frames, 2);
   EXPECT_EQ(m.Animations[0].Resource, "шаг");
@@ -211,7 +219,10 @@ TEST(WriteModel, KindsWithCyrillicIDsNameTheirSectionsInWindows1251) {
   WriteModelDescription(dir.file("m.txt"), cat, m);
   const std::string saved = ReadFile(dir.file("m.txt"));
   // The section found is written in place; the new value is the bare name in Windows-1251.
-  EXPECT_NE(saved.find("[\xF5\xCE\xC4\xDC\xC1\xC0" "Anim]\nframes=2\nresource=\xC1\xE5\xE3\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[\xF5\xCE\xC4\xDC\xC1\xC0"
+                       "Anim]\nframes=2\nresource=\xC1\xE5\xE3\n"),
+            std::string::npos)
+      << saved;
   EXPECT_EQ(saved.find("\xD5\xEE\xE4"), std::string::npos) << "no second section";
   EXPECT_EQ(ReadBack(cat, dir.file("m.txt")).Animations[0].Resource, "Бег");
 }
@@ -224,7 +235,8 @@ TEST(WriteModel, ATextWindows1251CannotHoldRefusesTheWholeSave) {
   } cases[] = {
       {[](TModel& m, EditorCatalogue&) { m.Animations[1].Resource = "C:\\models\\Ωmega.tga"; },
        "[DieAnim] resource would be \"Ωmega\", which holds \"Ω\""},
-      {[](TModel& m, EditorCatalogue&) { m.PainSounds[1].FileName = "/snd/αχ"; }, "[Sound] pain1 would be \"αχ\""},  // the placeholder before it is not written
+      {[](TModel& m, EditorCatalogue&) { m.PainSounds[1].FileName = "/snd/αχ"; },
+       "[Sound] pain1 would be \"αχ\""},  // the placeholder before it is not written
       {[](TModel& m, EditorCatalogue&) { m.GibsMask = "Café"; }, "[Gibs] Mask would be \"CAFé\", which holds \"é\""},
       {[](TModel& m, EditorCatalogue&) { m.Author = "山田"; }, "[Model] author would be \"山田\""},
       {[](TModel&, EditorCatalogue& c) { c.WeaponKinds[1].ID = "τόξο"; }, "weapon kind τόξο"},

@@ -41,9 +41,9 @@ TEST(Cp1251, TextThatDoesNotFitIsRefusedAndNamed) {
 
 TEST(Cp1251, ByteFoldCoversEveryLetterOfTheCodePage) {
   const std::pair<unsigned char, unsigned char> pairs[] = {
-      {'A', 'a'},   {'Z', 'z'},   {0xC0, 0xE0}, {0xDF, 0xFF}, {0xA8, 0xB8}, {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A},
-      {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4}, {0xAA, 0xBA},
-      {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
+      {'A', 'a'},   {'Z', 'z'},   {0xC0, 0xE0}, {0xDF, 0xFF}, {0xA8, 0xB8}, {0x80, 0x90}, {0x81, 0x83},
+      {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC},
+      {0xA5, 0xB4}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
   };
   for (auto [upper, lower] : pairs) {
     EXPECT_EQ(static_cast<unsigned char>(FoldCase(static_cast<char>(upper))), lower) << int(upper);
@@ -56,8 +56,8 @@ TEST(Cp1251, ByteFoldCoversEveryLetterOfTheCodePage) {
 
 TEST(Cp1251, Utf8FoldMatchesTheSameLettersAndNothingElse) {
   const std::pair<const char*, const char*> same[] = {
-      {"Ґалка.TGA", "ґалка.tga"}, {"Її", "її"}, {"Ўў", "ўў"}, {"Џџ", "џџ"}, {"ЁЂЃЄЅІЈЉЊЋЌ", "ёђѓєѕіјљњћќ"},
-      {"ХОДЬБА", "ходьба"},       {"Walk", "WALK"},
+      {"Ґалка.TGA", "ґалка.tga"},     {"Її", "її"},         {"Ўў", "ўў"},     {"Џџ", "џџ"},
+      {"ЁЂЃЄЅІЈЉЊЋЌ", "ёђѓєѕіјљњћќ"}, {"ХОДЬБА", "ходьба"}, {"Walk", "WALK"},
   };
   for (auto [a, b] : same) {
     EXPECT_TRUE(EqualsNoCaseUtf8(a, b)) << a;

@@ -24,21 +24,25 @@ TEST(IniRead, ValuesAreTrimmedUnquotedAndCut) {
       "twice=\"\"inner\"\"\r\n"
       "empty=\r\n"
       "eq=a=b\r\n"
-      "long=" + longValue + "\r\n");
+      "long=" +
+      longValue + "\r\n");
   struct Case {
     const char* key;
     std::string value;
   } cases[] = {
-      {"plain", "value"},  {"spaced", "padded value"}, {"dq", "quoted"},       {"sq", " single "},
-      {"mixed", "\"half'"}, {"lonequote", "\""},       {"twice", "\"inner\""}, {"empty", ""},
-      {"eq", "a=b"},       {"long", longValue.substr(0, 2047)},
+      {"plain", "value"},     {"spaced", "padded value"},
+      {"dq", "quoted"},       {"sq", " single "},
+      {"mixed", "\"half'"},   {"lonequote", "\""},
+      {"twice", "\"inner\""}, {"empty", ""},
+      {"eq", "a=b"},          {"long", longValue.substr(0, 2047)},
   };
   for (const Case& c : cases) EXPECT_EQ(ini.ReadString("Main", c.key, "default"), c.value) << c.key;
 }
 
 TEST(IniRead, NamesIgnoreCaseAndMissingThingsGiveTheDefault) {
-  IniFile ini = IniFile::Parse("[Model]\nName=Bob\n[\xC0\xED\xE8\xEC]\n\xCA\xEB\xFE\xF7=1\n"
-                                "[\xA5\xE0\xEB\xEA\xE0]\n\xAF\xE6\xE0\xEA=2\n\xA1\x8F\xA8=3\n");
+  IniFile ini = IniFile::Parse(
+      "[Model]\nName=Bob\n[\xC0\xED\xE8\xEC]\n\xCA\xEB\xFE\xF7=1\n"
+      "[\xA5\xE0\xEB\xEA\xE0]\n\xAF\xE6\xE0\xEA=2\n\xA1\x8F\xA8=3\n");
   EXPECT_EQ(ini.ReadString("model", "NAME", "-"), "Bob");
   EXPECT_EQ(ini.ReadString("MODEL", "name", "-"), "Bob");
   // Cyrillic names fold too (Windows-1251 bytes), Ukrainian and Belarusian letters included.
@@ -113,7 +117,9 @@ TEST(IniRead, AUtf8ByteOrderMarkIsSkipped) {
   EXPECT_TRUE(ini.HasUtf8Bom());
   EXPECT_EQ(ini.ReadString("Model", "Name", "-"), "Bob");
   // Only at the very start: elsewhere the bytes are the line's own.
-  IniFile later = IniFile::Parse("[Model]\r\n\xEF\xBB\xBF" "Name=Bob\r\n");
+  IniFile later = IniFile::Parse(
+      "[Model]\r\n\xEF\xBB\xBF"
+      "Name=Bob\r\n");
   EXPECT_FALSE(later.HasUtf8Bom());
   EXPECT_EQ(later.ReadString("Model", "Name", "-"), "-");
 }
@@ -155,9 +161,9 @@ TEST(IniWrite, MergesIntoTheFileKeepingEverythingElse) {
       "\r\n"
       "[Keep]\r\n"
       "a=1\r\n");
-  ini.WriteString("model", "NAME", "New");      // found regardless of case: replaced in place
-  ini.WriteString("Model", "author", "Me");     // new key: end of its section
-  ini.WriteString("Fresh", "k", "v");           // new section: end of file
+  ini.WriteString("model", "NAME", "New");   // found regardless of case: replaced in place
+  ini.WriteString("Model", "author", "Me");  // new key: end of its section
+  ini.WriteString("Fresh", "k", "v");        // new section: end of file
   ini.WriteInteger("Fresh", "n", -12);
   EXPECT_EQ(ini.Serialize(),
             "; header comment\r\n"

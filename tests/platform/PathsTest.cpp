@@ -48,16 +48,23 @@ TEST(Paths, Utf8NamesFoldTheLettersWindows1251HasInAFolderOfAnyScript) {
   TempDir dir;
   // A folder Windows-1251 cannot name: the resolver takes it as it is.
   const std::string folder = dir.path().string() + "/Ωμέγα 模型 Café";
-  const char* onDisk[] = {"Ґалка.TGA", "Їжак.wav", "Ўзор.tga", "Џем.tga", "Ход.tga", "Ωmega.tga", "Éclair.tga", "模型.tga"};
+  const char* onDisk[] = {"Ґалка.TGA", "Їжак.wav",  "Ўзор.tga",   "Џем.tga",
+                          "Ход.tga",   "Ωmega.tga", "Éclair.tga", "模型.tga"};
   for (const char* name : onDisk) WriteFile(folder + "/" + name, "x");
   struct Case {
     const char* lookup;
     const char* found;  // nullptr: not found
   } cases[] = {
-      {"ґалка.tga", "Ґалка.TGA"}, {"їжак.WAV", "Їжак.wav"}, {"ЎЗОР.tga", "Ўзор.tga"}, {"џем.TGA", "Џем.tga"},
-      {"ХОД.tga", "Ход.tga"},     {"模型.TGA", "模型.tga"},  {"Ωmega.TGA", "Ωmega.tga"},
+      {"ґалка.tga", "Ґалка.TGA"},
+      {"їжак.WAV", "Їжак.wav"},
+      {"ЎЗОР.tga", "Ўзор.tga"},
+      {"џем.TGA", "Џем.tga"},
+      {"ХОД.tga", "Ход.tga"},
+      {"模型.TGA", "模型.tga"},
+      {"Ωmega.TGA", "Ωmega.tga"},
       // Letters Windows-1251 lacks compare exactly.
-      {"ωmega.tga", nullptr},     {"éclair.tga", nullptr},
+      {"ωmega.tga", nullptr},
+      {"éclair.tga", nullptr},
   };
   for (bool cached : {false, true}) {
     std::optional<ScopedResolverCache> listings;

@@ -26,8 +26,8 @@
 
 namespace fs = std::filesystem;
 using vesmer::AtomicFileWriter;
-using vesmer::OutputFolder;
 using vesmer::EWriteError;
+using vesmer::OutputFolder;
 using vesmer::UnableToWrite;
 using vesmer::WriteFileAtomic;
 using vesmer::testing::ReadFile;
@@ -145,7 +145,8 @@ TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
          fs::create_symlink("o.gif", d.file("link.gif"));
        },
        "it is a FIFO, not a regular file"},
-      {"a socket", "s.wad", [](const TempDir& d) { MakeSocket(d.file("s.wad")); }, "it is a socket, not a regular file"},
+      {"a socket", "s.wad", [](const TempDir& d) { MakeSocket(d.file("s.wad")); },
+       "it is a socket, not a regular file"},
       {"a file in a folder's place", "m.txt/x.txt", nullptr, "Not a directory"},
   };
   for (const Case& c : cases) {
@@ -206,8 +207,8 @@ TEST(Save, AReplacedFileKeepsItsPermissionsOwnerAndLinks) {
   TempDir dir;
   const std::string target = dir.file("m.txt");
   // Set-user and set-group bits go, as with any write to the file.
-  const std::vector<std::pair<unsigned, unsigned>> modes = {
-      {0600, 0600}, {0640, 0640}, {0664, 0664}, {0604, 0604}, {0755, 0755}, {0200, 0200}, {06755, 0755}};
+  const std::vector<std::pair<unsigned, unsigned>> modes = {{0600, 0600}, {0640, 0640}, {0664, 0664}, {0604, 0604},
+                                                            {0755, 0755}, {0200, 0200}, {06755, 0755}};
   for (auto [before, after] : modes) {
     SCOPED_TRACE(before);
     WriteFile(target, "old");
@@ -318,8 +319,12 @@ TEST(SaveUnderFaults, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     bool existing;
   };
   const std::vector<Case> cases = {
-      {0, 0, true},           {4096, 0, true},     {300 * 1024, 64 * 1024, true},
-      {data.size() - 1, 64 * 1024, true}, {100 * 1024, 7000, false}, {data.size() - 1, 0, false},
+      {0, 0, true},
+      {4096, 0, true},
+      {300 * 1024, 64 * 1024, true},
+      {data.size() - 1, 64 * 1024, true},
+      {100 * 1024, 7000, false},
+      {data.size() - 1, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("limit " + std::to_string(c.limit) + ", piece " + std::to_string(c.piece));
@@ -335,7 +340,9 @@ TEST(SaveUnderFaults, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     if (child == 0) {
       ::close(pipeFd[0]);
       ::signal(SIGXFSZ, SIG_IGN);
-      struct rlimit lim {c.limit, c.limit};
+      struct rlimit lim {
+        c.limit, c.limit
+      };
       if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(4);
       std::string message = "(saved)";
       try {
@@ -378,11 +385,10 @@ TEST(Save, ALaterSaveRemovesOnlyItsOwnStaleTemporaries) {
     bool removed;
   };
   const Left left[] = {
-      {"walk.txt.tmpab12cd34", 2, true},     // a killed save's, long ago
-      {"walk.txt.tmpzz00zz00", 0, false},    // may be a save running now
-      {"walk.txt.tmpab12cd3", 2, false},     // not the writer's pattern
-      {"walk.txt.tmpAB12CD34", 2, false},
-      {"other.txt.tmpab12cd34", 2, false},   // another file's
+      {"walk.txt.tmpab12cd34", 2, true},                                         // a killed save's, long ago
+      {"walk.txt.tmpzz00zz00", 0, false},                                        // may be a save running now
+      {"walk.txt.tmpab12cd3", 2, false},                                         // not the writer's pattern
+      {"walk.txt.tmpAB12CD34", 2, false},  {"other.txt.tmpab12cd34", 2, false},  // another file's
       {"walk.txt.tmpab12cd34x", 2, false},
   };
   for (const Left& l : left) {
@@ -411,12 +417,12 @@ TEST(SaveInFolder, RefusesALinkWhereTheFileOrTheFolderGoes) {
        "Unable: it is a symbolic link, not a regular file"},
       {"a link to a folder", [](const TempDir& d) { fs::create_symlink("../v", d.file("d/s")); }, "s", "m",
        "Unable: it is a symbolic link, not a folder"},
-      {"a link to no folder yet", [](const TempDir& d) { fs::create_symlink("../v/later", d.file("d/s")); }, "s",
-       "m", "Unable: it is a symbolic link, not a folder"},
+      {"a link to no folder yet", [](const TempDir& d) { fs::create_symlink("../v/later", d.file("d/s")); }, "s", "m",
+       "Unable: it is a symbolic link, not a folder"},
       {"a file where the folder goes", [](const TempDir& d) { WriteFile(d.file("d/s"), "x"); }, "s", "m",
        "Unable: it is a file, not a folder"},
-      {"a FIFO where the file goes", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("d/m").c_str(), 0644), 0); },
-       "", "m", "Unable: it is a FIFO, not a regular file"},
+      {"a FIFO where the file goes", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("d/m").c_str(), 0644), 0); }, "",
+       "m", "Unable: it is a FIFO, not a regular file"},
       {"a new folder in a read-only one", [](const TempDir& d) { fs::permissions(d.file("d"), fs::perms(0555)); }, "s",
        "m", "Unable: Permission denied"},
       {"a name that is a path", nullptr, "", "../m", "Unable: not a single file name"},

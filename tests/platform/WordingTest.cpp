@@ -20,11 +20,11 @@ TEST(Wording, PlaceholdersAreFilledInOnePass) {
       {"%2 before %1", {"x", "y"}, "y before x"},
       {"frame %1 as %2, frame %1", {"3", "4:5"}, "frame 3 as 4:5, frame 3"},
       {"%1 %2", {"C:\\100%2", "z"}, "C:\\100%2 z"},  // what a value holds is not read again
-      {"%1 %3", {"x"}, "x %3"},                       // nothing for %3: it stays
+      {"%1 %3", {"x"}, "x %3"},                      // nothing for %3: it stays
       {"100% sure, % 1, %0, %", {"x"}, "100% sure, % 1, %0, %"},
       {"%12", twelve, "l"},
-      {"%12", {"x"}, "x2"},                           // one digit when two name no value
-      {"%1«%2»", {"Лист", "walk"}, "Лист«walk»"},     // UTF-8 around the placeholders
+      {"%12", {"x"}, "x2"},                        // one digit when two name no value
+      {"%1«%2»", {"Лист", "walk"}, "Лист«walk»"},  // UTF-8 around the placeholders
       {"no placeholders", {"x"}, "no placeholders"},
   };
   for (const Case& c : cases) EXPECT_EQ(FillPlaceholders(c.pattern, c.values), c.text) << c.pattern;

@@ -4,9 +4,9 @@
 #include <climits>
 #include <vector>
 
+#include "preview/Compose.h"
 #include "raster/TgaFiles.h"
 #include "support/CanvasPixels.h"
-#include "preview/Compose.h"
 
 namespace vesmer {
 namespace {

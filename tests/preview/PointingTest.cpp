@@ -68,24 +68,24 @@ TEST(KeyWalk, EveryKeyAtTheEndsOfTheSequence) {
       {Walk::StepOn, {2, 1, 4}, {2, 1, 4}, WalkEnd::AtEnd},  // the very end
       {Walk::StepOn, {2, 0, 4}, {2, 1, 0}},
       {Walk::StepBack, {1, 0, 3}, {1, 0, 2}},
-      {Walk::StepBack, {0, 1, 0}, {0, 0, 2}},                // previous weapon at the last frame
-      {Walk::StepBack, {2, 0, 0}, {1, 1, 5}},                // previous animation, last weapon, last frame
+      {Walk::StepBack, {0, 1, 0}, {0, 0, 2}},  // previous weapon at the last frame
+      {Walk::StepBack, {2, 0, 0}, {1, 1, 5}},  // previous animation, last weapon, last frame
       {Walk::StepBack, {0, 0, 0}, {0, 0, 0}, WalkEnd::AtStart},
       {Walk::NextWeapon, {1, 0, 3}, {1, 1, 3}},
-      {Walk::NextWeapon, {1, 1, 3}, {1, 0, 3}},              // wraps, same frame
+      {Walk::NextWeapon, {1, 1, 3}, {1, 0, 3}},  // wraps, same frame
       {Walk::PreviousWeapon, {1, 1, 3}, {1, 0, 3}},
       {Walk::PreviousWeapon, {0, 0, 1}, {0, 1, 1}},
-      {Walk::PreviousWeapon, {2, 0, 1}, {2, 1, 1}},          // wraps in every animation, not only the first
-      {Walk::NextAnimation, {2, 0, 2}, {0, 0, 2}},           // last to first; 3 frames hold frame 2
-      {Walk::NextAnimation, {1, 1, 5}, {2, 1, 0}},           // 5 frames do not hold frame 5
+      {Walk::PreviousWeapon, {2, 0, 1}, {2, 1, 1}},  // wraps in every animation, not only the first
+      {Walk::NextAnimation, {2, 0, 2}, {0, 0, 2}},   // last to first; 3 frames hold frame 2
+      {Walk::NextAnimation, {1, 1, 5}, {2, 1, 0}},   // 5 frames do not hold frame 5
       {Walk::NextAnimation, {0, 0, 2}, {1, 0, 2}},
-      {Walk::PreviousAnimation, {0, 1, 4}, {2, 1, 4}},       // first to last
+      {Walk::PreviousAnimation, {0, 1, 4}, {2, 1, 4}},  // first to last
       {Walk::PreviousAnimation, {1, 0, 4}, {0, 0, 0}},
   };
   for (const WalkCase& c : cases) {
     const WalkResult r = WalkFrom(model, 2, c.from, c.walk);
-    EXPECT_EQ(r.To, c.to) << "walk " << static_cast<int>(c.walk) << " from " << c.from.Animation << "/"
-                          << c.from.Weapon << "/" << c.from.Frame;
+    EXPECT_EQ(r.To, c.to) << "walk " << static_cast<int>(c.walk) << " from " << c.from.Animation << "/" << c.from.Weapon
+                          << "/" << c.from.Frame;
     EXPECT_EQ(r.End, c.end);
   }
 }

@@ -66,18 +66,30 @@ TEST(Draw, PixelRules) {
       {"alpha 0 leaves the target", Px(255, 255, 255, 0), RGBColour(9, 8, 7), false, 0, {7, 8, 9}},
       {"alpha 0 leaves the target, tinted", Px(255, 255, 255, 0), RGBColour(9, 8, 7), true, red, {7, 8, 9}},
       {"alpha 255 replaces", Px(10, 20, 30), RGBColour(9, 8, 7), false, 0, {30, 20, 10}},
-      {"200 at alpha 128 over 100 gives 100 + 49", Px(200, 200, 200, 128), RGBColour(100, 100, 100), false, 0,
+      {"200 at alpha 128 over 100 gives 100 + 49",
+       Px(200, 200, 200, 128),
+       RGBColour(100, 100, 100),
+       false,
+       0,
        {149, 149, 149}},
       {"each blend term truncates on its own", Px(1, 1, 1, 128), RGBColour(1, 1, 1), false, 0, {0, 0, 0}},
       {"red tint turns opaque white red", Px(255, 255, 255), RGBColour(0, 99, 0), true, red, {0, 0, 255}},
       {"red tint keeps opaque black black", Px(0, 0, 0), RGBColour(0, 99, 0), true, red, {0, 0, 0}},
       {"black tint paints opaque pixels black", Px(200, 100, 50), RGBColour(5, 5, 5), true, 0, {0, 0, 0}},
-      {"tinted 255 x 255 at alpha 128 over black gives 127", Px(255, 255, 255, 128), 0, true,
-       RGBColour(255, 255, 255), {127, 127, 127}},
+      {"tinted 255 x 255 at alpha 128 over black gives 127",
+       Px(255, 255, 255, 128),
+       0,
+       true,
+       RGBColour(255, 255, 255),
+       {127, 127, 127}},
       // 255 x 254 x 255 / 65535 = 252 (65025 would give 254), + 0 from the black target.
       {"tinted blend divides by 65535", Px(255, 255, 255, 254), 0, true, RGBColour(255, 255, 255), {252, 252, 252}},
       {"tinted opaque divides by 255", Px(200, 100, 51), 0, true, RGBColour(128, 128, 5), {1, 50, 100}},
-      {"tinted blend over a colour", Px(100, 0, 255, 100), RGBColour(200, 200, 200), true, RGBColour(255, 128, 40),
+      {"tinted blend over a colour",
+       Px(100, 0, 255, 100),
+       RGBColour(200, 200, 200),
+       true,
+       RGBColour(255, 128, 40),
        // r: 100*100*255/65535 = 38, + 200*155/255 = 121 -> 159; g: 0 + 121; b: 255*100*40/65535 = 15, + 121 = 136
        {136, 121, 159}},
   };
@@ -309,8 +321,8 @@ namespace {
 
 // The rules applied pixel by pixel to a copy of the target as it was before the draw; growth is
 // taken from the drawn canvas (it is tested above), so this checks only the bytes.
-Canvas Expected(const TTGAFile& t, const Canvas& before, const Canvas& drawn, int x, int y,
-                const TTGAFile::TRect& rect, const TColor* tint) {
+Canvas Expected(const TTGAFile& t, const Canvas& before, const Canvas& drawn, int x, int y, const TTGAFile::TRect& rect,
+                const TColor* tint) {
   Canvas c = before;
   c.SetSize(drawn.Width(), drawn.Height());
   for (std::int64_t sy = std::max(rect.Top, 0); sy <= std::min<std::int64_t>(rect.Bottom, t.Height - 1); ++sy)
@@ -342,8 +354,7 @@ void ExpectSameCanvas(const Canvas& got, const Canvas& want) {
 }
 
 // Draws with the store and checks against the rules.
-void DrawAndCheck(const TTGAFile& t, Canvas& target, int x, int y, const TTGAFile::TRect& rect,
-                  const TColor* tint) {
+void DrawAndCheck(const TTGAFile& t, Canvas& target, int x, int y, const TTGAFile::TRect& rect, const TColor* tint) {
   const Canvas before = target;
   if (tint)
     t.DrawTintedRect(target, x, y, *tint, rect);
@@ -393,8 +404,8 @@ TEST(Draw, AnyRectangleFollowsTheRules) {
                                     static_cast<std::uint8_t>(rng()));
       const int tw = between(0, 90), th = between(0, 24);
       SCOPED_TRACE(::testing::Message() << "picture " << width << "x" << height << ", rect " << rect.Left << ","
-                                        << rect.Top << "," << rect.Right << "," << rect.Bottom << " at " << x
-                                        << "," << y << " on " << tw << "x" << th << (tinted ? ", tinted" : ""));
+                                        << rect.Top << "," << rect.Right << "," << rect.Bottom << " at " << x << ","
+                                        << y << " on " << tw << "x" << th << (tinted ? ", tinted" : ""));
       for (int again = 0; again < 2; ++again) {
         Canvas target = NoisyCanvas(rng, tw, th);
         DrawAndCheck(t, target, x, y, rect, tinted ? &tint : nullptr);
@@ -418,8 +429,8 @@ TEST(Draw, RedrawsFollowChanges) {
 
   {
     SCOPED_TRACE("the tint changes between draws, and plain draws come in between");
-    for (const TColor* tint : {&red, &teal, static_cast<const TColor*>(nullptr), &red, &red,
-                               static_cast<const TColor*>(nullptr)})
+    for (const TColor* tint :
+         {&red, &teal, static_cast<const TColor*>(nullptr), &red, &red, static_cast<const TColor*>(nullptr)})
       check(t, tint);
   }
   {
@@ -515,8 +526,8 @@ TEST(Draw, FramesOfAWideSheetInAnyOrderFollowTheRules) {
   };
   {
     SCOPED_TRACE("a far frame first, then a near one, colours changing between them");
-    const std::vector<std::pair<int, const TColor*>> order = {
-        {200, plain}, {3, plain}, {200, &red}, {3, &teal}, {200, &teal}, {254, &red}, {3, plain}, {200, plain}};
+    const std::vector<std::pair<int, const TColor*>> order = {{200, plain}, {3, plain},  {200, &red}, {3, &teal},
+                                                              {200, &teal}, {254, &red}, {3, plain},  {200, plain}};
     for (auto [k, tint] : order) draw(sheet, k, tint);
   }
   {

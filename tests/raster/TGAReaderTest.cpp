@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Messages.h"
 #include "raster/TGA.h"
 #include "raster/TgaFiles.h"
-#include "platform/Messages.h"
 #include "support/TempDir.h"
 
 namespace vesmer {
@@ -47,15 +47,29 @@ TEST_F(TGAReader, PixelBytesAndRowOrder) {
       {"32-bit, descriptor 8", TgaHeader(2, 1, 1, 32, 8) + Bytes({10, 20, 30, 40}), 1, 1, {Px(30, 20, 10, 40)}},
       {"24-bit, descriptor 32", TgaHeader(2, 1, 1, 24, 32) + Bytes({10, 20, 30}), 1, 1, {Px(30, 20, 10, 255)}},
       {"32-bit: the file's first row is the bottom row",
-       TgaHeader(2, 2, 2, 32, 8) + Bytes({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4}), 2, 2,
+       TgaHeader(2, 2, 2, 32, 8) + Bytes({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4}),
+       2,
+       2,
        {Px(3, 3, 3, 3), Px(4, 4, 4, 4), Px(1, 1, 1, 1), Px(2, 2, 2, 2)}},
-      {"24-bit: the file's first row is the bottom row", TgaHeader(2, 2, 2, 24, 32) + Bytes({1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}),
-       2, 2, {Px(3, 3, 3), Px(4, 4, 4), Px(1, 1, 1), Px(2, 2, 2)}},
-      {"an image ID of 5 bytes is skipped", TgaHeader(2, 1, 1, 32, 8, 5) + "IDIDI" + Bytes({10, 20, 30, 40}), 1, 1,
+      {"24-bit: the file's first row is the bottom row",
+       TgaHeader(2, 2, 2, 24, 32) + Bytes({1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}),
+       2,
+       2,
+       {Px(3, 3, 3), Px(4, 4, 4), Px(1, 1, 1), Px(2, 2, 2)}},
+      {"an image ID of 5 bytes is skipped",
+       TgaHeader(2, 1, 1, 32, 8, 5) + "IDIDI" + Bytes({10, 20, 30, 40}),
+       1,
+       1,
        {Px(30, 20, 10, 40)}},
-      {"a declared colour map is read as pixels", TgaHeader(2, 1, 1, 32, 8, 0, 1) + Bytes({7, 8, 9, 10, 1, 2, 3, 4}), 1,
-       1, {Px(9, 8, 7, 10)}},
-      {"bytes after the pixels are ignored", TgaHeader(2, 1, 1, 24, 32) + Bytes({10, 20, 30, 99, 99}), 1, 1,
+      {"a declared colour map is read as pixels",
+       TgaHeader(2, 1, 1, 32, 8, 0, 1) + Bytes({7, 8, 9, 10, 1, 2, 3, 4}),
+       1,
+       1,
+       {Px(9, 8, 7, 10)}},
+      {"bytes after the pixels are ignored",
+       TgaHeader(2, 1, 1, 24, 32) + Bytes({10, 20, 30, 99, 99}),
+       1,
+       1,
        {Px(30, 20, 10, 255)}},
       {"width 0 loads as an empty picture", TgaHeader(2, 0, 4, 32, 8), 0, 4, {}},
       {"height 0 loads as an empty picture", TgaHeader(2, 4, 0, 24, 32), 4, 0, {}},
@@ -91,7 +105,8 @@ TEST_F(TGAReader, RefusedFilesShowTheirMessage) {
       {"16-bit", TgaHeader(2, 3, 2, 16, 0) + px, TTGAFile::kDepthMessage, 3, 2},
       {"8-bit", TgaHeader(2, 5, 7, 8, 0) + px, TTGAFile::kDepthMessage, 5, 7},
       {"24-bit with descriptor 0", TgaHeader(2, 3, 2, 24, 0) + px, TTGAFile::kDescriptorMessage, 3, 2},
-      {"32-bit with descriptor 40 (top-left origin)", TgaHeader(2, 3, 2, 32, 40) + px, TTGAFile::kDescriptorMessage, 3, 2},
+      {"32-bit with descriptor 40 (top-left origin)", TgaHeader(2, 3, 2, 32, 40) + px, TTGAFile::kDescriptorMessage, 3,
+       2},
       {"32-bit with descriptor 32", TgaHeader(2, 3, 2, 32, 32) + px, TTGAFile::kDescriptorMessage, 3, 2},
       {"24-bit with descriptor 8", TgaHeader(2, 3, 2, 24, 8) + px, TTGAFile::kDescriptorMessage, 3, 2},
       // 2^26 pixels is the bound: one row more is refused before anything is allocated.

@@ -59,13 +59,16 @@ inline Gif ReadGif(const std::string& file) {
     std::size_t at = 0;
   } source{&file};
   int error = 0;
-  GifFileType* gif = DGifOpen(&source, [](GifFileType* g, GifByteType* buffer, int wanted) {
-    auto* s = static_cast<Source*>(g->UserData);
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(wanted), s->bytes->size() - s->at);
-    std::memcpy(buffer, s->bytes->data() + s->at, n);
-    s->at += n;
-    return static_cast<int>(n);
-  }, &error);
+  GifFileType* gif = DGifOpen(
+      &source,
+      [](GifFileType* g, GifByteType* buffer, int wanted) {
+        auto* s = static_cast<Source*>(g->UserData);
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(wanted), s->bytes->size() - s->at);
+        std::memcpy(buffer, s->bytes->data() + s->at, n);
+        s->at += n;
+        return static_cast<int>(n);
+      },
+      &error);
   Gif out;
   if (!gif) {
     ADD_FAILURE() << "not a GIF: " << GifErrorString(error);

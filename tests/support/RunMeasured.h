@@ -11,8 +11,8 @@
 namespace vesmer::testing {
 
 struct MeasuredRun {
-  int status = -1;        // the exit status, -1 when it did not exit
-  long residentKiB = 0;   // the peak resident set
+  int status = -1;       // the exit status, -1 when it did not exit
+  long residentKiB = 0;  // the peak resident set
 };
 
 // argv[0] is the program. stdin is empty; stdout goes to outFile and stderr to errFile (the same

@@ -215,7 +215,12 @@ TEST(FollowHand, RefusesWhatItCannotFollow) {
       {"radius below 0", sheet, 3, {hands[0]}, 0, with([](TrackSettings& s) { s.Radius = -1; }), "radius"},
       {"radius past the most", sheet, 3, {hands[0]}, 0, with([](TrackSettings& s) { s.Radius = 33; }), "radius"},
       {"threshold below 0", sheet, 3, {hands[0]}, 0, with([](TrackSettings& s) { s.Threshold = -1; }), "threshold"},
-      {"threshold not a number", sheet, 3, {hands[0]}, 0, with([](TrackSettings& s) { s.Threshold = std::nan(""); }),
+      {"threshold not a number",
+       sheet,
+       3,
+       {hands[0]},
+       0,
+       with([](TrackSettings& s) { s.Threshold = std::nan(""); }),
        "threshold"},
   };
   for (const Case& c : cases) {
@@ -244,9 +249,12 @@ TEST(FollowHand, FindsTheDemoFiguresHands) {
     PointList hands;
   };
   const std::vector<Case> cases = {
-      {"walk", {{41, 34}, {41, 33}, {41, 34}, {41, 33}}}, {"run", {{43, 33}, {43, 31}, {43, 33}, {43, 31}}},
-      {"jump", {{41, 35}, {41, 29}, {41, 26}}},           {"attack", {{41, 33}, {38, 32}, {40, 33}}},
-      {"aimdown", {{41, 42}, {41, 43}}},                  {"fall", {{43, 27}, {43, 25}}},
+      {"walk", {{41, 34}, {41, 33}, {41, 34}, {41, 33}}},
+      {"run", {{43, 33}, {43, 31}, {43, 33}, {43, 31}}},
+      {"jump", {{41, 35}, {41, 29}, {41, 26}}},
+      {"attack", {{41, 33}, {38, 32}, {40, 33}}},
+      {"aimdown", {{41, 42}, {41, 43}}},
+      {"fall", {{43, 27}, {43, 25}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sheet);
@@ -295,9 +303,9 @@ TEST(PointsFromMarker, EachFramesMarkerCentreOrItsPointKept) {
                                                 TrackStatus::Several, TrackStatus::Set, TrackStatus::Set}));
   EXPECT_EQ(r.StoppedAt, -1);
   EXPECT_EQ(ReportLines(r),
-            (std::vector<std::string>{"frame 0: 10:20 (was 1:1)", "frame 1: 31:41 (was 2:2)", "frame 2: no marker, 3:3 kept",
-                                      "frame 3: several markers, 4:4 kept", "frame 4: 11:11 (was 0:0)",
-                                      "frame 5: 63:0 (was 0:0)"}));
+            (std::vector<std::string>{"frame 0: 10:20 (was 1:1)", "frame 1: 31:41 (was 2:2)",
+                                      "frame 2: no marker, 3:3 kept", "frame 3: several markers, 4:4 kept",
+                                      "frame 4: 11:11 (was 0:0)", "frame 5: 63:0 (was 0:0)"}));
   // A blob of exactly the widest side is one marker; one pixel more is several.
   TTGAFile wide;
   wide.Allocate(2 * kFrameSide, kFrameSide);

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "raster/TGA.h"
 #include "model/Model.h"
+#include "raster/TGA.h"
 
 namespace vesmer::testing {
 

@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <limits>
 
-#include "raster/Canvas.h"
 #include "preview/Playback.h"
+#include "raster/Canvas.h"
 #include "ui/WindowFixture.h"
 
 namespace vesmer {
@@ -61,9 +61,9 @@ class BadStates : public WindowFixture {
     }
     if (QScreen* s = QGuiApplication::primaryScreen()) {
       const QRect area = s->availableGeometry();
-      EXPECT_TRUE(area.contains(f.frameGeometry())) << what << ": window " << f.frameGeometry().width() << "x"
-                                                    << f.frameGeometry().height() << " on a screen of "
-                                                    << area.width() << "x" << area.height();
+      EXPECT_TRUE(area.contains(f.frameGeometry()))
+          << what << ": window " << f.frameGeometry().width() << "x" << f.frameGeometry().height() << " on a screen of "
+          << area.width() << "x" << area.height();
     }
   }
   void ExpectNoFaultMessage(const std::string& what) {
@@ -139,8 +139,8 @@ TEST_F(WindowBadStates, GripPointsTypedAtTheIntegerLimits) {
   for (bool clip : {true, false}) {
     f.cbClip->SetChecked(clip);
     for (const Case& c : cases) {
-      const std::string what = std::string(clip ? "clip on, " : "clip off, ") + c.edit->objectName().toStdString() +
-                               " typed " + c.text;
+      const std::string what =
+          std::string(clip ? "clip on, " : "clip off, ") + c.edit->objectName().toStdString() + " typed " + c.text;
       ShowPoint({12, 20});
       Type(c.edit, c.text);
       EXPECT_EQ(Point(0), c.expected) << what;
@@ -160,8 +160,8 @@ TEST_F(WindowBadStates, ArrowsAtTheIntegerLimitsStopThereInsteadOfWrapping) {
     Qt::Key key;
     TPoint expected;
   } cases[] = {
-      {{kMax, kMax}, Qt::Key_Right, {kMax, kMax}}, {{kMax, kMax}, Qt::Key_Down, {kMax, kMax}},
-      {{kMin, kMin}, Qt::Key_Left, {kMin, kMin}},  {{kMin, kMin}, Qt::Key_Up, {kMin, kMin}},
+      {{kMax, kMax}, Qt::Key_Right, {kMax, kMax}},    {{kMax, kMax}, Qt::Key_Down, {kMax, kMax}},
+      {{kMin, kMin}, Qt::Key_Left, {kMin, kMin}},     {{kMin, kMin}, Qt::Key_Up, {kMin, kMin}},
       {{kMax, kMin}, Qt::Key_Left, {kMax - 2, kMin}}, {{kMin, kMax}, Qt::Key_Up, {kMin, kMax - 2}},
   };
   for (bool clip : {true, false}) {
@@ -398,10 +398,16 @@ TEST_F(WindowBadStates, ValuesAtTheIntegerLimitsAreShownAndSavedUnchanged) {
   } cases[] = {
       {"[Model]\r\nversion=2147483647\r\nflag_point=2147483647:-2147483648\r\nflag_angle=2147483647\r\n"
        "[Gibs]\r\nCount=2147483647\r\nOnce=-2147483648\r\n",
-       {kMax, kMin}, kMax, kMax, kMin},
+       {kMax, kMin},
+       kMax,
+       kMax,
+       kMin},
       {"[Model]\r\nversion=-2147483648\r\nflag_point=-2147483648:2147483647\r\nflag_angle=-2147483648\r\n"
        "[Gibs]\r\nCount=-2147483648\r\nOnce=2147483647\r\n",
-       {kMin, kMax}, kMin, kMin, kMax},
+       {kMin, kMax},
+       kMin,
+       kMin,
+       kMax},
   };
   for (const Case& c : cases) {
     TForm1& f = *Form;
@@ -438,8 +444,8 @@ TEST(WindowBadCatalogues, EveryKeyButtonAndCommandWithoutKinds) {
        "A2ID=Walk\r\nA2Name=Walk\r\nA2ShowWeapon=1\r\n"},
       {"neither", "[General]\r\nAnimations=0\r\nWeapons=0\r\n"},
   };
-  const std::vector<Qt::Key> keys{Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End,   Qt::Key_Insert,
-                                  Qt::Key_Delete, Qt::Key_Left,     Qt::Key_Up,    Qt::Key_Right, Qt::Key_Down,
+  const std::vector<Qt::Key> keys{Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,   Qt::Key_End,   Qt::Key_Insert,
+                                  Qt::Key_Delete, Qt::Key_Left,     Qt::Key_Up,     Qt::Key_Right, Qt::Key_Down,
                                   Qt::Key_R,      Qt::Key_A,        Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape};
   for (const Case& c : cases) {
     BadStates w;
@@ -454,7 +460,8 @@ TEST(WindowBadCatalogues, EveryKeyButtonAndCommandWithoutKinds) {
     for (QAbstractButton* button : f.findChildren<QAbstractButton*>())
       if (button->isVisible() && button->isEnabled()) QTest::mouseClick(button, Qt::LeftButton);
     for (QAction* top : f.menuBar()->actions()) {
-      if (!top->menu()) top->trigger();
+      if (!top->menu())
+        top->trigger();
       else
         for (QAction* a : top->menu()->actions())
           if (a != f.N7 && !a->isSeparator()) {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QMimeData>
-#include <QWheelEvent>
 #include <QSettings>
 #include <QUrl>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "ui/WindowFixture.h"
@@ -140,8 +140,10 @@ TEST_F(Commands, FoldersInAnyScriptOpenSaveAndPack) {
 TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
   TForm1& f = *Form;
   // A model whose every counted file exists: 5 pain and 4 death sounds, gibs, both animations.
-  for (const char* n : {"p1", "p2", "p3", "p4", "p5", "d1", "d2", "d3", "d4"}) Write(std::string("pack/") + n + ".wav", "RIFF");
-  for (const char* n : {"gibs", "gibsmask", "walk", "walkmask"}) Write(std::string("pack/") + n + ".tga", testing::SolidTGA(64, 64, 1, 2, 3));
+  for (const char* n : {"p1", "p2", "p3", "p4", "p5", "d1", "d2", "d3", "d4"})
+    Write(std::string("pack/") + n + ".wav", "RIFF");
+  for (const char* n : {"gibs", "gibsmask", "walk", "walkmask"})
+    Write(std::string("pack/") + n + ".tga", testing::SolidTGA(64, 64, 1, 2, 3));
   Write("pack/stand.tga", testing::SolidTGA(64, 64, 1, 2, 3));
   Write("pack/standmask.tga", testing::SolidTGA(64, 64, 1, 2, 3));
   std::string m = "[Sound]\r\n";
@@ -517,7 +519,8 @@ TEST(UnsavedEditsMatrix, NewOpenAndExitFollowEachAnswer) {
       }
       EXPECT_EQ(w.Dialogs.SaveQuestions, 1);
       // Saved: the edits are in the file; cancelled: the model and the window stay as they were.
-      EXPECT_EQ(testing::ReadFile(w.Path("saved.txt")).find("name=edited") != std::string::npos, answer == Choice::Save);
+      EXPECT_EQ(testing::ReadFile(w.Path("saved.txt")).find("name=edited") != std::string::npos,
+                answer == Choice::Save);
       const bool dropped = answer != Choice::Cancel;
       if (command == Command::Exit) {
         EXPECT_EQ(closed, dropped);

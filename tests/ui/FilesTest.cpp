@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/IniFile.h"
 #include "WindowFixture.h"
+#include "platform/IniFile.h"
 
 namespace vesmer {
 namespace {
@@ -41,15 +41,14 @@ TEST(TwoWriters, ASaveOverAFileChangedSinceItWasReadAsksFirst) {
     b.Dialogs.Files.push_back(QString::fromStdString(file));
     b.Form->sbMSaveClick();
     ASSERT_EQ(b.Dialogs.ChangedQuestions.size(), 1u);
-    EXPECT_EQ(b.Dialogs.ChangedQuestions[0], QString::fromUtf8("Файл изменён другой программой после открытия. Перезаписать?"));
+    EXPECT_EQ(b.Dialogs.ChangedQuestions[0],
+              QString::fromUtf8("Файл изменён другой программой после открытия. Перезаписать?"));
     switch (answer) {
       case Changed::Cancel:
         EXPECT_EQ(NameAndAuthor(file), "DemoFromA/Me");
         EXPECT_EQ(b.Form->Model.Author, "MeFromB");  // the edits are still there to save elsewhere
         break;
-      case Changed::Overwrite:
-        EXPECT_EQ(NameAndAuthor(file), "Demo/MeFromB");
-        break;
+      case Changed::Overwrite: EXPECT_EQ(NameAndAuthor(file), "Demo/MeFromB"); break;
       case Changed::Reopen:
         EXPECT_EQ(NameAndAuthor(file), "DemoFromA/Me");
         EXPECT_EQ(b.Form->Model.Name, "DemoFromA");
@@ -93,7 +92,8 @@ TEST(UnreadableFiles, TheWindowSaysSoAndKeepsItsModel) {
     w.Dialogs.Files.push_back(w.QPath(name));
     f.N4->trigger();  // "Открыть", as the menu runs it: a failure is shown, never thrown
     ASSERT_EQ(w.Dialogs.Messages.size(), 1u) << name;
-    EXPECT_TRUE(w.Dialogs.Messages[0].startsWith("Unable to read " + w.QPath(name) + ": ")) << w.Dialogs.Messages[0].toStdString();
+    EXPECT_TRUE(w.Dialogs.Messages[0].startsWith("Unable to read " + w.QPath(name) + ": "))
+        << w.Dialogs.Messages[0].toStdString();
     EXPECT_EQ(f.Model.Name, "Kept");
     EXPECT_TRUE(f.windowTitle().contains("m.txt")) << f.windowTitle().toStdString();
   }
@@ -121,8 +121,9 @@ TEST(RecentFiles, AListOfAnyLengthShowsItsFirstEntriesAndEachIsTakenForWhatItIs)
 
   std::filesystem::create_directory(w.Path("folder.txt"));
   ASSERT_EQ(::mkfifo(w.Path("fifo.txt").c_str(), 0644), 0);
-  QSettings("vesmer", "vesmer").setValue("recentFiles", QStringList{w.QPath("a.txt"), w.QPath("folder.txt"),
-                                                                     w.QPath("fifo.txt"), w.QPath("gone.txt")});
+  QSettings("vesmer", "vesmer")
+      .setValue("recentFiles",
+                QStringList{w.QPath("a.txt"), w.QPath("folder.txt"), w.QPath("fifo.txt"), w.QPath("gone.txt")});
   testing::WindowFixture again;  // a window started with that list
   TForm1& g = again.Start();
   ASSERT_EQ(g.RecentMenu->actions().size(), 3);  // gone.txt is not offered
@@ -130,8 +131,10 @@ TEST(RecentFiles, AListOfAnyLengthShowsItsFirstEntriesAndEachIsTakenForWhatItIs)
   g.RecentMenu->actions()[1]->trigger();
   g.RecentMenu->actions()[2]->trigger();
   ASSERT_EQ(again.Dialogs.Messages.size(), 2u);
-  EXPECT_EQ(again.Dialogs.Messages[0], QString::fromUtf8("«%1» — папка, а не файл описания модели.").arg(w.QPath("folder.txt")));
-  EXPECT_TRUE(again.Dialogs.Messages[1].contains(QString::fromUtf8("не обычный файл"))) << again.Dialogs.Messages[1].toStdString();
+  EXPECT_EQ(again.Dialogs.Messages[0],
+            QString::fromUtf8("«%1» — папка, а не файл описания модели.").arg(w.QPath("folder.txt")));
+  EXPECT_TRUE(again.Dialogs.Messages[1].contains(QString::fromUtf8("не обычный файл")))
+      << again.Dialogs.Messages[1].toStdString();
   EXPECT_EQ(g.Model, fresh);  // nothing was read as a model
 
   // A file deleted after the menu was filled: said when picked, and dropped from list and menu.
@@ -160,7 +163,8 @@ TEST(EditorSettings, ThatCannotBeWrittenAreSaidOnce) {
   f.acTrackAllWeapons->toggle();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
   ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(w.Dialogs.Messages[0].startsWith(QString::fromUtf8("Настройки редактора не записать в «") + w.QPath("settings")))
+  EXPECT_TRUE(w.Dialogs.Messages[0].startsWith(QString::fromUtf8("Настройки редактора не записать в «") +
+                                               w.QPath("settings")))
       << w.Dialogs.Messages[0].toStdString();
   EXPECT_EQ(IniFile::Load(w.Path("m.txt")).ReadString("Model", "name", ""), "A");  // the save itself happened
 }

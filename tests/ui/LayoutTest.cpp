@@ -8,8 +8,8 @@
 #include <QMenuBar>
 
 #include "ui/QtLanguage.h"
-#include "ui/widgets/Texts.h"
 #include "ui/WindowFixture.h"
+#include "ui/widgets/Texts.h"
 
 namespace vesmer {
 namespace {
@@ -221,7 +221,7 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
   EXPECT_FALSE(f.acRedo->isEnabled());
   // "Модель", "Правка", "Панели", then "Вид" with the display options, then "?".
   EXPECT_EQ(f.menuBar()->actions(), (QList<QAction*>{f.N1->menuAction(), f.mnEdit->menuAction(), f.N8->menuAction(),
-                                                    f.mnView->menuAction(), f.mnPoints->menuAction(), f.N15}));
+                                                     f.mnView->menuAction(), f.mnPoints->menuAction(), f.N15}));
   const Item points[] = {{f.acPointToNext, "Точку на следующий кадр и перейти к нему", QKeySequence("Ctrl+D")},
                          {f.acPointToAll, "Точку на все кадры", QKeySequence("Shift+Ctrl+D")},
                          {f.acShiftPoints, "Сдвинуть точки всех кадров...", QKeySequence("Ctrl+M")},
@@ -308,7 +308,8 @@ TEST(EnglishInterface, TheEnglishCatalogueLeavesNoRussianTextInTheWindow) {
     }
   }
   for (TComboBox* list : {f.cbAnimations, f.cbWeapons, f.cbPainLevel, f.cbDieLevel})
-    for (int i = 0; i < list->Count(); ++i) EXPECT_FALSE(HasCyrillic(list->Item(i))) << list->objectName().toStdString();
+    for (int i = 0; i < list->Count(); ++i)
+      EXPECT_FALSE(HasCyrillic(list->Item(i))) << list->objectName().toStdString();
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 

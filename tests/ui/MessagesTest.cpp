@@ -2,12 +2,12 @@
 // lines) in the catalogue's language: English from vesmer-en.ini, Russian by default.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -316,12 +316,24 @@ TEST(EnglishInterface, EveryMessageAndDialogOfTheWindowIsInEnglish) {
 TEST(DialogTexts, AreTheBuiltInRussianOnesOrTheCataloguesEnglishOnes) {
   const QStringList russian = ui::DialogTexts::From({}).All();
   const char* const expected[] = {
-      "Сохранить изменения?", "Проверка перед упаковкой", "Найдены проблемы (двойной щелчок переходит к месту):",
-      "Вернуться", "Всё равно запаковать",
+      "Сохранить изменения?",
+      "Проверка перед упаковкой",
+      "Найдены проблемы (двойной щелчок переходит к месту):",
+      "Вернуться",
+      "Всё равно запаковать",
       "Файл описания хранит только имена файлов, поэтому картинки и звуки должны лежать рядом с ним. Из новой папки "
       "не найдутся:",
-      "Скопировать их туда?", "Скопировать", "Сохранить так", "Оружие:", "Сдвиг по X:", "Сдвиг по Y:",
-      "Слежение за рукой", "Сторона образца:", "Радиус поиска:", "Порог различия (больше — терпимее):", " пикс."};
+      "Скопировать их туда?",
+      "Скопировать",
+      "Сохранить так",
+      "Оружие:",
+      "Сдвиг по X:",
+      "Сдвиг по Y:",
+      "Слежение за рукой",
+      "Сторона образца:",
+      "Радиус поиска:",
+      "Порог различия (больше — терпимее):",
+      " пикс."};
   ASSERT_EQ(russian.size(), static_cast<qsizetype>(std::size(expected)));
   for (qsizetype i = 0; i < russian.size(); ++i) EXPECT_EQ(russian[i], QString::fromUtf8(expected[i]));
 
@@ -362,11 +374,13 @@ TEST(RussianInterface, ThePackChecksLinesAndTheCarriedFilesAreInRussian) {
   const QStringList lines = w.Dialogs.Problems[0];
   EXPECT_GE(lines.size(), 6) << lines.join("\n").toStdString();  // sound, gibs mask, Stand, Walk's sheet, mask, points
   for (const QString& line : lines) {
-    EXPECT_TRUE(line.startsWith(QString::fromUtf8("ошибка: ")) || line.startsWith(QString::fromUtf8("предупреждение: ")))
+    EXPECT_TRUE(line.startsWith(QString::fromUtf8("ошибка: ")) ||
+                line.startsWith(QString::fromUtf8("предупреждение: ")))
         << line.toStdString();
     EXPECT_TRUE(HasCyrillic(line.section(": ", 1))) << line.toStdString();
   }
-  EXPECT_TRUE(lines.contains(QString::fromUtf8("предупреждение: Walk: точки оружия pistol вне кадра 64 x 64: кадр 3 (90:2)")))
+  EXPECT_TRUE(
+      lines.contains(QString::fromUtf8("предупреждение: Walk: точки оружия pistol вне кадра 64 x 64: кадр 3 (90:2)")))
       << lines.join("\n").toStdString();
 
   w.Dialogs.Files.push_back(w.QPath("other/model.txt"));

@@ -12,8 +12,8 @@ using ui::StackedTops;
 
 TEST(PanelStack, VisiblePanelsCloseUpFromTheTopOfTheirColumn) {
   // The design: four panels on the left, two on the right.
-  std::vector<PanelSlot> panels = {{1, 40, 209}, {1, 256, 145}, {1, 408, 121}, {1, 536, 114},
-                                   {2, 40, 168}, {2, 216, 193}};
+  std::vector<PanelSlot> panels = {{1, 40, 209},  {1, 256, 145}, {1, 408, 121},
+                                   {1, 536, 114}, {2, 40, 168},  {2, 216, 193}};
   panels[0].Visible = false;
   panels[0].Top = 0;
   EXPECT_EQ(StackedTops(panels), (std::vector<int>{0, 40, 193, 322, 40, 216}));
@@ -81,7 +81,8 @@ TEST(AboutBox, SaysWhenNoCatalogueWasFound) {
   w.Start(nullptr);  // no catalogue file at all
   w.Form->N15->trigger();
   ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(w.Dialogs.Messages[0].contains(QString::fromUtf8("каталог не найден"))) << w.Dialogs.Messages[0].toStdString();
+  EXPECT_TRUE(w.Dialogs.Messages[0].contains(QString::fromUtf8("каталог не найден")))
+      << w.Dialogs.Messages[0].toStdString();
   EXPECT_TRUE(w.Dialogs.Messages[0].contains("vesmer.ini"));
 }
 

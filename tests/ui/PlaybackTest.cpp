@@ -124,7 +124,7 @@ TEST_F(WindowPlayback, PlaysStopsAndResumesWhereItStopped) {
   EXPECT_EQ(f.Timer->interval(), 16);
   EXPECT_EQ(f.Timer->timerType(), Qt::PreciseTimer);
   for (QWidget* w : std::initializer_list<QWidget*>{f.seFrame, f.seWeapX, f.seWeapY, f.seAnimDelay, f.cbBackAnim,
-                                                   f.sbWeapPick, f.edAnimFile, f.edAnimMask})
+                                                    f.sbWeapPick, f.edAnimFile, f.edAnimMask})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(f.cbAnimations->isEnabled());
 

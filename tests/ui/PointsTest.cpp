@@ -28,8 +28,12 @@ class WindowPoints : public ::testing::Test, public WindowFixture {
     Write("keys.txt", kModel);
     Open("keys.txt");
   }
-  Selection At() const { return {Form->Preview.CurrentAnimation, Form->Preview.CurrentWeapon, Form->Preview.CurrentFrame}; }
-  TPoint& Point(int animation, int weapon, int frame) { return Form->Model.Animations[animation].Points[weapon][frame]; }
+  Selection At() const {
+    return {Form->Preview.CurrentAnimation, Form->Preview.CurrentWeapon, Form->Preview.CurrentFrame};
+  }
+  TPoint& Point(int animation, int weapon, int frame) {
+    return Form->Model.Animations[animation].Points[weapon][frame];
+  }
 };
 
 TEST_F(WindowPoints, DraggingAtZoomTwoMovesThePointByTheMouseInCanvasPixels) {

@@ -66,7 +66,8 @@ TEST_F(WindowTrack, FollowingTheHandSetsTheFramesUpToWhereItHidesAsOneStep) {
   EXPECT_EQ(Points(1), before[1]);  // the other weapons keep theirs
   // It says where it stopped and shows that frame, for the user to place the point there.
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("Остановлено на кадре 5"))) << Dialogs.Messages[0].toStdString();
+  EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("Остановлено на кадре 5")))
+      << Dialogs.Messages[0].toStdString();
   EXPECT_EQ(f.Preview.CurrentFrame, kHidden);
   EXPECT_EQ(f.seFrame->Value(), kHidden);
   EXPECT_TRUE(f.Modified());
@@ -118,7 +119,8 @@ TEST_F(WindowTrack, TheSettingsDialogChangesTheSearchAndIsRemembered) {
   Shortcut(Qt::Key_T, Qt::ControlModifier);
   EXPECT_EQ(f.Preview.CurrentFrame, 1);
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("Остановлено на кадре 1"))) << Dialogs.Messages[0].toStdString();
+  EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("Остановлено на кадре 1")))
+      << Dialogs.Messages[0].toStdString();
 
   // A window opened later starts with them.
   Form.reset();
@@ -199,7 +201,8 @@ TEST_F(WindowTrack, ExportWritesTheShownAnimationAsGifOrPngAndRefusesOtherNames)
   Dialogs.Files.push_back(QPath("huge.gif"));
   f.acExportClick();
   EXPECT_FALSE(FileExists(Path("huge.gif")));
-  EXPECT_TRUE(Dialogs.Messages.back().contains(QString::fromUtf8("слишком велика"))) << Dialogs.Messages.back().toStdString();
+  EXPECT_TRUE(Dialogs.Messages.back().contains(QString::fromUtf8("слишком велика")))
+      << Dialogs.Messages.back().toStdString();
   Points(0)[1] = {1, 1};
   EXPECT_FALSE(f.Modified());  // exporting is no edit
 }

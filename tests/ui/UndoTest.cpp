@@ -214,25 +214,37 @@ TEST(WindowUndoEachChange, UndoesAndRedoesWithTheControlsShowingTheModel) {
          w.Form->edPainName->SetText("new.wav");
          w.Form->sbAddPainClick();
        },
-       [](TForm1& f) { return N(f.Model.PainCount) + ' ' + N(qsizetype(f.Model.PainSounds.size())) + '|' + Rows(f.lbPain); }},
+       [](TForm1& f) {
+         return N(f.Model.PainCount) + ' ' + N(qsizetype(f.Model.PainSounds.size())) + '|' + Rows(f.lbPain);
+       }},
       {"sound renamed", selectPain(1),
        [](UndoWindow& w) {
          w.Type(w.Form->edPainName, "renamed.wav");
          QTest::keyClick(w.Form->edPainName, Qt::Key_Return);
        },
-       [](TForm1& f) { return TForm1::ToQt(f.Model.PainSounds[1].FileName) + '|' + Rows(f.lbPain) + ' ' + f.edPainName->Text(); }},
+       [](TForm1& f) {
+         return TForm1::ToQt(f.Model.PainSounds[1].FileName) + '|' + Rows(f.lbPain) + ' ' + f.edPainName->Text();
+       }},
       {"sound level", selectPain(0),
        [](UndoWindow& w) {
          w.Form->cbPainLevel->setCurrentIndex(1);
          w.Form->cbPainLevelChange();
        },
-       [](TForm1& f) { return N(f.Model.PainSounds[0].Level) + '|' + Rows(f.lbPain) + ' ' + N(f.cbPainLevel->ItemIndex()); }},
+       [](TForm1& f) {
+         return N(f.Model.PainSounds[0].Level) + '|' + Rows(f.lbPain) + ' ' + N(f.cbPainLevel->ItemIndex());
+       }},
       {"sound removed", selectPain(0), [](UndoWindow& w) { w.Form->lbPainKeyDown(Qt::Key_Delete, Qt::NoModifier); },
-       [](TForm1& f) { return N(f.Model.PainCount) + ' ' + TForm1::ToQt(f.Model.PainSounds[0].FileName) + '|' + Rows(f.lbPain); }},
+       [](TForm1& f) {
+         return N(f.Model.PainCount) + ' ' + TForm1::ToQt(f.Model.PainSounds[0].FileName) + '|' + Rows(f.lbPain);
+       }},
       {"gibs picture", none, [](UndoWindow& w) { w.Type(w.Form->edGibsFile, w.QPath("newgibs.tga")), w.Leave(); },
-       [](TForm1& f) { return TForm1::ToQt(f.Model.GibsResource) + ' ' + N(f.GibsImage.Width) + '|' + f.edGibsFile->Text(); }},
+       [](TForm1& f) {
+         return TForm1::ToQt(f.Model.GibsResource) + ' ' + N(f.GibsImage.Width) + '|' + f.edGibsFile->Text();
+       }},
       {"gibs mask", none, [](UndoWindow& w) { w.Type(w.Form->edGibsMask, w.QPath("newgibs.tga")), w.Leave(); },
-       [](TForm1& f) { return TForm1::ToQt(f.Model.GibsMask) + ' ' + N(f.GibsMaskImage.Width) + '|' + f.edGibsMask->Text(); }},
+       [](TForm1& f) {
+         return TForm1::ToQt(f.Model.GibsMask) + ' ' + N(f.GibsMaskImage.Width) + '|' + f.edGibsMask->Text();
+       }},
       {"gibs count", none, [](UndoWindow& w) { w.Form->seGibsCount->StepUp(); },
        [](TForm1& f) { return N(f.Model.GibsCount) + '|' + N(f.seGibsCount->Value()); }},
       {"unique piece box", none, [](UndoWindow& w) { QTest::mouseClick(w.Form->cbGibsOnce, Qt::LeftButton); },

@@ -3,8 +3,8 @@
 // progress window behind a recorder, and a scripted dialog seam that answers and records.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -254,9 +254,7 @@ class WindowFixture {
   }
 
   // A key as the window system delivers it, so menu shortcuts see it.
-  void Shortcut(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QTest::keyClick(Form->windowHandle(), key, modifiers);
-  }
+  void Shortcut(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(Form->windowHandle(), key, modifiers); }
 };
 
 }  // namespace vesmer::testing

@@ -100,9 +100,10 @@ TEST(StartUp, ProgressWindowBars) {
 TEST(Catalogue, InterfaceTextsReplaceCaptionsHintsAndMenus) {
   WindowFixture w;
   std::string ini = testing::kCatalogue;
-  ini += "[Interface]\r\nlabel4=Animations:\r\nbtnBg=Background\r\nsbMOpen/hint=Open a model\r\n"
-         "sbMOpen=ignored\r\nsbAddPain/hint=no hint to replace\r\nseFrame=ignored\r\nN7=Quit\r\nN1=Model\r\n"
-         "cbBackAnim/hint=Order\r\n";
+  ini +=
+      "[Interface]\r\nlabel4=Animations:\r\nbtnBg=Background\r\nsbMOpen/hint=Open a model\r\n"
+      "sbMOpen=ignored\r\nsbAddPain/hint=no hint to replace\r\nseFrame=ignored\r\nN7=Quit\r\nN1=Model\r\n"
+      "cbBackAnim/hint=Order\r\n";
   TForm1& f = w.Start(ini.c_str());
   EXPECT_EQ(f.Label4->Caption(), "Animations:");
   EXPECT_EQ(f.btnBg->Caption(), "Background");
@@ -258,7 +259,8 @@ TEST(WindowText, TheZoomedPreviewKeepsTheWindowOnTheScreen) {
   f.cbClip->SetChecked(false);
   f.cbBgOnOff->SetChecked(true);  // no picture: the canvas grows to the whole sheet row
   const QRect area = f.screen()->availableGeometry();
-  EXPECT_TRUE(area.contains(f.frameGeometry())) << f.frameGeometry().y() << "+" << f.frameGeometry().height() << " in " << area.y() << "+" << area.height();
+  EXPECT_TRUE(area.contains(f.frameGeometry()))
+      << f.frameGeometry().y() << "+" << f.frameGeometry().height() << " in " << area.y() << "+" << area.height();
 }
 
 }  // namespace

@@ -3,15 +3,15 @@
 // in the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/Unit2.h"
 #include "support/PrivateSettings.h"
@@ -108,9 +108,9 @@ TEST(Screenshot, WindowComesUpWithThePreview) {
                              "[Model]\r\nname=Screenshot\r\nauthor=vesmer\r\n[StandAnim]\r\nresource=stand\r\n"
                              "frames=1\r\npistol_points=40:40\r\n");
   NoDialogs dialogs;
-  dialogs.Model = QString::fromStdString(
-      qEnvironmentVariableIsSet("VESMER_SCREENSHOT_MODEL") ? qEnvironmentVariable("VESMER_SCREENSHOT_MODEL").toStdString()
-                                                           : dir.file("model.txt"));
+  dialogs.Model = QString::fromStdString(qEnvironmentVariableIsSet("VESMER_SCREENSHOT_MODEL")
+                                             ? qEnvironmentVariable("VESMER_SCREENSHOT_MODEL").toStdString()
+                                             : dir.file("model.txt"));
 
   TForm1 form(QString(VESMER_SOURCE_DIR "/data/vesmer.ini"), &dialogs);
   TForm2 progress;

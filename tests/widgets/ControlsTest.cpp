@@ -37,7 +37,9 @@ class ControlsTest : public WindowTest {
     cb->OnClick = [this] { log.push_back(cb->Checked() ? "cb on" : "cb off"); };
     combo->OnChange = [this] { log.push_back("combo " + std::to_string(combo->ItemIndex())); };
     list->OnClick = [this] { log.push_back("list " + std::to_string(list->ItemIndex())); };
-    list->OnKeyDown = [this](int, Qt::KeyboardModifiers) { log.push_back("list key " + std::to_string(list->ItemIndex())); };
+    list->OnKeyDown = [this](int, Qt::KeyboardModifiers) {
+      log.push_back("list key " + std::to_string(list->ItemIndex()));
+    };
     sb->OnClick = [this] { log.push_back(sb->Down() ? "sb down" : "sb up"); };
     ShowWindow();
     ed->setFocus(Qt::TabFocusReason);
@@ -75,9 +77,8 @@ TEST_F(ControlsTest, EditExitIsAMoveOfTheFocusToAnotherControl) {
   const struct {
     Qt::FocusReason reason;
     bool exit;
-  } reasons[] = {{Qt::TabFocusReason, true},         {Qt::BacktabFocusReason, true},
-                 {Qt::MouseFocusReason, true},       {Qt::OtherFocusReason, true},
-                 {Qt::ActiveWindowFocusReason, false}, {Qt::PopupFocusReason, false},
+  } reasons[] = {{Qt::TabFocusReason, true},     {Qt::BacktabFocusReason, true},       {Qt::MouseFocusReason, true},
+                 {Qt::OtherFocusReason, true},   {Qt::ActiveWindowFocusReason, false}, {Qt::PopupFocusReason, false},
                  {Qt::MenuBarFocusReason, false}};
   for (const auto& r : reasons) {
     QFocusEvent out(QEvent::FocusOut, r.reason);
@@ -143,8 +144,8 @@ TEST_F(ControlsTest, SelectionByCodeRaisesNothingSelectionByTheUserRaisesTheEven
   EXPECT_EQ(list->ItemIndex(), 2) << "a click never clears the selection";
   QTest::keyClick(list, Qt::Key_Up);
   QTest::keyClick(list, Qt::Key_A);
-  EXPECT_EQ(log, (std::vector<std::string>{"ed exit", "combo 1", "list 2", "list 2", "list 2", "list key 2",
-                                           "list 1", "list key 1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"ed exit", "combo 1", "list 2", "list 2", "list 2", "list key 2", "list 1",
+                                           "list key 1"}));
 }
 
 TEST_F(ControlsTest, ListBoxEntriesChangeByCodeQuietly) {
@@ -180,8 +181,8 @@ TEST_F(ControlsTest, CaptionsAndHintsByKind) {
   const struct {
     QWidget* control;
     bool hasCaption;
-  } kinds[] = {{label, true}, {button, true}, {cb, true}, {ed, false}, {combo, false},
-               {list, false}, {sb, false},    {shape, false}};
+  } kinds[] = {{label, true},  {button, true}, {cb, true},  {ed, false},
+               {combo, false}, {list, false},  {sb, false}, {shape, false}};
   for (const auto& k : kinds) {
     EXPECT_EQ(HasCaption(k.control), k.hasCaption) << k.control->objectName().toStdString();
     SetHint(k.control, "hint of " + k.control->objectName());

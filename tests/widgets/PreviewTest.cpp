@@ -130,8 +130,8 @@ TEST_F(PreviewTest, ForwardsMouseEventsInWidgetPixelsAndClicksBeforeUp) {
   QTest::mouseClick(image, Qt::RightButton, {}, QPoint(5, 6));
   QTest::mousePress(image, Qt::LeftButton, {}, QPoint(1, 1));
   QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(200, 1));  // released outside: no click
-  EXPECT_EQ(log, (std::vector<std::string>{"down L 20,30", "move 27,40", "click", "up 27,40", "down R 5,6",
-                                           "up 5,6", "down L 1,1", "up 200,1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"down L 20,30", "move 27,40", "click", "up 27,40", "down R 5,6", "up 5,6",
+                                           "down L 1,1", "up 200,1"}));
   EXPECT_EQ(image->focusPolicy(), Qt::NoFocus);
 }
 

@@ -75,9 +75,9 @@ TEST_F(SpinEditTest, ValueIsTheIntegerInTheTextOrTheMinimum) {
     const char* text;
     int value;
   } cases[] = {
-      {"17", 17}, {"  8", 8}, {"+9", 9}, {"-4", -4}, {"99", 99},  // not clamped
-      {"$1F", 31}, {"0x10", 16}, {"X20", 32},                     // hex forms
-      {"", 3},    {"-", 3},   {"1.5", 3}, {"12a", 3}, {"7 ", 3}, {"9999999999", 3},
+      {"17", 17},  {"  8", 8},   {"+9", 9},   {"-4", -4}, {"99", 99},  // not clamped
+      {"$1F", 31}, {"0x10", 16}, {"X20", 32},                          // hex forms
+      {"", 3},     {"-", 3},     {"1.5", 3},  {"12a", 3}, {"7 ", 3},  {"9999999999", 3},
   };
   for (const auto& c : cases) {
     se->setText(c.text);

@@ -4,22 +4,16 @@ namespace vesmer::ui {
 
 using What = DocumentChange::What;
 
-HeaderTextCommand::HeaderTextCommand(EditorDocument& document, HeaderText field, std::string before,
-                                     std::string after)
+HeaderTextCommand::HeaderTextCommand(EditorDocument& document, HeaderText field, std::string before, std::string after)
     : ModelCommand(document, "Текст модели"), field_(field), before_(std::move(before)), after_(std::move(after)) {}
 
 DocumentChange HeaderTextCommand::Apply(bool after) {
   const std::string& value = after ? after_ : before_;
   TModel& m = Model();
   switch (field_) {
-    case HeaderText::Name:
-      m.Name = value;
-      return {What::Name};
-    case HeaderText::Author:
-      m.Author = value;
-      return {What::Author};
-    case HeaderText::Description:
-      break;
+    case HeaderText::Name: m.Name = value; return {What::Name};
+    case HeaderText::Author: m.Author = value; return {What::Author};
+    case HeaderText::Description: break;
   }
   m.Description = value;
   return {What::Description};

@@ -19,8 +19,8 @@ DocumentChange SoundListCommand::Apply(bool after) {
   return change;
 }
 
-SoundEntryCommand::SoundEntryCommand(EditorDocument& document, const char* text, bool pain, int index,
-                                     TSoundRec before, TSoundRec after)
+SoundEntryCommand::SoundEntryCommand(EditorDocument& document, const char* text, bool pain, int index, TSoundRec before,
+                                     TSoundRec after)
     : ModelCommand(document, text), pain_(pain), index_(index), before_(std::move(before)), after_(std::move(after)) {}
 
 DocumentChange SoundEntryCommand::Apply(bool after) {

@@ -16,8 +16,7 @@ struct SoundListValue {
 
 class SoundListCommand final : public ModelCommand {
  public:
-  SoundListCommand(EditorDocument& document, const char* text, bool pain, SoundListValue before,
-                   SoundListValue after);
+  SoundListCommand(EditorDocument& document, const char* text, bool pain, SoundListValue before, SoundListValue after);
 
  private:
   DocumentChange Apply(bool after) override;

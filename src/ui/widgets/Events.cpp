@@ -69,24 +69,18 @@ bool TControlEvents::IsExit(const QFocusEvent* event) {
   switch (event->reason()) {
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-      return false;
-    default:
-      return true;
+    case Qt::MenuBarFocusReason: return false;
+    default: return true;
   }
 }
 
 std::optional<QChar> TControlEvents::CharacterOf(const QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return QChar(13);
-    case Qt::Key_Escape:
-      return QChar(27);
-    case Qt::Key_Backspace:
-      return QChar(8);
-    default:
-      break;
+    case Qt::Key_Enter: return QChar(13);
+    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Backspace: return QChar(8);
+    default: break;
   }
   const QString text = event->text();
   if (text.isEmpty()) return std::nullopt;

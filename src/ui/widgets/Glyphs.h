@@ -7,19 +7,19 @@ namespace vesmer {
 
 enum class Glyph {
   None,
-  New,      // a blank page with a folded corner
-  Open,     // an opened folder
-  Save,     // a floppy disk
-  Pack,     // a tied box (save into an archive)
-  Play,     // a triangle pointing right
-  Stop,     // a square
-  Back,     // a triangle pointing left with a bar
-  Forth,    // a triangle pointing right with a bar
-  Zoom,     // a magnifying glass
-  Colour,   // three colour drops
-  Add,      // a plus
-  Remove,   // a minus
-  Pick,     // a cross-hair over an arrow tip
+  New,     // a blank page with a folded corner
+  Open,    // an opened folder
+  Save,    // a floppy disk
+  Pack,    // a tied box (save into an archive)
+  Play,    // a triangle pointing right
+  Stop,    // a square
+  Back,    // a triangle pointing left with a bar
+  Forth,   // a triangle pointing right with a bar
+  Zoom,    // a magnifying glass
+  Colour,  // three colour drops
+  Add,     // a plus
+  Remove,  // a minus
+  Pick,    // a cross-hair over an arrow tip
 };
 
 constexpr int kGlyphSize = 16;

@@ -38,8 +38,8 @@ class TListBox : public QListWidget, public TControlEvents {
 
   Notify OnClick;
 
-  int ItemIndex() const;          // the selected entry, -1 for none
-  void SetItemIndex(int index);   // out of range selects none
+  int ItemIndex() const;         // the selected entry, -1 for none
+  void SetItemIndex(int index);  // out of range selects none
   int Count() const { return count(); }
   QString Item(int index) const;
   void SetItem(int index, const QString& text);

@@ -23,10 +23,10 @@ class TSpeedButton : public QToolButton {
   void SetGlyph(Glyph glyph);
 
   bool Toggle() const { return isCheckable(); }
-  void SetToggle(bool toggle);   // switching off releases it
+  void SetToggle(bool toggle);  // switching off releases it
 
   bool Down() const { return isChecked(); }
-  void SetDown(bool down);       // toggle buttons only; raises nothing
+  void SetDown(bool down);  // toggle buttons only; raises nothing
 
  private:
   Glyph glyph_ = Glyph::None;

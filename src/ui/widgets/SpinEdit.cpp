@@ -47,9 +47,7 @@ TSpinEdit::TSpinEdit(QWidget* parent, const QString& name) : QLineEdit(parent) {
   PlaceArrows();
 }
 
-std::int32_t TSpinEdit::Value() const {
-  return IntegerOr(text().toStdString(), min_);
-}
+std::int32_t TSpinEdit::Value() const { return IntegerOr(text().toStdString(), min_); }
 
 std::int32_t TSpinEdit::Clamp(std::int64_t value) const {
   if (min_ != max_) value = std::clamp<std::int64_t>(value, min_, max_);
@@ -85,9 +83,8 @@ namespace {
 // A refused text holds a printable character the spin edit does not accept; control characters
 // (Backspace, Ctrl+C and the like) pass to the edit's own key handling.
 bool Refused(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) {
-    return c.isPrint() && !TSpinEdit::IsAcceptedCharacter(c);
-  });
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return c.isPrint() && !TSpinEdit::IsAcceptedCharacter(c); });
 }
 
 }  // namespace

@@ -39,7 +39,10 @@ class TSpinEdit : public QLineEdit, public TControlEvents {
   std::int32_t MaxValue() const { return max_; }
   void SetMinValue(std::int32_t value) { min_ = value; }
   void SetMaxValue(std::int32_t value) { max_ = value; }
-  void SetRange(std::int32_t min, std::int32_t max) { min_ = min; max_ = max; }
+  void SetRange(std::int32_t min, std::int32_t max) {
+    min_ = min;
+    max_ = max;
+  }
 
   // The value limited to the range (unchanged when the range is no limit).
   std::int32_t Clamp(std::int64_t value) const;
