@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QSettings>
 
+#include "preview/PreviewState.h"
 #include "track/GripTracking.h"
+#include "ui/commands/Command.h"
 
 namespace vesmer::ui {
 
@@ -16,6 +18,9 @@ inline QSettings EditorSettings() { return QSettings("vesmer", "vesmer"); }
 // false when the settings could not be written.
 TrackSettings ReadTrackSettings();
 bool WriteTrackSettings(const TrackSettings& settings);
+
+// The point the preview shows, as a step names it.
+inline PointAt CurrentPointAt(const PreviewState& s) { return {s.CurrentAnimation, s.CurrentWeapon, s.CurrentFrame}; }
 
 // Sets the guard flag for a scope and puts back what it was, also when a handler throws; scopes nest
 // (StopPlayback fills the point edits inside the animation change's own scope).

@@ -1,9 +1,11 @@
-// [3] pRenderOpts: sbAnimOnOff and sbZoom (their handlers are with playback), sbOpenBgPicture, cbBgOnOff,
+// [3] pRenderOpts: sbAnimOnOff with playback (Timer), sbZoom and seZoom, sbOpenBgPicture, cbBgOnOff,
 // cbShowWeapon, seZoom, cbClip, btnBg, shaBg, btnPlayerColor, shaPlayer; RedrawPreview and the preview sizes.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -13,8 +15,10 @@
 
 #include "background/Background.h"
 #include "preview/Compose.h"
+#include "preview/Playback.h"
 
 using namespace vesmer;
+using vesmer::ui::GuardScope;
 
 namespace {
 // The scroll box around the preview is the image plus its 2-pixel frame on each side.
@@ -187,3 +191,59 @@ void TForm1::btnBgClick() { PickColour(shaBg); }
 void TForm1::btnPlayerColorClick() { PickColour(shaPlayer); }
 void TForm1::shaBgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) { RandomColour(shaBg); }
 void TForm1::shaPlayerMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) { RandomColour(shaPlayer); }
+
+// ---------------------------------------------------------------------------------------------
+// Playback (sbAnimOnOff, Timer) and the zoom (sbZoom, seZoom)
+
+void TForm1::StopPlayback() {
+  edAnimFile->setEnabled(true);
+  edAnimMask->setEnabled(true);
+  sbAnimOnOff->SetDown(false);
+  Timer->stop();
+  for (QWidget* w : std::initializer_list<QWidget*>{seAnimDelay, cbBackAnim, seFrame, seWeapX, seWeapY, sbWeapPick})
+    w->setEnabled(true);
+  // The point edits follow the frame now shown, so that editing them changes what the user sees.
+  ShowCurrentPoint();
+}
+
+void TForm1::sbAnimOnOffClick() {
+  if (!sbAnimOnOff->Down()) {
+    StopPlayback();
+    return;
+  }
+  // Disabling the focused control would make Qt hand the focus to the next control (the gibs name
+  // edit, where typing would then edit it): the window itself takes the keyboard instead.
+  const std::initializer_list<QWidget*> stopped{edAnimFile, edAnimMask, seAnimDelay, cbBackAnim,
+                                                seFrame,    seWeapX,    seWeapY,     sbWeapPick};
+  if (QWidget* focus = QApplication::focusWidget();
+      focus && std::find(stopped.begin(), stopped.end(), focus) != stopped.end())
+    setFocus(Qt::OtherFocusReason);
+  edAnimFile->setEnabled(false);
+  edAnimMask->setEnabled(false);
+  Timer->start();
+  for (QWidget* w : std::initializer_list<QWidget*>{seAnimDelay, cbBackAnim, seFrame, seWeapX, seWeapY, sbWeapPick})
+    w->setEnabled(false);
+}
+
+void TForm1::TimerTimer() {
+  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  if (!a || Preview.CurrentWeapon < 0) return;
+  if (!PlaybackTick(Preview, *a)) return;
+  {
+    GuardScope guard(Preview.UpdatingControls);
+    seFrame->SetMaxValue(EffectiveFrames(*a));
+    seFrame->SetValue(Preview.CurrentFrame);
+  }
+  RedrawPreview();
+}
+
+void TForm1::sbZoomClick() {
+  // The factor is also the divisor of mouse positions: a typed 0 or a huge value is kept in range.
+  Preview.ZoomFactor = sbZoom->Down() ? seZoom->Clamp(seZoom->Value()) : 1;
+  RedrawPreview();
+}
+
+void TForm1::seZoomChange() {
+  if (sbZoom->Down()) Preview.ZoomFactor = seZoom->Clamp(seZoom->Value());
+  RedrawPreview();
+}
