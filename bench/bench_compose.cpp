@@ -176,7 +176,45 @@ void BM_Memcpy_SameBytes(benchmark::State& state) {
   }
 }
 
+// The same redraw over a 4096 x 4096 background: a decoded picture (BMP, JPEG) beside a TGA of the
+// same size. Only the 64 x 64 pixels that show should be touched, so both should cost about what
+// the redraw costs without a background.
+struct LargeBackgrounds {
+  Canvas picture = Canvas(4096, 4096, RGBColour(20, 140, 60));
+  TTGAFile tga;
+  LargeBackgrounds() {
+    tga.Allocate(4096, 4096);
+    for (int y = 0; y < 4096; ++y)
+      for (int x = 0; x < 4096; ++x) tga.Row(y)[x] = TGAPixel{60, 140, 20, 255};
+  }
+};
+LargeBackgrounds& TheBackgrounds() {
+  static LargeBackgrounds b;
+  return b;
+}
+
+void ComposeOver(benchmark::State& state, bool tga) {
+  Scene& s = TheScene();
+  LargeBackgrounds& b = TheBackgrounds();
+  PreviewState preview;
+  preview.CurrentFrame = kFrame;
+  preview.BackgroundIsTGA = tga;
+  PreviewSettings settings = s.settings;
+  settings.BackgroundOn = true;
+  settings.Clip = true;
+  Canvas canvas(64, 64, kFuchsia), gibs(32, 32, kFuchsia);
+  const PreviewPictures pictures{s.stores, s.gibsImage, s.gibsMask, b.tga, b.picture};
+  for (auto _ : state) {
+    ComposePreview(s.catalogue, s.model, pictures, settings, preview, canvas, gibs);
+    benchmark::DoNotOptimize(canvas.Bits());
+  }
+}
+void BM_Compose_OverLargePicture(benchmark::State& state) { ComposeOver(state, false); }
+void BM_Compose_OverLargeTga(benchmark::State& state) { ComposeOver(state, true); }
+
 BENCHMARK(BM_Compose_Ours);
+BENCHMARK(BM_Compose_OverLargePicture);
+BENCHMARK(BM_Compose_OverLargeTga);
 BENCHMARK(BM_Compose_Ours_NewColourEachTime);
 BENCHMARK(BM_Compose_QPainter);
 BENCHMARK(BM_Memcpy_SameBytes);

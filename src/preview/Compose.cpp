@@ -100,13 +100,10 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
       pictures.BackgroundImage.DrawRectWithin(preview, 0, 0, pictures.BackgroundImage.Bounds(), limitWidth,
                                               limitHeight);
     } else {
-      // The frame starts from the picture itself, size included (an empty one gives an empty canvas,
-      // which the drawing below grows again); the brush stays the background colour.
-      const TColor brush = preview.BrushColour;
-      preview = pictures.BackgroundPicture;
-      preview.BrushColour = brush;
-      if (preview.Width() > limitWidth || preview.Height() > limitHeight)
-        preview.SetSize(std::min(preview.Width(), limitWidth), std::min(preview.Height(), limitHeight));
+      // The frame starts from the picture itself, size included up to the limit (an empty one gives
+      // an empty canvas, which the drawing below grows again); the brush stays the background
+      // colour. Only the part that shows is copied: a photo of 4096 x 4096 under a 64 x 64 view.
+      preview.AssignTopLeft(pictures.BackgroundPicture, limitWidth, limitHeight);
     }
   }
 

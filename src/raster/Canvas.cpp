@@ -58,6 +58,18 @@ Canvas& Canvas::operator=(const Canvas& other) {
   return *this;
 }
 
+void Canvas::AssignTopLeft(const Canvas& source, int width, int height) {
+  width = std::min(ClampSide(width), source.width_);
+  height = std::min(ClampSide(height), source.height_);
+  if (width != width_ || height != height_ || !data_) {
+    data_ = Pixels(static_cast<std::size_t>(width) * height * 3);
+    width_ = width;
+    height_ = height;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(width) * 3;
+  for (int y = 0; y < height && bytes > 0; ++y) std::memcpy(ScanLine(y), source.ScanLine(y), bytes);
+}
+
 void Canvas::SetSize(int width, int height) {
   width = ClampSide(width);
   height = ClampSide(height);

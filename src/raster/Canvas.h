@@ -38,6 +38,9 @@ class Canvas {
   void SetSize(int width, int height);
   // Fills the whole canvas with the brush colour.
   void Fill();
+  // Becomes the top-left width x height pixels of source (fewer where source is smaller); the brush
+  // stays. Only the pixels kept are read: a large picture under a small view costs the view's size.
+  void AssignTopLeft(const Canvas& source, int width, int height);
 
  private:
   int width_ = 0;

@@ -52,6 +52,32 @@ TEST(Canvas, SizeChangesKeepTheTopLeftAndFillWithTheBrush) {
   EXPECT_EQ(c.Height(), Canvas::kMaxSide);
 }
 
+// Taking the top-left of a larger picture is what a copy cut by SetSize gives, pixel for pixel.
+TEST(Canvas, TheTopLeftOfAPictureIsItsCopyCutToTheSize) {
+  Canvas picture(7, 5, RGBColour(0, 0, 0));
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 21; ++x) picture.ScanLine(y)[x] = static_cast<std::uint8_t>(y * 21 + x);
+  struct Case {
+    int width, height;
+  } cases[] = {{3, 2}, {7, 5}, {9, 9}, {0, 4}, {7, 1}};
+  for (const Case& c : cases) {
+    Canvas cut = picture;
+    cut.SetSize(std::min(c.width, 7), std::min(c.height, 5));
+    Canvas taken(2, 2, kBrush);
+    taken.AssignTopLeft(picture, c.width, c.height);
+    ASSERT_EQ(taken.Width(), cut.Width()) << c.width << "x" << c.height;
+    ASSERT_EQ(taken.Height(), cut.Height());
+    for (int y = 0; y < cut.Height(); ++y)
+      EXPECT_TRUE(std::equal(cut.ScanLine(y), cut.ScanLine(y) + cut.Stride(), taken.ScanLine(y))) << y;
+    EXPECT_EQ(taken.BrushColour, kBrush);  // the brush stays the canvas's own
+  }
+  Canvas empty;
+  Canvas taken(3, 3, kBrush);
+  taken.AssignTopLeft(empty, 64, 64);
+  EXPECT_EQ(taken.Width(), 0);
+  EXPECT_EQ(taken.Height(), 0);
+}
+
 TEST(Draw, PixelRules) {
   struct Case {
     const char* what;
