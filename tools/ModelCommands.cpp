@@ -77,9 +77,10 @@ int Resave(const QStringList& args) {
   if (!ParseArgs(parser, "resave", args, 2)) return kUsage;
   const std::string out = PathArg(parser.positionalArguments()[1]);
   // The output is merged into: held from before the input (perhaps the same file) is read.
-  const std::optional<OpenedModel> opened = OpenModelArgument(parser, {.mergeInto = &out});
+  std::optional<OpenedModel> opened = OpenModelArgument(parser, {.mergeInto = &out});
   if (!opened) return kFailure;
-  WriteModelDescription(out, opened->loaded.catalogue, opened->document.Model);
+  // Into a new file as the window saves under a new name: the input's comments and other keys kept.
+  opened->document.Save(out, opened->loaded.catalogue);
   return kOk;
 }
 

@@ -159,7 +159,7 @@ int Track(const QStringList& args) {
     return kFailure;
   }
   chosen.Points = ApplyFound(chosen, *weapon, parser.isSet("all-weapons"), result);
-  WriteModelDescription(out, catalogue, document.Model);
+  document.Save(out, catalogue);  // into a new file: the model's comments and other keys kept
   for (const std::string& line : ReportLines(result)) std::printf("%s\n", line.c_str());
   return kOk;
 }

@@ -42,6 +42,18 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+void ModelDocument::Save(const std::string& path, const EditorCatalogue& catalogue) {
+  std::optional<std::string> startFrom;
+  if (!onDisk_.Path.empty() && !SameFile(path, onDisk_.Path)) {
+    try {
+      startFrom = ReadFileIfPresent(onDisk_.Path);
+    } catch (const EReadError&) {
+      // Gone unreadable since: the save writes the model's keys alone, as into any new file.
+    }
+  }
+  RememberOnDisk(path, WriteModelDescription(path, catalogue, Model, startFrom));
+}
+
 void ModelDocument::RememberOnDisk(const std::string& path, const std::optional<std::string>& bytes) {
   onDisk_.Path = path;
   onDisk_.Exists = bytes.has_value();

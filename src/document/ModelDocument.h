@@ -30,6 +30,12 @@ class ModelDocument {
   // A file that is there but cannot be read throws EReadError and changes nothing.
   void Open(const std::string& path, const EditorCatalogue& catalogue, IProgress& progress);
 
+  // Writes the model into the description file at path as a save does: merged into the file there,
+  // or, when there is none, into a copy of the file this document was read from or last written, so
+  // that a save under a new name keeps what the model does not hold (comments, other keys and
+  // sections). Remembers what it wrote. Throws EWriteError (ENotCp1251Error) as the writer does.
+  void Save(const std::string& path, const EditorCatalogue& catalogue);
+
   // What the description file held when this document last read or wrote it, so that a save can
   // tell whether another program (or another editor's window) wrote it since.
   void RememberOnDisk(const std::string& path, const std::optional<std::string>& bytes);

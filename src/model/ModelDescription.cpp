@@ -208,13 +208,14 @@ void WriteSounds(IniFile& ini, FileTexts& texts, const char* nameFormat, const c
 }
 }  // namespace
 
-std::string WriteModelDescription(const std::string& path, const EditorCatalogue& cat, const TModel& m) {
+std::string WriteModelDescription(const std::string& path, const EditorCatalogue& cat, const TModel& m,
+                                  const std::optional<std::string>& startFrom) {
   IniFile ini = IniFile::Load(path);
-  // A file that is there but cannot be read must not be replaced by one without its other keys.
   std::error_code ec;
   // A file that is there but could not be read would be replaced by the model alone: refused.
   if (!ini.Exists() && std::filesystem::exists(NativePath(path), ec))
     throw EWriteError(UnableToWrite(path) + ": the file could not be read, so its other keys would be lost");
+  if (!ini.Exists() && startFrom) ini = IniFile::Parse(*startFrom);
   FileTexts texts(ini, path);
 
   texts.Text("Model", "name", m.Name);

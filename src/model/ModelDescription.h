@@ -1,6 +1,7 @@
 #pragma once
 // The model description file: reading it into the model record and writing the record back. The
 // file is Windows-1251 text; the record and the paths are UTF-8, converted value by value here.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,11 @@ void ReadModelDescription(const IniFile& ini, const EditorCatalogue& catalogue, 
 // write, and writes the whole file at once. Throws EWriteError "Unable to write to <path>", or
 // ENotCp1251Error before anything is written when a value (a bare resource name, a typed text) or an
 // animation or weapon kind's ID holds a character Windows-1251 cannot hold; the file then stays as
-// it was. Gives the bytes written.
-std::string WriteModelDescription(const std::string& path, const EditorCatalogue& catalogue, const TModel& model);
+// it was. A file not there yet starts from startFrom when given (the file the model was read from,
+// so that a save under a new name keeps its comments and the keys the model does not hold). Gives
+// the bytes written.
+std::string WriteModelDescription(const std::string& path, const EditorCatalogue& catalogue, const TModel& model,
+                                  const std::optional<std::string>& startFrom = std::nullopt);
 
 // The bare resource name of a file path: the file name without folder, cut at its first "."; a name
 // without "." is put in capitals (ASCII letters only). "N/A" comes out unchanged.

@@ -121,8 +121,7 @@ TForm1::SaveOutcome TForm1::SaveModel() {
   }
   // Written through a link, the file lands beside its target: that is where its pictures must be.
   if (!CarryResources(FolderPart(LinkTarget(*path)))) return SaveOutcome::Stopped;
-  const std::string written = WriteModelDescription(*path, Catalogue, Model);
-  Document.RememberOnDisk(*path, written);
+  Document.Save(*path, Catalogue);
   ModelIsSaved(*path);
   return SaveOutcome::Saved;
 }

@@ -292,11 +292,12 @@ TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
 
   ToolResult resave = RunTool(VESMER_CLI, {"resave", model, folder + "again.txt", "--catalogue", cat});
   ASSERT_EQ(resave.status, 0) << resave.err;
+  // A new file starts from the model's own, so it keeps that file's line ends (LF here).
   const std::string again = ReadFile(folder + "again.txt");
-  for (const char* bytes : {"name=\xC3\xE5\xF0\xEE\xE9\r\n", "pain1=\xEE\xE9\r\n",
+  for (const char* bytes : {"name=\xC3\xE5\xF0\xEE\xE9\n", "pain1=\xEE\xE9\n",
                             "[\xD5\xEE\xE4"
-                            "Anim]\r\nresource=\xF8\xE0\xE3\r\n",
-                            "mask=\xF8\xE0\xE3_M\r\n"})
+                            "Anim]\nresource=\xF8\xE0\xE3\n",
+                            "mask=\xF8\xE0\xE3_M\n"})
     EXPECT_NE(again.find(bytes), std::string::npos) << bytes;
 
   ToolResult check = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});

@@ -210,3 +210,14 @@ TEST_F(Cli, AModelReachedThroughALinkIsPackedFromTheLinkedFilesFolder) {
       RunTool(VESMER_CLI, {"pack", dir.file("links/demo.txt"), dir.file("demo.wad"), "--catalogue", bundled});
   EXPECT_EQ(pack.status, 0) << pack.err;
 }
+
+// resave into a new file keeps what the model's file holds beside the model, as a save in the
+// window under a new name does.
+TEST_F(Cli, ResaveIntoANewFileKeepsCommentsAndOtherSections) {
+  WriteFile(dir.file("m.txt"), "; notes\n[Model]\nname=M\nmood=grim\n[Extra]\nkeep=1\n");
+  ToolResult r = RunTool(VESMER_CLI, {"resave", dir.file("m.txt"), dir.file("copy.txt"), "--catalogue", cat});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string copy = ReadFile(dir.file("copy.txt"));
+  for (const char* kept : {"; notes\n", "mood=grim\n", "[Extra]\nkeep=1\n"})
+    EXPECT_NE(copy.find(kept), std::string::npos) << kept << " in\n" << copy;
+}

@@ -252,5 +252,35 @@ TEST(ModelDocument, APictureNamedManyTimesIsDecodedOnceAndItsPixelsShared) {
   EXPECT_EQ(seen.Stores.AnimationSheets[0].Row(63), seen.GibsImage.Row(63));
 }
 
+// Saved under a new name, a model keeps what its file holds beside the model: comments, keys and
+// sections the editor does not know. Saved over another file, it merges into that one.
+TEST(ModelDocument, ASaveUnderANewNameKeepsWhatTheModelDoesNotHold) {
+  const EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  const std::string original = "; made by hand\n[Model]\nname=A\nmood=grim\n[Extra]\nkeep=1\n";
+  WriteFile(dir.file("a.txt"), original);
+  ModelDocument doc;
+  doc.New(cat);
+  NullProgress progress;
+  doc.Open(dir.file("a.txt"), cat, progress);
+  doc.Model.Name = "B";
+  doc.Save(dir.file("b.txt"), cat);
+  const std::string b = ReadFile(dir.file("b.txt"));
+  for (const char* kept : {"; made by hand\n", "mood=grim\n", "[Extra]\nkeep=1\n", "name=B\n"})
+    EXPECT_NE(b.find(kept), std::string::npos) << kept << " in\n" << b;
+  EXPECT_EQ(ReadFile(dir.file("a.txt")), original);  // the file it came from is left as it was
+  doc.Save(dir.file("c.txt"), cat);                  // from the file saved last
+  EXPECT_NE(ReadFile(dir.file("c.txt")).find("[Extra]\nkeep=1\n"), std::string::npos);
+  WriteFile(dir.file("other.txt"), "[Other]\nx=1\n");
+  doc.Save(dir.file("other.txt"), cat);
+  const std::string other = ReadFile(dir.file("other.txt"));
+  EXPECT_NE(other.find("[Other]\nx=1\n"), std::string::npos);
+  EXPECT_EQ(other.find("[Extra]"), std::string::npos);
+  // A new model has no file to start from.
+  doc.New(cat);
+  doc.Save(dir.file("new.txt"), cat);
+  EXPECT_EQ(ReadFile(dir.file("new.txt")).find("[Extra]"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vesmer
