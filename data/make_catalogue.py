@@ -183,6 +183,8 @@ CHECK_MESSAGES = [
     ('CheckFrameCount', '%1: the frame count is %2 but the sheet holds %3 frames (%4 pixels wide)'),
     ('CheckMaskSize', '%1 %2 is %3, its picture %4 %5'),
     ('CheckGripOutside', '%1: %2 grip points outside the 64 x 64 frame: %3'),
+    ('CheckGripNeverPlaced', '%1: grip points never placed for %2: every frame\'s point is 0:0, so the weapon sits '
+                             'in the frame\'s top-left corner'),
     ('CheckFramePoint', 'frame %1 (%2:%3)'),
     ('CheckUtf8Bom', '%1 %2 starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251'),
     ('CheckCharacters', '%1 characters, more than the %2 the game reads'),

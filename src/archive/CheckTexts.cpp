@@ -35,6 +35,10 @@ const std::vector<TCheckPattern>& CheckPatterns() {
       {"CheckGripOutside", "%1: %2 grip points outside the 64 x 64 frame: %3",
        "%1: точки оружия %2 вне кадра 64 x 64: %3"},
       {"CheckFramePoint", "frame %1 (%2:%3)", "кадр %1 (%2:%3)"},
+      {"CheckGripNeverPlaced",
+       "%1: grip points never placed for %2: every frame's point is 0:0, so the weapon sits in the frame's top-left "
+       "corner",
+       "%1: точки оружия не расставлены для %2: у всех кадров точка 0:0, и оружие окажется в левом верхнем углу кадра"},
       {"CheckUtf8Bom", "%1 %2 starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251",
        "%1 %2 начинается с метки порядка байтов UTF-8: игра прочтёт его тексты как UTF-8, а не как Windows-1251"},
       {"CheckCharacters", "%1 characters, more than the %2 the game reads",

@@ -138,6 +138,24 @@ class Checker {
 void GripPoints(int index, const AnimationKind& kind, const TModelAnimation& anim, const EditorCatalogue& catalogue,
                 Checker& check) {
   if (!kind.ShowWeapon) return;
+  // A weapon whose every point is still 0:0 was never placed: the game draws it in the frame's corner.
+  std::vector<Wording> unplaced;
+  int firstUnplaced = -1;
+  for (std::size_t w = 0; w < catalogue.WeaponKinds.size() && w < anim.Points.size(); ++w) {
+    const auto& points = anim.Points[w];
+    const std::size_t frames = std::min<std::size_t>(std::max<std::size_t>(anim.Frames, 1), points.size());
+    if (frames == 0 ||
+        !std::all_of(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(frames), [](const TPoint& p) {
+          return p == TPoint{0, 0};
+        }))
+      continue;
+    if (firstUnplaced < 0) firstUnplaced = static_cast<int>(w);
+    unplaced.push_back(PlainText(catalogue.WeaponKinds[w].ID));
+  }
+  if (!unplaced.empty()) {
+    check.At(index, firstUnplaced, 0);
+    check.Warning(Worded("CheckGripNeverPlaced", {PlainText(kind.ID), Joined(", ", std::move(unplaced))}));
+  }
   for (std::size_t w = 0; w < catalogue.WeaponKinds.size() && w < anim.Points.size(); ++w) {
     std::vector<Wording> outside;
     int first = -1;

@@ -94,6 +94,24 @@ TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
             }));
 }
 
+// A weapon shown by an animation whose every point is still 0:0 was never placed (a new model's are
+// all so): the game would draw it in the frame's corner. A point of 0:0 among placed ones is fine.
+TEST_F(Check, AWeaponWhosePointsWereNeverPlacedIsAWarning) {
+  cat.WeaponKinds.resize(3);
+  cat.WeaponKinds[1].ID = "rifle";
+  cat.WeaponKinds[2].ID = "rocket";
+  model.Animations[0].Points = {{{0, 0}, {0, 0}, {0, 0}}, {{0, 0}, {5, 5}, {0, 0}}, {{0, 0}, {0, 0}, {0, 0}}};
+  model.Animations[1].Points = {{{0, 0}}, {{0, 0}}, {{0, 0}}};  // Die shows no weapon
+  const std::vector<TModelProblem> problems = CheckModel(description, folder, cat, model);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Kind, TModelProblem::Warning);
+  EXPECT_EQ(problems[0].Text,
+            "Stand: grip points never placed for pistol, rocket: every frame's point is 0:0, so the weapon sits in "
+            "the frame's top-left corner");
+  EXPECT_EQ(problems[0].Animation, 0);
+  EXPECT_EQ(problems[0].Weapon, 0);
+}
+
 TEST_F(Check, WithoutAModelFolderEachNameTriedIsListedOnce) {
   model.PainCount = 1;
   model.PainSounds = {{"nowhere", 1}, {"N/A", 1}, {"", 0}};
@@ -263,6 +281,10 @@ TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
        [&] { WriteFile(description, "\xEF\xBB\xBF[Model]\r\nauthor=" + std::string(2048, 'a') + "\r\n"); }},
       {"a point list cut inside a frame",
        [&] { WriteFile(description, "[StandAnim]\r\nframes=229\r\npistol_points=" + far + "-100:100,7:7\r\n"); }},
+      {"a weapon never placed",
+       [&] {
+         model.Animations[0].Points[0] = {{0, 0}, {0, 0}, {0, 0}};
+       }},
       {"a point list cut on a comma",
        [&] { WriteFile(description, "[StandAnim]\r\nframes=230\r\npistol_points=" + far + "1:10,0:0,5:5\r\n"); }},
   };
