@@ -183,6 +183,8 @@ CHECK_MESSAGES = [
     ('CheckFrameCount', '%1: the frame count is %2 but the sheet holds %3 frames (%4 pixels wide)'),
     ('CheckMaskSize', '%1 %2 is %3, its picture %4 %5'),
     ('CheckGripOutside', '%1: %2 grip points outside the 64 x 64 frame: %3'),
+    ('CheckSameArchiveName', '%1 "%2" and %3 "%4" get the same name %5 in the archive (cut to 16 letters): the game '
+                             'finds only one; shorten one of the names'),
     ('CheckGripNeverPlaced', '%1: grip points never placed for %2: every frame\'s point is 0:0, so the weapon sits '
                              'in the frame\'s top-left corner'),
     ('CheckFramePoint', 'frame %1 (%2:%3)'),

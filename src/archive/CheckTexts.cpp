@@ -35,6 +35,11 @@ const std::vector<TCheckPattern>& CheckPatterns() {
       {"CheckGripOutside", "%1: %2 grip points outside the 64 x 64 frame: %3",
        "%1: точки оружия %2 вне кадра 64 x 64: %3"},
       {"CheckFramePoint", "frame %1 (%2:%3)", "кадр %1 (%2:%3)"},
+      {"CheckSameArchiveName",
+       "%1 \"%2\" and %3 \"%4\" get the same name %5 in the archive (cut to 16 letters): the game finds only one; "
+       "shorten one of the names",
+       "%1 «%2» и %3 «%4» получают в архиве одно имя %5 (обрезано до 16 знаков): игра найдёт только один; сократите "
+       "одно из имён"},
       {"CheckGripNeverPlaced",
        "%1: grip points never placed for %2: every frame's point is 0:0, so the weapon sits in the frame's top-left "
        "corner",

@@ -1,14 +1,17 @@
 #include "archive/ModelCheck.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "archive/CheckTexts.h"
 #include "archive/PackModel.h"
+#include "archive/WADSTRUCT.h"
 #include "platform/Cp1251.h"
 #include "platform/IniFile.h"
 #include "platform/IntText.h"
@@ -256,7 +259,27 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
   Checker check(modelFolder, problems);
   std::optional<Picture> picture;  // the gibs picture or the sheet, compared with the mask after it
   IniFile file;                    // the description file packed, as read; empty when there is none
-  for (const TPackItem& item : ModelPackList(descriptionPath, catalogue, model)) {
+  // The archive cuts names to 16 bytes in capitals: two names it makes equal are one resource to the
+  // game, which then never finds the other file. Keyed by section and the name the archive keeps.
+  std::map<std::pair<std::string, std::string>, const TPackItem*> archiveNames;
+  std::string section;
+  const std::vector<TPackItem> items = ModelPackList(descriptionPath, catalogue, model);
+  for (const TPackItem& item : items) {
+    if (item.IsSection) {
+      section = item.Name;
+      continue;
+    }
+    const std::optional<std::string> bytes = Utf8ToCp1251(item.Name);
+    if (!bytes || item.StoredName == kNoFile) continue;
+    const auto entry = MakeEntryName(*bytes);
+    const std::string kept(entry.data(), strnlen(entry.data(), entry.size()));
+    const auto [seen, fresh] = archiveNames.try_emplace({section, kept}, &item);
+    if (fresh || seen->second->Name == item.Name) continue;
+    check.At(item.Role == TPackItem::Sheet || item.Role == TPackItem::Mask ? static_cast<int>(item.Animation) : -1);
+    check.Error(Worded("CheckSameArchiveName", {seen->second->LabelWords, PlainText(seen->second->Name),
+                                                item.LabelWords, PlainText(item.Name), PlainText(Cp1251ToUtf8(kept))}));
+  }
+  for (const TPackItem& item : items) {
     std::string path;
     const TModelAnimation* anim =
         item.Animation < model.Animations.size() ? &model.Animations[item.Animation] : nullptr;

@@ -112,6 +112,21 @@ TEST_F(Check, AWeaponWhosePointsWereNeverPlacedIsAWarning) {
   EXPECT_EQ(problems[0].Weapon, 0);
 }
 
+// The archive keeps 16 bytes of a name, in capitals: two files whose names it makes one are one
+// resource to the game. The same file named twice is no collision.
+TEST_F(Check, NamesTheArchiveMakesEqualAreAnError) {
+  for (const char* name : {"stand_animation_one", "stand_animation_two"})
+    WriteFile(folder + name + std::string(".tga"), Tga(192, 64));
+  model.Animations[0].Resource = "stand_animation_one";
+  model.Animations[0].Mask = "Stand_Animation_Two";
+  EXPECT_EQ(Run(description), (std::vector<std::string>{
+                                  "error: Stand sheet \"STAND_ANIMATION_ONE\" and Stand mask \"STAND_ANIMATION_TWO\" "
+                                  "get the same name STAND_ANIMATION_ in the archive (cut to 16 letters): the game "
+                                  "finds only one; shorten one of the names"}));
+  model.Animations[0].Mask = "stand_animation_one";  // one file as both: the archive holds it twice, no harm
+  EXPECT_EQ(Run(description), std::vector<std::string>{});
+}
+
 TEST_F(Check, WithoutAModelFolderEachNameTriedIsListedOnce) {
   model.PainCount = 1;
   model.PainSounds = {{"nowhere", 1}, {"N/A", 1}, {"", 0}};
@@ -281,6 +296,13 @@ TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
        [&] { WriteFile(description, "\xEF\xBB\xBF[Model]\r\nauthor=" + std::string(2048, 'a') + "\r\n"); }},
       {"a point list cut inside a frame",
        [&] { WriteFile(description, "[StandAnim]\r\nframes=229\r\npistol_points=" + far + "-100:100,7:7\r\n"); }},
+      {"two names the archive makes one",
+       [&] {
+         WriteFile(folder + "stand_animation_one.tga", Tga(192, 64));
+         WriteFile(folder + "stand_animation_two.tga", Tga(192, 64));
+         model.Animations[0].Resource = "stand_animation_one";
+         model.Animations[0].Mask = "stand_animation_two";
+       }},
       {"a weapon never placed",
        [&] {
          model.Animations[0].Points[0] = {{0, 0}, {0, 0}, {0, 0}};
