@@ -149,7 +149,8 @@ struct Job {
   std::size_t size;
   RowTarget target;
   Status status;
-  int code;  // libjpeg's message code, for LibraryError
+  int code;                    // libjpeg's message code, for LibraryError
+  char text[JMSG_LENGTH_MAX];  // and libjpeg's own words for it
   unsigned width, height;
   int scans;  // for TooMuchScanning
 };
@@ -243,6 +244,8 @@ void Decode(Job* plainJob) {
   if (setjmp(job->errors.jump)) {
     job->status = job->errors.refusal != Status::Unfinished ? job->errors.refusal : Status::LibraryError;
     job->code = job->errors.mgr.msg_code;
+    job->text[0] = '\0';
+    job->cinfo.err->format_message(reinterpret_cast<j_common_ptr>(&job->cinfo), job->text);
     job->scans = job->cinfo.input_scan_number;
     jpeg_destroy_decompress(&job->cinfo);
     return;
@@ -299,7 +302,9 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
   Decode(&job);
   switch (job.status) {
     case Status::Ok: out = std::move(picture); return std::nullopt;
-    case Status::LibraryError: return "JPEG error #" + std::to_string(job.code);
+    case Status::LibraryError:
+      // The number as the editor always said it, then what libjpeg says the number means.
+      return "JPEG error #" + std::to_string(job.code) + (job.text[0] ? ": " + std::string(job.text) : std::string());
     case Status::TooLarge: return picture_detail::TooLargeMessage(job.width, job.height);
     case Status::TooManyScans: return "JPEG picture has more than " + std::to_string(kMaxScans) + " scans";
     case Status::TooMuchScanning:

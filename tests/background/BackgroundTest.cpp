@@ -23,6 +23,13 @@ extern "C" {
 namespace vesmer {
 namespace {
 
+// libjpeg's refusal: its number as the editor always said it, then libjpeg's own words for it.
+::testing::AssertionResult SaysJpegError(const std::string& message, int code) {
+  const std::string number = "JPEG error #" + std::to_string(code) + ": ";
+  if (message.rfind(number, 0) == 0 && message.size() > number.size()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << message << "\" is not \"" << number << "...\"";
+}
+
 using testing::BGR;
 using testing::EncodeJpeg;
 using testing::JpegOptions;
@@ -203,9 +210,10 @@ TEST_F(BackgroundPicture, DamagedJpegsFailWithLibjpegsCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     canvas = Sentinel();
-    EXPECT_EQ(Load(Put("bg.jpg", c.bytes)), "JPEG error #" + std::to_string(c.code));
+    EXPECT_TRUE(SaysJpegError(Load(Put("bg.jpg", c.bytes)), c.code));
     ExpectSentinel(canvas);
   }
+  EXPECT_EQ(Load(Put("bg.jpg", "")), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY) + ": Empty input file");
 }
 
 TEST_F(BackgroundPicture, ScanFloodsAreCutShort) {
@@ -291,8 +299,8 @@ TEST_F(BackgroundPicture, ScanWorkIsBoundedByThePicturesSize) {
   EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))),
             "JPEG picture has more than 500 scans");
   script.resize(400);
-  EXPECT_EQ(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))),
-            "JPEG error #" + std::to_string(JWRN_BOGUS_PROGRESSION));
+  EXPECT_TRUE(SaysJpegError(Load(Put("bad.jpg", testing::FlatProgressiveJpeg(64, 64, 1, script))),
+                            JWRN_BOGUS_PROGRESSION));
   ExpectSentinel(canvas);
 }
 
@@ -554,7 +562,7 @@ TEST_F(BackgroundPicture, PicturesOverTheBoundAreRefusedFromTheirHeader) {
     if (*c.says)
       EXPECT_EQ(message, std::string(c.says) + ": " + limits);
     else
-      EXPECT_EQ(message, "JPEG error #" + std::to_string(JWRN_HIT_MARKER));
+      EXPECT_TRUE(SaysJpegError(message, JWRN_HIT_MARKER));
     ExpectSentinel(canvas);
   }
   // A real picture as wide as a canvas can be.
