@@ -192,6 +192,16 @@ int List(const QStringList& args) {
     }
     std::fputs(QJsonDocument(records).toJson(QJsonDocument::Indented).constData(), stdout);
   } else {
+    // The columns named once, in the widths of the lines below them.
+    std::printf("%s\n", QString("%1  %2  %3  %4  %5  %6")
+                            .arg("index", 5)
+                            .arg("kind", -8)
+                            .arg("name", -16)
+                            .arg("offset", 10)
+                            .arg("length", 10)
+                            .arg("inflated", 10)
+                            .toUtf8()
+                            .constData());
     for (const TArchiveEntry& e : archive->entries) {
       QString line = QString("%1  %2  %3  %4  %5")
                          .arg(e.Index, 5)

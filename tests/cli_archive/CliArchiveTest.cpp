@@ -173,7 +173,9 @@ TEST_F(CliArchive, ListPrintsTheRecordTableAsTextAndJson) {
   const auto table = RawTable(file);
   ToolResult text = RunTool(VESMER_CLI, {"list", out});
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), static_cast<long>(table.size()));
+  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), static_cast<long>(table.size()) + 1);
+  EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
+            "index  kind      name                  offset      length    inflated");  // the columns, named
   EXPECT_NE(text.out.find("    0  section   TEXT                       0           0\n"), std::string::npos)
       << text.out;
   const std::string modelLine = "    1  resource  MODEL             " + QString("%1  %2  %3")
