@@ -164,7 +164,8 @@ ExportResult ExportAnimation(const EditorCatalogue& catalogue, const TModel& mod
     return result;
   }
 
-  const int waitCount = animation ? animation->WaitCount : 1;
+  // As the preview plays it: a delay past 255 ticks shows for 256.
+  const int waitCount = animation ? TicksPerFrame(*animation) : 1;
   std::vector<GifShow> shows;
   for (const FrameShow& s : loop) shows.push_back({s.Frame, GifCentiseconds(s.Steps, waitCount)});
   GifEncoded gif = EncodeGif(composed, shows, zoom);

@@ -2,6 +2,7 @@
 // Frame stepping of the preview's playback and the frame/point arithmetic the window's selection
 // handlers share, kept free of widgets so it can be tested on its own; the frame count rule
 // (EffectiveFrames) is the one the export and the command line use too.
+#include <algorithm>
 #include <cstdint>
 
 #include "model/Model.h"
@@ -19,6 +20,10 @@ inline int EffectiveFrames(const TModelAnimation& animation) { return animation.
 inline int EffectiveWaitCount(const TModelAnimation& animation) {
   return animation.WaitCount == 0 ? 1 : animation.WaitCount;
 }
+
+// The ticks playback holds each frame: the delay, but the tick count is one byte, so a delay past
+// 255 steps each time the count wraps, every 256 ticks. What an export's timing follows.
+inline int TicksPerFrame(const TModelAnimation& animation) { return std::min(EffectiveWaitCount(animation), 256); }
 
 // One tick of the 16 ms playback timer. Counts the tick and, every WaitCount ticks, steps
 // CurrentFrame in the animation's order: 0, 1, ..., N-1, 0, ... forward only, or with BackAnim 1

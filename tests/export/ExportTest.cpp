@@ -159,8 +159,8 @@ TEST_F(Export, LoopFollowsPlaybackTick) {
   struct Case {
     int frames, backAnim, wait;
   };
-  const std::vector<Case> cases = {{1, 0, 3}, {1, 1, 3}, {0, 1, 2}, {2, 0, 1}, {2, 1, 4},
-                                   {3, 1, 1}, {5, 1, 3}, {6, 0, 0}, {4, 2, 2}};
+  const std::vector<Case> cases = {{1, 0, 3}, {1, 1, 3}, {0, 1, 2}, {2, 0, 1},   {2, 1, 4},  {3, 1, 1},
+                                   {5, 1, 3}, {6, 0, 0}, {4, 2, 2}, {2, 0, 300}, {3, 1, 256}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.frames << " frames, BackAnim " << c.backAnim << ", wait " << c.wait);
     TModelAnimation a;
@@ -174,7 +174,7 @@ TEST_F(Export, LoopFollowsPlaybackTick) {
       EXPECT_NE(loop[i].Frame, loop[(i + 1) % loop.size()].Frame) << "neighbours that repeat are merged";
     // The loop tick by tick, and playback tick by tick from a standing start.
     std::vector<int> gif;
-    for (const FrameShow& s : loop) gif.insert(gif.end(), std::size_t(s.Steps) * EffectiveWaitCount(a), s.Frame);
+    for (const FrameShow& s : loop) gif.insert(gif.end(), std::size_t(s.Steps) * TicksPerFrame(a), s.Frame);
     const std::size_t period = gif.size();
     std::vector<int> played;
     PreviewState state;
@@ -214,6 +214,14 @@ TEST_F(Export, GifDecodesToTheComposedFramesInPlaybackOrder) {
       {"ping-pong, zoomed", 1, 3, 2, {0, 1, 2, 1}, {27, 13, 27, 13}},
       {"no frames", 0, 0, 1, {0}, {13}},
   };
+  // A delay past 255 ticks: the preview's one-byte tick count steps the frame every 256 ticks.
+  {
+    model.Animations[0].WaitCount = 300;
+    const Gif gif = ReadGif(Run(ExportFormat::Gif).Bytes);
+    ASSERT_FALSE(gif.frames.empty());
+    EXPECT_EQ(gif.frames[0].delay, (256 * 100 + 30) / 60);
+    model.Animations[0].WaitCount = 8;
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model.Animations[0].BackAnim = static_cast<std::uint8_t>(c.backAnim);
