@@ -21,8 +21,9 @@ void ModelDocument::New(const EditorCatalogue& catalogue) {
 
 void ModelDocument::Open(const std::string& path, const EditorCatalogue& catalogue, IProgress& progress) {
   const std::optional<std::string> bytes = ReadFileIfPresent(path);
-  // The pictures lie beside the file, not beside a link to it.
-  Folder = FolderPart(LinkTarget(path));
+  // The pictures lie beside the file, not beside a link to it; the folder is kept whole (absolute),
+  // so that what is found there does not depend on where the program was started or stands later.
+  Folder = FolderPart(AbsolutePath(LinkTarget(path)));
   ReadModelDescription(IniFile::Parse(bytes.value_or(std::string())), catalogue, Model, progress);
   RememberOnDisk(path, bytes);
 }

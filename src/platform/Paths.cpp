@@ -182,4 +182,14 @@ std::string LinkTarget(std::string_view path) {
   return FromNativePath(p).value_or(std::string(path));
 }
 
+std::string AbsolutePath(std::string_view path) {
+  if (path.empty()) return {};
+  const fs::path native = NativePath(path);
+  if (native.is_absolute()) return std::string(path);
+  std::error_code ec;
+  const fs::path whole = fs::absolute(native, ec);
+  if (ec) return std::string(path);
+  return FromNativePath(whole.lexically_normal()).value_or(std::string(path));
+}
+
 }  // namespace vesmer

@@ -49,6 +49,10 @@ class ScopedResolverCache {
 // "." or ".." in it). Only the last component is followed: a path that is no link stays as it is.
 std::string LinkTarget(std::string_view path);
 
+// path made absolute against the current folder, without following links or touching the disk
+// otherwise ("" stays ""); a path already absolute stays as it is.
+std::string AbsolutePath(std::string_view path);
+
 // The folder of the running executable, with its trailing separator, as UTF-8 ("" if unknown).
 std::string ExecutableFolder();
 

@@ -127,7 +127,8 @@ TForm1::SaveOutcome TForm1::SaveModel() {
 }
 
 bool TForm1::CarryResources(const std::string& folder) {
-  if (ModelFolder.empty() || folder == ModelFolder) return true;
+  // A new model's pictures are named by where they were picked: they are looked for all the same.
+  if (folder == ModelFolder) return true;
   const std::vector<TCarriedResource> carried = ResourcesNotBeside(Catalogue, Model, ModelFolder, folder);
   if (carried.empty()) return true;
   QStringList lines;

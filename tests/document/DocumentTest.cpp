@@ -282,5 +282,27 @@ TEST(ModelDocument, ASaveUnderANewNameKeepsWhatTheModelDoesNotHold) {
   EXPECT_EQ(ReadFile(dir.file("new.txt")).find("[Extra]"), std::string::npos);
 }
 
+// Opened by a name relative to the current folder, a model's folder is kept whole: its pictures are
+// found wherever the program stands later, and a save elsewhere sees that they are not beside it.
+TEST(ModelDocument, ARelativeNameGivesTheModelsWholeFolder) {
+  const EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  WriteFile(dir.file("hero/hero.txt"), "[WalkAnim]\r\nresource=walk\r\n");
+  WriteFile(dir.file("hero/walk.tga"), Tga(128, 64));
+  std::filesystem::create_directories(dir.file("elsewhere"));
+  ModelDocument doc;
+  doc.New(cat);
+  NullProgress progress;
+  {
+    InFolder in(dir.file("hero"));
+    doc.Open("hero.txt", cat, progress);
+  }
+  EXPECT_TRUE(std::filesystem::path(doc.Folder).is_absolute()) << doc.Folder;
+  EXPECT_TRUE(std::filesystem::equivalent(doc.Folder, dir.file("hero"))) << doc.Folder;
+  InFolder away(dir.file("elsewhere"));
+  doc.LoadPictures(cat, progress);
+  EXPECT_EQ(doc.Stores.AnimationSheets[0].Width, 128);
+}
+
 }  // namespace
 }  // namespace vesmer

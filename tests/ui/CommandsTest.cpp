@@ -452,6 +452,25 @@ TEST(PackCheck, ProblemsAreShownAtOnceBeforePackingAndADoubleClickGoesToThePlace
 namespace vesmer {
 namespace {
 
+// A new model whose sheet was picked in another folder, saved into one folder and then another:
+// each save offers to bring the sheet along, as a saved model only names it bare.
+TEST(SaveElsewhere, ANewModelsPicturesAreOfferedToo) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  w.Write("art/walk.tga", testing::SolidTGA(64, 64, 1, 2, 3));
+  w.Dialogs.Files.push_back(w.QPath("art/walk.tga"));
+  f.sbAnimFileOpenClick();
+  for (const char* target : {"nm1/m.txt", "nm2/m.txt"}) {
+    std::filesystem::create_directories(std::filesystem::path(w.Path(target)).parent_path());
+    w.Dialogs.Files.push_back(w.QPath(target));
+    w.Dialogs.CarryAnswers = {ui::IDialogs::CarryChoice::Copy};
+    f.sbMSaveClick();
+    const std::string copied = std::filesystem::path(w.Path(target)).parent_path() / "walk.tga";
+    EXPECT_EQ(testing::ReadFile(copied), testing::ReadFile(w.Path("art/walk.tga"))) << target;
+  }
+  EXPECT_EQ(w.Dialogs.Carried.size(), 2u);
+}
+
 TEST(SaveElsewhere, PicturesThatWouldNotBeFoundBesideTheNewFileAreOfferedForCopying) {
   using Carry = ui::IDialogs::CarryChoice;
   testing::WindowFixture w;
