@@ -116,12 +116,30 @@ int Pack(const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("MODEL.txt", "The model description file, packed as it is on disk.");
   parser.addPositionalArgument("OUT.wad", "The archive to write (replaced when it exists).");
+  parser.addOption(QCommandLineOption(
+      "force", "Pack even when the check finds errors (a file missing or refused, two names the archive makes one)."));
   if (!ParseArgs(parser, "pack", args, 2)) return kUsage;
   const std::string out = PathArg(parser.positionalArguments()[1]);
   const std::optional<OpenedModel> opened = OpenModelArgument(parser);
   if (!opened) return kFailure;
   // The document's folder: through a link, the linked file's, where its pictures and sounds lie.
   const ModelDocument& document = opened->document;
+  // What the game could not use is refused before anything is written, as the window's check
+  // before packing stops there; warnings pack.
+  if (!parser.isSet("force")) {
+    int errors = 0;
+    for (const TModelProblem& p : CheckModel(opened->path, document.Folder, opened->loaded.catalogue, document.Model)) {
+      if (p.Kind != TModelProblem::Error) continue;
+      PrintError("error: " + QStr(p.Text));
+      ++errors;
+    }
+    if (errors > 0) {
+      PrintError(QString("%1 error(s): the archive would not hold the model as the game needs it; nothing was written "
+                         "(check lists the warnings too; --force packs anyway)")
+                     .arg(errors));
+      return kFailure;
+    }
+  }
   // The messages go to stderr through the message sink, as the window shows them in boxes.
   return PackModel(opened->path, document.Folder, opened->loaded.catalogue, document.Model, out) ? kOk : kFailure;
 }

@@ -66,7 +66,11 @@ struct CliArchive : ::testing::Test {
     WriteFile(folder + "diem.tga", Tga(64, 64, 9));
   }
 
-  ToolResult Pack() { return RunTool(VESMER_CLI, {"pack", model, out, "--catalogue", cat}); }
+  ToolResult Pack(const char* option = nullptr) {
+    std::vector<std::string> args = {"pack", model, out, "--catalogue", cat};
+    if (option) args.push_back(option);
+    return RunTool(VESMER_CLI, args);
+  }
 };
 }  // namespace
 
@@ -86,16 +90,37 @@ TEST_F(CliArchive, PackWritesAnArchiveThatAnyZlibInflatesToTheSourceFiles) {
 TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
   fs::remove(folder + "walkm.tga");
   fs::remove(folder + "diem.tga");  // later files are not reached
-  ToolResult r = Pack();
+  ToolResult r = Pack("--force");   // past the check, to the packer's own failure
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "File not found: \n\r" + folder + "walkm.TGA\n[TEXTURES] QVPAK Error: Can't open QVPAK file\n");
   EXPECT_FALSE(fs::exists(out));
   WriteFile(out, "old");
-  EXPECT_EQ(Pack().status, 1);
+  EXPECT_EQ(Pack("--force").status, 1);
   EXPECT_EQ(ReadFile(out), "old");
 
   EXPECT_EQ(RunTool(VESMER_CLI, {"pack", model, "--catalogue", cat}).status, 2);
   EXPECT_EQ(RunTool(VESMER_CLI, {"pack", folder + "none.txt", out, "--catalogue", cat}).status, 1);
+}
+
+// What check finds the game could not use is refused before anything is written (the window's
+// check before packing stops there too); --force packs it all the same, as the window's "pack anyway".
+TEST_F(CliArchive, PackRefusesWhatCheckFindsWrongUnlessForced) {
+  std::string rle = Tga(128, 64, 6);
+  rle[2] = 10;  // run-length coded: the game's reader refuses it
+  WriteFile(folder + "walk.tga", rle);
+  const ToolResult refused = Pack();
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("vesmer-cli: error: Walk sheet " + folder + "walk.TGA: the TGA reader refuses it"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("1 error(s): the archive would not hold the model as the game needs it; nothing was "
+                             "written (check lists the warnings too; --force packs anyway)"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(fs::exists(out));
+  const ToolResult forced = Pack("--force");
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_TRUE(fs::exists(out));
 }
 
 // A rename over a FIFO (or a device) would put a regular file in its place: the target is refused.

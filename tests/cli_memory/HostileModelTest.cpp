@@ -108,7 +108,8 @@ TEST_F(HostileModel, HeadersClaimingHugePicturesCostNothingTheFileDoesNotHold) {
   Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--gibs", "--out", "g.png"}, 0,
          kFewBytesResidentKiB);
   Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);  // decodes every picture
-  Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue}, 0, kFewBytesResidentKiB);
+  // Its pictures are refused: packed past the check, to measure the packing too.
+  Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue, "--force"}, 0, kFewBytesResidentKiB);
   Expect({"show", "m.txt", "--catalogue", catalogue}, 0, kFewBytesResidentKiB);
 }
 
