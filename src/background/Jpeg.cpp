@@ -8,6 +8,7 @@
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "background/Background.h"
 #include "background/Decoders.h"
@@ -290,6 +291,80 @@ std::uint8_t* AllocateCanvas(void* context, int width, int height, std::ptrdiff_
 
 }  // namespace
 
+namespace {
+
+// The orientation an EXIF block in the file's header gives (1 to 8, as the camera held it; 1 when
+// there is none or it cannot be read): a phone's photo is stored sideways with a tag saying so.
+int ExifOrientation(const std::uint8_t* data, std::size_t size) {
+  auto be16 = [&](std::size_t at) { return static_cast<unsigned>(data[at] << 8 | data[at + 1]); };
+  for (std::size_t at = 2; at + 4 <= size && data[at] == 0xFF;) {
+    const std::uint8_t marker = data[at + 1];
+    if (marker == 0xDA || marker == 0xD9) break;  // the scans begin: the header is over
+    const std::size_t length = be16(at + 2);
+    if (length < 2 || at + 2 + length > size) break;
+    const std::uint8_t* app = data + at + 4;
+    const std::size_t appSize = length - 2;
+    if (marker == 0xE1 && appSize >= 14 && std::memcmp(app, "Exif\0\0", 6) == 0) {
+      const std::uint8_t* tiff = app + 6;
+      const std::size_t tiffSize = appSize - 6;
+      const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+      if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
+      auto u16 = [&](std::size_t o) {
+        return o + 2 > tiffSize ? 0u
+               : little         ? unsigned(tiff[o] | tiff[o + 1] << 8)
+                                : unsigned(tiff[o] << 8 | tiff[o + 1]);
+      };
+      auto u32 = [&](std::size_t o) -> std::size_t {
+        if (o + 4 > tiffSize) return 0;
+        return little ? std::size_t(u16(o)) | std::size_t(u16(o + 2)) << 16
+                      : std::size_t(u16(o)) << 16 | std::size_t(u16(o + 2));
+      };
+      if (u16(2) != 42) return 1;
+      const std::size_t ifd = u32(4);
+      const unsigned entries = u16(ifd);
+      for (unsigned i = 0; i < entries; ++i) {
+        const std::size_t entry = ifd + 2 + std::size_t(i) * 12;
+        if (entry + 12 > tiffSize) break;
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {  // Orientation, a SHORT
+          const unsigned value = u16(entry + 8);
+          return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+        }
+      }
+      return 1;
+    }
+    at += 2 + length;
+  }
+  return 1;
+}
+
+// The picture turned upright by its EXIF orientation: 2-4 mirror or turn it half round, 5-8 also
+// swap its sides.
+Canvas Upright(Canvas picture, int orientation) {
+  if (orientation <= 1 || orientation > 8) return picture;
+  const int w = picture.Width(), h = picture.Height();
+  const bool swap = orientation >= 5;
+  Canvas out = Canvas::Unfilled(swap ? h : w, swap ? w : h, picture.BrushColour);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* from = picture.ScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      int tx = x, ty = y;
+      switch (orientation) {
+        case 2: tx = w - 1 - x; break;
+        case 3: tx = w - 1 - x, ty = h - 1 - y; break;
+        case 4: ty = h - 1 - y; break;
+        case 5: tx = y, ty = x; break;
+        case 6: tx = h - 1 - y, ty = x; break;
+        case 7: tx = h - 1 - y, ty = w - 1 - x; break;
+        case 8: tx = y, ty = w - 1 - x; break;
+      }
+      std::memcpy(out.ScanLine(ty) + std::size_t(tx) * 3, from + std::size_t(x) * 3, 3);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop) {
   if (size > std::numeric_limits<unsigned long>::max()) return "JPEG file too large";
   Canvas picture;
@@ -301,7 +376,11 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
   job.progress.stop = stop.stop_possible() ? &stop : nullptr;
   Decode(&job);
   switch (job.status) {
-    case Status::Ok: out = std::move(picture); return std::nullopt;
+    case Status::Ok: try { out = Upright(std::move(picture), ExifOrientation(data, size));
+      } catch (const std::bad_alloc&) {
+        return "Not enough memory to turn the JPEG picture upright";
+      }
+      return std::nullopt;
     case Status::LibraryError:
       // The number as the editor always said it, then what libjpeg says the number means.
       return "JPEG error #" + std::to_string(job.code) + (job.text[0] ? ": " + std::string(job.text) : std::string());

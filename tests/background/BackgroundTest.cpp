@@ -183,6 +183,59 @@ TEST_F(BackgroundPicture, JpegsDecodeAtFullSizeWithTheirColours) {
   }
 }
 
+// A photo stored sideways with an EXIF orientation shows upright: every one of the eight, on a
+// picture whose left half is red and right half blue, 16 x 8.
+TEST_F(BackgroundPicture, AJpegsExifOrientationIsApplied) {
+  std::vector<std::uint8_t> samples;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      samples.insert(samples.end(), {std::uint8_t(x < 8 ? 255 : 0), 0, std::uint8_t(x < 8 ? 0 : 255)});
+  const std::string plain = testing::EncodeJpeg(16, 8, samples, {.quality = 100, .fullChroma = true});
+  auto withOrientation = [&](int orientation, bool bigEndian) {
+    // APP1: "Exif", a TIFF header, one IFD of one entry: Orientation (0x0112), SHORT, 1 value.
+    std::string tiff;
+    auto put = [&](unsigned value, int bytes) {
+      for (int i = 0; i < bytes; ++i) {
+        const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+        tiff += static_cast<char>((value >> shift) & 0xFF);
+      }
+    };
+    tiff += bigEndian ? "MM" : "II";
+    put(42, 2);
+    put(8, 4);  // the IFD right after the header
+    put(1, 2);  // one entry
+    put(0x0112, 2);
+    put(3, 2);
+    put(1, 4);
+    put(static_cast<unsigned>(orientation), 2);
+    put(0, 2);  // the value field's unused half
+    put(0, 4);  // no next IFD
+    const std::string payload = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = payload.size() + 2;
+    return plain.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + payload + plain.substr(2);
+  };
+  // Where the red half lands: the pixel shown red and the one shown blue, and the size.
+  struct Case {
+    int orientation;
+    int width, height;
+    int redX, redY, blueX, blueY;
+  } cases[] = {{1, 16, 8, 2, 4, 13, 4}, {2, 16, 8, 13, 4, 2, 4}, {3, 16, 8, 13, 4, 2, 4}, {4, 16, 8, 2, 4, 13, 4},
+               {5, 8, 16, 4, 2, 4, 13}, {6, 8, 16, 4, 2, 4, 13}, {7, 8, 16, 4, 13, 4, 2}, {8, 8, 16, 4, 13, 4, 2}};
+  for (const bool bigEndian : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "orientation " << c.orientation << (bigEndian ? ", big-endian" : ""));
+      ASSERT_EQ(Load(Put("photo.jpg", withOrientation(c.orientation, bigEndian))), "");
+      ASSERT_EQ(canvas.Width(), c.width);
+      ASSERT_EQ(canvas.Height(), c.height);
+      const std::uint8_t* red = canvas.ScanLine(c.redY) + c.redX * 3;
+      const std::uint8_t* blue = canvas.ScanLine(c.blueY) + c.blueX * 3;
+      EXPECT_GT(red[2], 200);  // bytes are blue, green, red
+      EXPECT_LT(red[0], 50);
+      EXPECT_GT(blue[0], 200);
+      EXPECT_LT(blue[2], 50);
+    }
+}
+
 TEST_F(BackgroundPicture, DamagedJpegsFailWithLibjpegsCode) {
   const std::string good = Jpeg();
   const std::size_t scan = testing::FindSegment(good, 0xDA);
