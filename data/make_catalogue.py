@@ -94,106 +94,207 @@ MENU = [
 ]
 
 
-# The window's messages, reports and dialog texts that the catalogue may replace, by name: the English
-# texts of vesmer-en.ini. "%1".."%n" stand for what a text names (a file, a frame, a number).
+# The window's messages, reports and dialog texts that the catalogue may replace, by name, as
+# (name, Russian, English): the Russian is the code's own built-in text (vesmer.ini lists it so that
+# every name is there to change), the English that of vesmer-en.ini. "%1".."%n" stand for what a text
+# names (a file, a frame, a number). A test holds both files to the code.
 MESSAGES = [
-    ('ModelNotFound', 'The model description file "%1" is not found.'),
-    ('ModelIsFolder', '"%1" is a folder, not a model description file.'),
-    ('ModelNotRegular', '"%1" is not a regular file (a pipe, socket or device): it cannot be opened as a model '
-                        'description file.'),
-    ('SettingsUnwritable', 'The editor\'s settings cannot be written to "%1": the recent files and the settings of '
-                           'following the hand will not be kept for the next start.'),
-    ('FileChanged', 'The file was changed by another program after it was opened. Overwrite it?'),
-    ('FileChangedOverwrite', 'Overwrite'), ('FileChangedReopen', 'Open again'), ('FileChangedCancel', 'Cancel'),
-    ('SaveChanges', 'Save the changes?'),
-    ('CarryIntro', 'The description file holds only file names, so the pictures and sounds must lie beside it. '
-                   'From the new folder these would not be found:'),
-    ('CarryQuestion', 'Copy them there?'), ('CarryCopy', 'Copy'), ('CarrySaveAnyway', 'Save as it is'),
-    ('OutOfMemory', 'Out of memory'), ('UnknownError', 'Unknown error'),
-    ('TextNotCp1251', 'The text "%1" holds the character "%2", which Windows-1251 does not have: it cannot be '
-                      'written into the model description file. The text is not taken.'),
-    ('FileNameNotCp1251', 'The file name "%1" holds the character "%2", which Windows-1251 does not have: it cannot '
-                          'be written into the model description file. The text is not taken.'),
-    ('DropPictureWhere', 'The picture "%1" can be dropped on the animation panel (sheet or mask) or on the gibs '
-                         'panel.'),
-    ('SheetTooManyFrames', 'The sheet "%1", %2 pixels wide, holds %3 frames, but an animation can have at most %4. '
-                           'The sheet is not taken.'),
-    ('SoundListFull', 'The list already holds 255 sounds; no more fit in it.'),
-    ('WalkAtStart', 'No further! This is the very start!'), ('WalkAtEnd', 'No further! This is the end!'),
-    ('ShiftPointsTitle', 'Shift every frame\'s point'), ('CopyPointsTitle', 'Points of another weapon'),
-    ('OffsetWeapon', 'Weapon:'), ('OffsetX', 'Shift in X:'), ('OffsetY', 'Shift in Y:'),
-    ('TrackSettingsTitle', 'Following the hand'), ('TrackSettingsPatch', 'Square side:'),
-    ('TrackSettingsRadius', 'Search radius:'), ('TrackSettingsThreshold', 'Mismatch threshold (higher is more tolerant):'),
-    ('TrackSettingsPixels', ' px'),
-    ('TrackSettingsRange', 'The settings of following the hand are out of range: correct them in the Points menu.'),
-    ('TrackNoSheet', 'The animation\'s sheet is not loaded: there is nowhere to look for the hand.'),
-    ('TrackNoFrames', 'The animation has no frames.'),
-    ('TrackSheetNarrow', 'The animation\'s sheet, %1 pixels wide, is narrower than %2 frames of 64 pixels.'),
-    ('TrackNothingToFollow', 'Around the point %1:%2 of frame %3 there is nothing to follow: every pixel there is '
-                             'clear. Put the point on the hand and try again.'),
-    ('PointsNoSheet', 'The animation\'s sheet is not loaded: there is nowhere to look for points.'),
-    ('TrackFoundNone', 'The hand was found in no frame but frame %1: the points are unchanged.'),
-    ('TrackFoundFrames', 'Following the hand from frame %1, the points were set in frames %2%3.'),
-    ('TrackFoundFrame', 'Following the hand from frame %1, the point was set in frame %2%3.'),
-    ('TrackAllWeapons', ', for every weapon'),
-    ('TrackLost', 'Stopped at frame %1: the hand is not found there (mismatch %2 against the threshold %3); its '
-                  'point and the points after it are unchanged.'),
-    ('TrackStoppedAt', 'Frame %1 is selected: place its point by hand and go on from there.'),
-    ('MarkerNoFile', 'No such file: %1'),
-    ('MarkerNotLoaded', 'The marker picture is not loaded.'),
-    ('MarkerSize', 'The marker picture is %1 x %2 and the animation\'s sheet %3 x %4: the marker must be the '
-                   'sheet\'s size.'),
-    ('MarkerOpaque', 'The marker picture has no transparent pixels: draw the markers on a transparent layer of '
-                     'their own and save it as a 32-bit TGA with an alpha channel.'),
-    ('MarkerReport', 'Frames with a point from the marker: %1 of %2%3.'),
-    ('MarkerMissing', 'Without a marker, points unchanged: frames %1.'),
-    ('MarkerSeveral', 'Marks too far apart for one marker, points unchanged: frames %1.'),
-    ('ExportNothingChosen', 'Choose an animation and a weapon to export.'),
-    ('ExportKind', 'Export writes a GIF animation (.gif) or a PNG strip of frames (.png), not %1'),
-    ('ExportTooLarge', 'The animation is too large to export: %1. Lower the zoom or switch on the fixed size '
-                       '(64x64).'),
-    ('ExportFailed', 'Export failed: %1'),
-    ('ExportWritten', 'Export written. %1'),
-    ('AboutCredit', 'Vesmer %1: made by the Vesmer developers, 2026'),
-    ('AboutNoCatalogue', 'Note: the catalogue is not found (%1); the animation and weapon kinds are unknown.'),
-    ('ProblemsTitle', 'Check before packing'),
-    ('ProblemsHeader', 'Problems found (a double click goes to the place):'),
-    ('ProblemsBack', 'Go back'), ('ProblemsPackAnyway', 'Pack anyway'),
-    ('ProblemError', 'error: %1'), ('ProblemWarning', 'warning: %1'),
+    ('ModelNotFound', 'Файл описания модели «%1» не найден.', 'The model description file "%1" is not found.'),
+    ('ModelIsFolder', '«%1» — папка, а не файл описания модели.', '"%1" is a folder, not a model description file.'),
+    ('ModelNotRegular',
+     '«%1» — не обычный файл (канал, сокет или устройство): как файл описания модели его не открыть.',
+     '"%1" is not a regular file (a pipe, socket or device): it cannot be opened as a model description file.'),
+    ('SettingsUnwritable',
+     'Настройки редактора не записать в «%1»: последние файлы и настройки слежения за рукой не сохранятся до '
+     'следующего запуска.',
+     'The editor\'s settings cannot be written to "%1": the recent files and the settings of following the hand '
+     'will not be kept for the next start.'),
+    ('FileChanged',
+     'Файл изменён другой программой после открытия. Перезаписать?',
+     'The file was changed by another program after it was opened. Overwrite it?'),
+    ('FileChangedOverwrite', 'Перезаписать', 'Overwrite'),
+    ('FileChangedReopen', 'Открыть заново', 'Open again'),
+    ('FileChangedCancel', 'Отмена', 'Cancel'),
+    ('SaveChanges', 'Сохранить изменения?', 'Save the changes?'),
+    ('CarryIntro',
+     'Файл описания хранит только имена файлов, поэтому картинки и звуки должны лежать рядом с ним. Из новой '
+     'папки не найдутся:',
+     'The description file holds only file names, so the pictures and sounds must lie beside it. From the new '
+     'folder these would not be found:'),
+    ('CarryQuestion', 'Скопировать их туда?', 'Copy them there?'),
+    ('CarryCopy', 'Скопировать', 'Copy'),
+    ('CarrySaveAnyway', 'Сохранить так', 'Save as it is'),
+    ('OutOfMemory', 'Недостаточно памяти', 'Out of memory'),
+    ('UnknownError', 'Неизвестная ошибка', 'Unknown error'),
+    ('TextNotCp1251',
+     'Текст «%1» содержит символ «%2», которого нет в кодировке Windows-1251: в файл описания модели его не '
+     'записать. Текст не принят.',
+     'The text "%1" holds the character "%2", which Windows-1251 does not have: it cannot be written into the '
+     'model description file. The text is not taken.'),
+    ('FileNameNotCp1251',
+     'Имя файла «%1» содержит символ «%2», которого нет в кодировке Windows-1251: в файл описания модели его не '
+     'записать. Текст не принят.',
+     'The file name "%1" holds the character "%2", which Windows-1251 does not have: it cannot be written into '
+     'the model description file. The text is not taken.'),
+    ('DropPictureWhere',
+     'Картинку «%1» можно бросить на панель свойств анимации (лист или маска) или на панель кусков.',
+     'The picture "%1" can be dropped on the animation panel (sheet or mask) or on the gibs panel.'),
+    ('SheetTooManyFrames',
+     'Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их может быть не больше %4. Лист не принят.',
+     'The sheet "%1", %2 pixels wide, holds %3 frames, but an animation can have at most %4. The sheet is not '
+     'taken.'),
+    ('SoundListFull',
+     'В списке уже 255 звуков, больше в нём не поместится.',
+     'The list already holds 255 sounds; no more fit in it.'),
+    ('WalkAtStart', 'Дальше некуда! Самое начало!', 'No further! This is the very start!'),
+    ('WalkAtEnd', 'Дальше некуда! Конец!', 'No further! This is the end!'),
+    ('ShiftPointsTitle', 'Сдвинуть точки всех кадров', 'Shift every frame\'s point'),
+    ('CopyPointsTitle', 'Точки другого оружия', 'Points of another weapon'),
+    ('OffsetWeapon', 'Оружие:', 'Weapon:'),
+    ('OffsetX', 'Сдвиг по X:', 'Shift in X:'),
+    ('OffsetY', 'Сдвиг по Y:', 'Shift in Y:'),
+    ('TrackSettingsTitle', 'Слежение за рукой', 'Following the hand'),
+    ('TrackSettingsPatch', 'Сторона образца:', 'Square side:'),
+    ('TrackSettingsRadius', 'Радиус поиска:', 'Search radius:'),
+    ('TrackSettingsThreshold', 'Порог различия (больше — терпимее):', 'Mismatch threshold (higher is more tolerant):'),
+    ('TrackSettingsPixels', ' пикс.', ' px'),
+    ('TrackSettingsRange',
+     'Настройки слежения за рукой вне допустимых пределов: исправьте их в меню «Точки».',
+     'The settings of following the hand are out of range: correct them in the Points menu.'),
+    ('TrackNoSheet',
+     'Лист анимации не загружен: руку искать негде.',
+     'The animation\'s sheet is not loaded: there is nowhere to look for the hand.'),
+    ('TrackNoFrames', 'В анимации нет кадров.', 'The animation has no frames.'),
+    ('TrackSheetNarrow',
+     'Лист анимации шириной %1 пикселей уже, чем %2 кадров по 64 пикселя.',
+     'The animation\'s sheet, %1 pixels wide, is narrower than %2 frames of 64 pixels.'),
+    ('TrackNothingToFollow',
+     'Вокруг точки %1:%2 кадра %3 нет ничего, за чем следить: все пиксели там прозрачны. Поставьте точку на руку '
+     'и повторите.',
+     'Around the point %1:%2 of frame %3 there is nothing to follow: every pixel there is clear. Put the point on '
+     'the hand and try again.'),
+    ('PointsNoSheet',
+     'Лист анимации не загружен: точки искать негде.',
+     'The animation\'s sheet is not loaded: there is nowhere to look for points.'),
+    ('TrackFoundNone',
+     'Рука не найдена ни в одном кадре, кроме кадра %1: точки не изменены.',
+     'The hand was found in no frame but frame %1: the points are unchanged.'),
+    ('TrackFoundFrames',
+     'Следуя за рукой из кадра %1, точки заданы в кадрах %2%3.',
+     'Following the hand from frame %1, the points were set in frames %2%3.'),
+    ('TrackFoundFrame',
+     'Следуя за рукой из кадра %1, точка задана в кадре %2%3.',
+     'Following the hand from frame %1, the point was set in frame %2%3.'),
+    ('TrackAllWeapons', ', всем оружиям', ', for every weapon'),
+    ('TrackLost',
+     'Остановлено на кадре %1: рука там не найдена (различие %2 при пороге %3), его точка и точки за ним не '
+     'изменены.',
+     'Stopped at frame %1: the hand is not found there (mismatch %2 against the threshold %3); its point and the '
+     'points after it are unchanged.'),
+    ('TrackStoppedAt',
+     'Кадр %1 выбран: поставьте точку вручную и продолжите с него.',
+     'Frame %1 is selected: place its point by hand and go on from there.'),
+    ('MarkerNoFile', 'Нет такого файла: %1', 'No such file: %1'),
+    ('MarkerNotLoaded', 'Картинка-маркер не загружена.', 'The marker picture is not loaded.'),
+    ('MarkerSize',
+     'Картинка-маркер размером %1 x %2, а лист анимации %3 x %4: маркер должен быть размером с лист.',
+     'The marker picture is %1 x %2 and the animation\'s sheet %3 x %4: the marker must be the sheet\'s size.'),
+    ('MarkerOpaque',
+     'В картинке-маркере нет прозрачных пикселей: нарисуйте метки на отдельном прозрачном слое и сохраните его '
+     'как 32-битный TGA с альфа-каналом.',
+     'The marker picture has no transparent pixels: draw the markers on a transparent layer of their own and save '
+     'it as a 32-bit TGA with an alpha channel.'),
+    ('MarkerReport', 'Кадров с точкой по маркеру: %1 из %2%3.', 'Frames with a point from the marker: %1 of %2%3.'),
+    ('MarkerMissing', 'Без маркера, точки не изменены: кадры %1.', 'Without a marker, points unchanged: frames %1.'),
+    ('MarkerSeveral',
+     'Метки слишком далеко друг от друга для одного маркера, точки не изменены: кадры %1.',
+     'Marks too far apart for one marker, points unchanged: frames %1.'),
+    ('ExportNothingChosen', 'Выберите анимацию и оружие для экспорта.', 'Choose an animation and a weapon to export.'),
+    ('ExportKind',
+     'Экспорт пишет анимацию GIF (.gif) или ленту кадров PNG (.png), не %1',
+     'Export writes a GIF animation (.gif) or a PNG strip of frames (.png), not %1'),
+    ('ExportTooLarge',
+     'Анимация слишком велика для экспорта: %1. Уменьшите зум или включите фиксированный размер (64x64).',
+     'The animation is too large to export: %1. Lower the zoom or switch on the fixed size (64x64).'),
+    ('ExportFailed', 'Экспорт не удался: %1', 'Export failed: %1'),
+    ('ExportWritten', 'Экспорт записан. %1', 'Export written. %1'),
+    ('AboutCredit',
+     'Vesmer %1: сделано командой разработчиков Vesmer, 2026',
+     'Vesmer %1: made by the Vesmer developers, 2026'),
+    ('AboutNoCatalogue',
+     'Внимание: каталог не найден (%1), виды анимаций и оружия неизвестны.',
+     'Note: the catalogue is not found (%1); the animation and weapon kinds are unknown.'),
+    ('ProblemsTitle', 'Проверка перед упаковкой', 'Check before packing'),
+    ('ProblemsHeader',
+     'Найдены проблемы (двойной щелчок переходит к месту):',
+     'Problems found (a double click goes to the place):'),
+    ('ProblemsBack', 'Вернуться', 'Go back'),
+    ('ProblemsPackAnyway', 'Всё равно запаковать', 'Pack anyway'),
+    ('ProblemError', 'ошибка: %1', 'error: %1'),
+    ('ProblemWarning', 'предупреждение: %1', 'warning: %1'),
 ]
 
-# What the check before packing finds, and the files it names: the English texts vesmer-cli check
-# prints. src/archive/CheckTexts.cpp holds the same (with the built-in Russian ones), and a test
-# holds the two to each other.
+# What the check before packing finds, and the files it names, as (name, Russian, English): the
+# English is what vesmer-cli check prints. src/archive/CheckTexts.cpp holds the same, and a test holds
+# the two to each other.
 CHECK_MESSAGES = [
-    ('ResourceDescription', 'model description file'),
-    ('ResourcePainSound', 'pain sound %1'), ('ResourceDeathSound', 'death sound %1'),
-    ('ResourceGibsPicture', 'gibs picture'), ('ResourceGibsMask', 'gibs mask'),
-    ('ResourceSheet', '%1 sheet'), ('ResourceMask', '%1 mask'),
-    ('CheckNoDescription', '%1: none has been saved, so there is nothing to pack as MODEL'),
-    ('CheckNotFound', '%1 "%2": not found'),
-    ('CheckNotFoundTried', '%1 "%2": not found (tried %3)'),
-    ('CheckCannotOpen', '%1 %2: cannot be opened'),
-    ('CheckNameNotCp1251', '%1 %2: its resource name "%3" holds "%4", a character Windows-1251 cannot hold'),
-    ('CheckPathNotText', '%1 %2: the path cannot be read as text'),
-    ('CheckTgaRefused', '%1 %2: the TGA reader refuses it: %3'),
-    ('CheckNotTga', 'it cannot be read as a TGA picture'),
-    ('CheckSheetNarrow', '%1 %2 is %3 pixels wide, narrower than one 64-pixel frame'),
-    ('CheckSheetNotMultiple', '%1 %2 is %3 pixels wide, not a multiple of 64'),
-    ('CheckFrameCount', '%1: the frame count is %2 but the sheet holds %3 frames (%4 pixels wide)'),
-    ('CheckMaskSize', '%1 %2 is %3, its picture %4 %5'),
-    ('CheckGripOutside', '%1: %2 grip points outside the 64 x 64 frame: %3'),
-    ('CheckSameArchiveName', '%1 "%2" and %3 "%4" get the same name %5 in the archive (cut to 16 letters): the game '
-                             'finds only one; shorten one of the names'),
-    ('CheckGripNeverPlaced', '%1: grip points never placed for %2: every frame\'s point is 0:0, so the weapon sits '
-                             'in the frame\'s top-left corner'),
-    ('CheckFramePoint', 'frame %1 (%2:%3)'),
-    ('CheckUtf8Bom', '%1 %2 starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251'),
-    ('CheckCharacters', '%1 characters, more than the %2 the game reads'),
-    ('CheckTextTooLong', '[Model] %1: %2; it is cut there'),
-    ('CheckPointsCutZero', '%1: %2 grip points take %3: from frame %4 on it reads every point as 0:0'),
-    ('CheckPointsCutOther', '%1: %2 grip points take %3: from frame %4 on it reads other points (frame %4 as %5, '
-                            'not %6; the frames after it as 0:0)'),
+    ('ResourceDescription', 'файл описания модели', 'model description file'),
+    ('ResourcePainSound', 'звук ранения %1', 'pain sound %1'),
+    ('ResourceDeathSound', 'звук смерти %1', 'death sound %1'),
+    ('ResourceGibsPicture', 'картинка кусков', 'gibs picture'),
+    ('ResourceGibsMask', 'маска кусков', 'gibs mask'),
+    ('ResourceSheet', 'лист %1', '%1 sheet'),
+    ('ResourceMask', 'маска %1', '%1 mask'),
+    ('CheckNoDescription',
+     '%1 ещё не сохранён: упаковать как MODEL нечего',
+     '%1: none has been saved, so there is nothing to pack as MODEL'),
+    ('CheckNotFound', '%1 «%2»: файл не найден', '%1 "%2": not found'),
+    ('CheckNotFoundTried', '%1 «%2»: файл не найден (проверены пути: %3)', '%1 "%2": not found (tried %3)'),
+    ('CheckCannotOpen', '%1 %2: файл не открывается', '%1 %2: cannot be opened'),
+    ('CheckNameNotCp1251',
+     '%1 %2: в имени ресурса «%3» есть символ «%4», которого нет в кодировке Windows-1251',
+     '%1 %2: its resource name "%3" holds "%4", a character Windows-1251 cannot hold'),
+    ('CheckPathNotText', '%1 %2: путь не прочесть как текст', '%1 %2: the path cannot be read as text'),
+    ('CheckTgaRefused', '%1 %2: файл TGA не прочитан: %3', '%1 %2: the TGA reader refuses it: %3'),
+    ('CheckNotTga', 'это не картинка TGA', 'it cannot be read as a TGA picture'),
+    ('CheckSheetNarrow',
+     '%1 %2 шириной %3 пикселей — уже одного кадра в 64 пикселя',
+     '%1 %2 is %3 pixels wide, narrower than one 64-pixel frame'),
+    ('CheckSheetNotMultiple',
+     '%1 %2 шириной %3 пикселей — не кратно 64',
+     '%1 %2 is %3 pixels wide, not a multiple of 64'),
+    ('CheckFrameCount',
+     '%1: число кадров %2, а в листе их %3 (ширина %4 пикселей)',
+     '%1: the frame count is %2 but the sheet holds %3 frames (%4 pixels wide)'),
+    ('CheckMaskSize', '%1 %2 размером %3, а картинка %4 — %5', '%1 %2 is %3, its picture %4 %5'),
+    ('CheckGripOutside',
+     '%1: точки оружия %2 вне кадра 64 x 64: %3',
+     '%1: %2 grip points outside the 64 x 64 frame: %3'),
+    ('CheckSameArchiveName',
+     '%1 «%2» и %3 «%4» получают в архиве одно имя %5 (обрезано до 16 знаков): игра найдёт только один; сократите '
+     'одно из имён',
+     '%1 "%2" and %3 "%4" get the same name %5 in the archive (cut to 16 letters): the game finds only one; '
+     'shorten one of the names'),
+    ('CheckGripNeverPlaced',
+     '%1: точки оружия не расставлены для %2: у всех кадров точка 0:0, и оружие окажется в левом верхнем углу кадра',
+     '%1: grip points never placed for %2: every frame\'s point is 0:0, so the weapon sits in the frame\'s '
+     'top-left corner'),
+    ('CheckFramePoint', 'кадр %1 (%2:%3)', 'frame %1 (%2:%3)'),
+    ('CheckUtf8Bom',
+     '%1 %2 начинается с метки порядка байтов UTF-8: игра прочтёт его тексты как UTF-8, а не как Windows-1251',
+     '%1 %2 starts with a UTF-8 byte order mark: the game reads its texts as UTF-8, not Windows-1251'),
+    ('CheckCharacters',
+     '%1 символов — больше %2, которые читает игра',
+     '%1 characters, more than the %2 the game reads'),
+    ('CheckTextTooLong', '[Model] %1: %2; дальше текст обрезан', '[Model] %1: %2; it is cut there'),
+    ('CheckPointsCutZero',
+     '%1: точки оружия %2 занимают %3: начиная с кадра %4 игра читает все точки как 0:0',
+     '%1: %2 grip points take %3: from frame %4 on it reads every point as 0:0'),
+    ('CheckPointsCutOther',
+     '%1: точки оружия %2 занимают %3: начиная с кадра %4 игра читает другие точки (кадр %4 как %5, а не %6; '
+     'кадры после него — как 0:0)',
+     '%1: %2 grip points take %3: from frame %4 on it reads other points (frame %4 as %5, not %6; the frames '
+     'after it as 0:0)'),
 ]
 
 
@@ -252,16 +353,14 @@ def catalogue(english):
                   ';sbMOpen/hint=Открыть модель',
                   ';N7=Закрыть']
     lines += ['', '[Messages]']
-    if english:
-        lines += ['; messages, reports and dialogs of the window']
-        lines += ['%s=%s' % (key, ini_value(text)) for key, text in MESSAGES]
-        lines += ['; the check before packing: its problems and the files they name']
-        lines += ['%s=%s' % (key, ini_value(text)) for key, text in CHECK_MESSAGES]
-    else:
-        lines += ['; Replaces every text of the window\'s messages, reports and dialogs, and of the check',
-                  '; before packing, by name; a name that is not here keeps the built-in Russian text ("%1"',
-                  '; stands for what the text names). vesmer-en.ini lists every name. Example:',
-                  ';WalkAtEnd=Дальше некуда: это последний кадр!']
+    if not english:
+        lines += ['; Every text of the window\'s messages, reports and dialogs, and of the check before',
+                  '; packing, by name, as the program has it built in; change one here to change it ("%1"',
+                  '; stands for what the text names). A name taken out keeps the built-in text.']
+    lines += ['; messages, reports and dialogs of the window']
+    lines += ['%s=%s' % (key, ini_value(pick(ru, en))) for key, ru, en in MESSAGES]
+    lines += ['; the check before packing: its problems and the files they name']
+    lines += ['%s=%s' % (key, ini_value(pick(ru, en))) for key, ru, en in CHECK_MESSAGES]
     return '\r\n'.join(lines) + '\r\n'
 
 

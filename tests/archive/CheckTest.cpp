@@ -255,7 +255,7 @@ EditorCatalogue CatalogueOf(const std::string& path) {
 }
 }  // namespace
 
-TEST(CheckTexts, EveryTextIsInTheEnglishCatalogueAndBuiltInInRussianWithTheSamePlaceholders) {
+TEST(CheckTexts, EveryTextIsInBothCataloguesAndBuiltInInRussianWithTheSamePlaceholders) {
   const IniFile english = IniFile::Load(VESMER_SOURCE_DIR "/data/vesmer-en.ini");
   const IniFile russian = IniFile::Load(VESMER_SOURCE_DIR "/data/vesmer.ini");
   std::set<std::string> keys;
@@ -263,7 +263,8 @@ TEST(CheckTexts, EveryTextIsInTheEnglishCatalogueAndBuiltInInRussianWithTheSameP
     EXPECT_TRUE(keys.insert(p.Key).second) << p.Key << " twice";
     EXPECT_TRUE(english.HasKey("Messages", p.Key)) << p.Key;
     EXPECT_EQ(Cp1251ToUtf8(english.ReadView("Messages", p.Key, "")), p.English) << p.Key;
-    EXPECT_FALSE(russian.HasKey("Messages", p.Key)) << p.Key;  // the Russian interface's are the built-in ones
+    // The Russian catalogue lists it too, as it is built in, so that every name is there to change.
+    EXPECT_EQ(Cp1251ToUtf8(russian.ReadView("Messages", p.Key, "(none)")), p.Russian) << p.Key;
     EXPECT_FALSE(HasCyrillic(p.English)) << p.Key;
     EXPECT_TRUE(HasCyrillic(p.Russian)) << p.Key;
     EXPECT_EQ(Placeholders(p.English), Placeholders(p.Russian)) << p.Key;

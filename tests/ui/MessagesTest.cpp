@@ -64,17 +64,25 @@ const char* kModel =
     "[WalkAnim]\r\nresource=walk\r\nmask=N/A\r\nframes=8\r\nwaitcount=3\r\n"
     "pistol_points=20:30,1:1,1:1,1:1,1:1,1:1,1:1,90:1\r\n";
 
-TEST(EnglishInterface, EveryMessageAndDialogOfTheWindowIsInEnglish) {
-  testing::WindowFixture w;
+// What one case of the walk below showed, the fixture's folder written as "<dir>".
+struct ShownBy {
+  std::string what;
+  QStringList texts;
+};
+
+// Starts the window in w with the catalogue and makes it show every message, report, question and
+// dialog it can, one case after another.
+std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& catalogue) {
+  std::vector<ShownBy> walked;
   std::filesystem::create_directories(w.Path("m"));
   std::filesystem::create_directories(w.Path("other"));
   w.Write("m/walk.tga", HandSheet());
   w.Write("m/model.txt", kModel);
-  TForm1& f = w.StartWith(kEnglish);
-  ASSERT_TRUE(f.Catalogue.WeaponKinds.at(0).Sprites.at(0).Loaded);  // the bundled sprites beside it
+  TForm1& f = w.StartWith(catalogue);
+  EXPECT_TRUE(f.Catalogue.WeaponKinds.at(0).Sprites.at(0).Loaded);  // the bundled sprites beside it
   w.Open("m/model.txt");
-  ASSERT_TRUE(Shown(w.Dialogs).isEmpty()) << Shown(w.Dialogs).join("\n").toStdString();
-  ASSERT_EQ(f.Model.Animations[1].Frames, 8);
+  EXPECT_TRUE(Shown(w.Dialogs).isEmpty()) << Shown(w.Dialogs).join("\n").toStdString();
+  EXPECT_EQ(f.Model.Animations[1].Frames, 8);
   f.acTrackAllWeapons->setChecked(false);
   auto select = [&](int animation, int weapon, int frame) {
     f.cbAnimations->SetItemIndex(animation);
@@ -294,14 +302,21 @@ TEST(EnglishInterface, EveryMessageAndDialogOfTheWindowIsInEnglish) {
          ASSERT_EQ(w.Dialogs.Carried.size(), 1u);
        }},
   };
+  const QString dir = QString::fromStdString(w.Dir.path().string());
   for (const Case& c : cases) {
     const qsizetype before = Shown(w.Dialogs).size();
     c.show();
     const QStringList shown = Shown(w.Dialogs);
     EXPECT_GT(shown.size(), before) << c.what << ": nothing shown";
-    for (qsizetype i = before; i < shown.size(); ++i)
-      EXPECT_FALSE(HasCyrillic(shown[i])) << c.what << ": " << shown[i].toStdString();
+    walked.push_back({c.what, shown.mid(before).replaceInStrings(dir, "<dir>")});
   }
+  return walked;
+}
+
+TEST(EnglishInterface, EveryMessageAndDialogOfTheWindowIsInEnglish) {
+  testing::WindowFixture w;
+  for (const ShownBy& c : ShowEveryMessage(w, kEnglish))
+    for (const QString& text : c.texts) EXPECT_FALSE(HasCyrillic(text)) << c.what << ": " << text.toStdString();
   // The reports and the check's lines were the ones meant, not some other message.
   const QString all = Shown(w.Dialogs).join("\n");
   for (const char* part : {"Stopped at frame 5", "for every weapon", "found in no frame", "Without a marker",
@@ -310,6 +325,23 @@ TEST(EnglishInterface, EveryMessageAndDialogOfTheWindowIsInEnglish) {
     EXPECT_TRUE(all.contains(part)) << part;
   // Qt's standard buttons ("Save changes?" has Save, Discard and Cancel) follow [Interface] Language.
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Discard"), "Discard");
+}
+
+// The bundled Russian catalogue lists every text the window shows, each as the window has it built
+// in: the same walk with it and with a copy of it without [Messages] shows the same texts.
+TEST(RussianInterface, TheBundledCatalogueListsEveryTextAsItIsBuiltIn) {
+  const std::string bundled = VESMER_SOURCE_DIR "/data/vesmer.ini";
+  const std::string text = testing::ReadFile(bundled);
+  const std::size_t messages = text.find("[Messages]");
+  ASSERT_NE(messages, std::string::npos);
+  EXPECT_GT(std::count(text.begin() + static_cast<std::ptrdiff_t>(messages), text.end(), '='), 80);
+  testing::WindowFixture withTexts, builtIn;
+  builtIn.Write("catalogue/vesmer.ini", text.substr(0, messages));  // [Messages] is the last section
+  std::filesystem::copy(VESMER_SOURCE_DIR "/data/Weapons", builtIn.Path("catalogue/Weapons"));
+  const std::vector<ShownBy> listed = ShowEveryMessage(withTexts, QString::fromStdString(bundled));
+  const std::vector<ShownBy> own = ShowEveryMessage(builtIn, builtIn.QPath("catalogue/vesmer.ini"));
+  ASSERT_EQ(listed.size(), own.size());
+  for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].texts, own[i].texts) << listed[i].what;
 }
 
 // The dialogs Qt draws take their texts from the window's catalogue; without one, today's Russian.
