@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "ui/widgets/Events.h"
 
+#include "ui/WalkingHand.h"
 #include "ui/WindowFixture.h"
 
 namespace vesmer {
@@ -42,20 +43,9 @@ QStringList Shown(const testing::ScriptedDialogs& d) {
   return all;
 }
 
-// Where the hand is in frame f of the Walk sheet: 2 right and 1 down a frame from 20:30; hidden in frame 5.
-TPoint Hand(int f) { return {20 + 2 * f, 30 + f}; }
-constexpr int kHidden = 5;
-
-std::string HandSheet() {
-  return MakeTGA(8 * 64, 64, [](int x, int y) -> std::array<unsigned char, 4> {
-    const int f = x / 64;
-    const TPoint h = Hand(f);
-    const int dx = x % 64 - h.X, dy = y - h.Y;
-    if (f == kHidden || dx < -3 || dx > 3 || dy < -3 || dy > 3) return {0, 0, 0, 0};
-    return {static_cast<unsigned char>(dx < 0 ? 200 : 40), static_cast<unsigned char>(dy < 0 ? 180 : 60),
-            static_cast<unsigned char>(dx * dx + dy * dy < 3 ? 250 : 90), 255};
-  });
-}
+using testing::Hand;
+using testing::kHidden;
+using testing::WalkSheet;
 
 // Names files the check finds missing, a sheet of the wrong width and a point outside the frame.
 const char* kModel =
@@ -76,7 +66,7 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
   std::vector<ShownBy> walked;
   std::filesystem::create_directories(w.Path("m"));
   std::filesystem::create_directories(w.Path("other"));
-  w.Write("m/walk.tga", HandSheet());
+  w.Write("m/walk.tga", WalkSheet());
   w.Write("m/model.txt", kModel);
   TForm1& f = w.StartWith(catalogue);
   EXPECT_TRUE(f.Catalogue.WeaponKinds.at(0).Sprites.at(0).Loaded);  // the bundled sprites beside it
