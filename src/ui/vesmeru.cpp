@@ -91,14 +91,11 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   SetEventGuard([this](const std::function<void()>& handler) {
     // What one user action shows is shown once: a picture read twice on the way (tried, then taken)
     // must not say the same twice.
-    struct Depth {
+    if (eventDepth_++ == 0) shownThisEvent_.clear();
+    struct Leave {
       int& depth;
-      std::vector<std::string>& shown;
-      explicit Depth(int& d, std::vector<std::string>& s) : depth(d), shown(s) {
-        if (depth++ == 0) shown.clear();
-      }
-      ~Depth() { --depth; }
-    } depth(eventDepth_, shownThisEvent_);
+      ~Leave() { --depth; }
+    } leave{eventDepth_};
     try {
       handler();
     } catch (...) {
@@ -513,8 +510,6 @@ std::optional<std::string> TForm1::TakeFileName(TEdit* edit, const std::string& 
   if (!text) edit->SetText(ToQt(field));  // refused: the edit shows what the model still holds
   return text;
 }
-
-bool TForm1::PictureExists(const std::string& name) const { return Document.PictureExists(name); }
 
 std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& field) {
   std::optional<std::string> text = FromQt(edit->Text());

@@ -210,8 +210,6 @@ class TForm1 : public QMainWindow {
   void ShowGibsOnce();
   // Shows what a step of the history changed, as the document announces it.
   void DocumentChanged(const vesmer::ui::DocumentChange& change);
-  // Whether a picture's name is a file, by itself or in the model's folder, as opening reads it.
-  bool PictureExists(const std::string& name) const;
   // Sizes the window to its visible panels.
   void FitToPanels();
   // Moves the window back into the screen's available area.

@@ -63,7 +63,7 @@ void TForm1::SheetEdited(bool mask) {
   ui::SheetValue after = before;
   after.Name = *name;
   // A name that is not an existing file stays in the model; the picture on screen stays too.
-  const bool file = PictureExists(*name);
+  const bool file = Document.PictureExists(*name);
   if (file && !mask) {
     // The sheet is read first: one too wide for the frame count is refused whole.
     TTGAFile sheet;
@@ -91,7 +91,7 @@ void TForm1::ShowSheet(int animation, bool mask) {
   if (animation < 0 || static_cast<std::size_t>(animation) >= Model.Animations.size()) return;
   const TModelAnimation& a = Model.Animations[static_cast<std::size_t>(animation)];
   const std::string& name = mask ? a.Mask : a.Resource;
-  const bool file = PictureExists(name);
+  const bool file = Document.PictureExists(name);
   std::vector<TTGAFile>& stores = mask ? Stores.AnimationMasks : Stores.AnimationSheets;
   // A name of no picture empties the store, so the preview never shows a picture the model dropped.
   if ((file || name.empty() || name == kNoFile) && static_cast<std::size_t>(animation) < stores.size())

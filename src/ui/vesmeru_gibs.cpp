@@ -19,14 +19,15 @@ void TForm1::GibsPictureEdited(bool mask) {
   if (!name) return;
   if (*name != field)
     Push(new ui::GibsPictureCommand(Editor, mask, field, *name));
-  else if (asked && PictureExists(*name))
+  else if (asked && Document.PictureExists(*name))
     ShowGibsPicture(mask);  // the same name again reads the file again, which may have changed
 }
 
 void TForm1::ShowGibsPicture(bool mask) {
   const std::string& name = mask ? Model.GibsMask : Model.GibsResource;
   // A name that is not an existing file stays in the model; the picture on screen stays too.
-  if (PictureExists(name) || name.empty() || name == kNoFile) LoadModelImage(mask ? GibsMaskImage : GibsImage, name);
+  if (Document.PictureExists(name) || name.empty() || name == kNoFile)
+    LoadModelImage(mask ? GibsMaskImage : GibsImage, name);
   {
     GuardScope guard(Preview.UpdatingControls);
     (mask ? edGibsMask : edGibsFile)->SetText(ToQt(name));
