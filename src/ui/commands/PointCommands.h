@@ -1,5 +1,5 @@
 #pragma once
-// Steps of grip points: one point moved (typed, dragged or nudged), a weapon's whole list (the point
+// Steps of grip points: one point moved (typed or nudged), a weapon's whole list (the point
 // tools), and every weapon's lists of an animation (grip tracking).
 #include <vector>
 
@@ -7,8 +7,9 @@
 
 namespace vesmer::ui {
 
-// How a grip point was moved: arrow-key nudges of the same point in a row are one step.
-enum class PointMove { Edit, Drag, Nudge };
+// How a grip point was moved (typed, or nudged with the arrows): nudges of the same point in a row
+// are one step. A drag is a step of whole point lists (PointListCommand).
+enum class PointMove { Edit, Nudge };
 
 class GripPointCommand final : public ModelCommand {
  public:
@@ -24,7 +25,7 @@ class GripPointCommand final : public ModelCommand {
   PointMove how_;
 };
 
-// A whole weapon's point list of one animation, as the point tools change it.
+// A whole weapon's point list of one animation, as the point tools and a drag change it.
 class PointListCommand final : public ModelCommand {
  public:
   PointListCommand(EditorDocument& document, const char* text, int animation, int weapon, std::vector<TPoint> before,

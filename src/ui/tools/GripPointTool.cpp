@@ -8,10 +8,10 @@ namespace vesmer::ui {
 
 void GripPointTool::Press(int x, int y) {
   active_ = true;
+  lists_.clear();
   PreviewState& preview = form_.Preview;
   const TPoint* p = CurrentPoint(form_.Model, preview);
   if (!p) return;
-  start_ = Start{preview.CurrentAnimation, preview.CurrentWeapon, preview.CurrentFrame, *p, {}};
   RememberShownList();
   const WeaponKind& weapon = form_.Catalogue.WeaponKinds[static_cast<std::size_t>(preview.CurrentWeapon)];
   const DragOffset anchor = DragAnchor(x, y, preview.ZoomFactor, weapon.GripX, weapon.GripY, *p);
@@ -33,37 +33,22 @@ void GripPointTool::Move(int x, int y) {
 
 void GripPointTool::Release() {
   active_ = false;
-  // The moves wrote the model as they went; the step records where the points went from and to.
-  const std::optional<Start> start = std::exchange(start_, std::nullopt);
-  if (!start) return;
-  TModel& model = form_.Model;
+  // The moves wrote the model as they went; the step records the lists they changed, before and after.
+  const std::vector<List> lists = std::exchange(lists_, {});
+  const TModel& model = form_.Model;
   struct Moved {
     const List* list;
     std::vector<TPoint> after;
   };
   std::vector<Moved> moved;
-  for (const List& list : start->Lists) {
+  for (const List& list : lists) {
     if (static_cast<std::size_t>(list.Animation) >= model.Animations.size()) continue;
     const auto& points = model.Animations[static_cast<std::size_t>(list.Animation)].Points;
     if (static_cast<std::size_t>(list.Weapon) >= points.size()) continue;
     const auto& now = points[static_cast<std::size_t>(list.Weapon)];
     if (now != list.Before) moved.push_back({&list, now});
   }
-  // The usual drag, of the one point it started on: a step of that point alone.
-  const PointAt at{start->Animation, start->Weapon, start->Frame};
-  if (moved.size() == 1 && moved[0].list->Animation == at.Animation && moved[0].list->Weapon == at.Weapon) {
-    std::vector<TPoint> others = moved[0].after;
-    const std::size_t frame = static_cast<std::size_t>(at.Frame);
-    if (frame < others.size() && frame < moved[0].list->Before.size()) {
-      const TPoint after = others[frame];
-      others[frame] = moved[0].list->Before[frame];
-      if (others == moved[0].list->Before) {
-        form_.Push(new GripPointCommand(form_.Editor, at, start->Point, after, PointMove::Drag));
-        return;
-      }
-    }
-  }
-  // Points of several frames (or lists): one step that puts every one of them back.
+  // One step however many frames (or lists) the drag moved: undo puts every one of them back.
   QUndoStack& history = form_.History();
   if (moved.size() > 1) history.beginMacro(QString::fromUtf8("Точка оружия"));
   for (const Moved& m : moved)
@@ -74,12 +59,12 @@ void GripPointTool::Release() {
 
 void GripPointTool::RememberShownList() {
   const PreviewState& preview = form_.Preview;
-  if (!start_ || !CurrentPoint(form_.Model, preview)) return;
-  for (const List& list : start_->Lists)
+  if (!active_ || !CurrentPoint(form_.Model, preview)) return;
+  for (const List& list : lists_)
     if (list.Animation == preview.CurrentAnimation && list.Weapon == preview.CurrentWeapon) return;
   const TModelAnimation* a = CurrentAnimation(form_.Model, preview);
-  start_->Lists.push_back({preview.CurrentAnimation, preview.CurrentWeapon,
-                           a->Points[static_cast<std::size_t>(preview.CurrentWeapon)]});
+  lists_.push_back({preview.CurrentAnimation, preview.CurrentWeapon,
+                    a->Points[static_cast<std::size_t>(preview.CurrentWeapon)]});
 }
 
 }  // namespace vesmer::ui

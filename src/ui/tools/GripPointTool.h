@@ -2,7 +2,6 @@
 // Dragging the shown weapon's grip point on the preview, with the pick button of panel [4] down:
 // the point follows the mouse from where it was grabbed, and the whole drag is one step of the
 // history however many frames playback showed under it.
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,22 +21,17 @@ class GripPointTool final : public PreviewTool {
   bool Active() const override { return active_; }
 
  private:
-  // The point lists the drag moves, as they were before it: playback (or a key) may show other
-  // frames while the button is down.
+  // A point list the drag moves, as it was before: playback (or a key) may show other frames
+  // while the button is down.
   struct List {
     int Animation, Weapon;
     std::vector<TPoint> Before;
-  };
-  struct Start {
-    int Animation, Weapon, Frame;
-    TPoint Point;
-    std::vector<List> Lists;
   };
   // Keeps the shown point list as it is before the drag's first move of it.
   void RememberShownList();
   TForm1& form_;
   bool active_ = false;
-  std::optional<Start> start_;
+  std::vector<List> lists_;
 };
 
 }  // namespace vesmer::ui
