@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/AtomicFileWriter.h"
@@ -19,21 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace vesmer {
-
-std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
-  fs::path p = NativePath(path);
-  std::error_code ec;
-  if (!fs::is_regular_file(p, ec)) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::uintmax_t size = fs::file_size(p, ec);
-  std::string data;
-  if (!ec) data.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes)));
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return std::nullopt;
-  return data;
-}
 
 std::optional<std::string> ReadFileIfPresent(std::string_view path, std::size_t maxBytes) {
   const fs::path p = NativePath(path);
@@ -80,6 +64,14 @@ std::optional<std::string> ReadFileIfPresent(std::string_view path, std::size_t 
   data.resize(got);
   return data;
 #endif
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
+  try {
+    return ReadFileIfPresent(path, maxBytes);
+  } catch (const EReadError&) {
+    return std::nullopt;  // as a file that is not there
+  }
 }
 
 void WriteFileAtomic(std::string_view path, std::string_view data, const std::string& failureText) {
