@@ -44,14 +44,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 void ModelDocument::Save(const std::string& path, const EditorCatalogue& catalogue) {
+  // The file it came from, unless that is the one written (merged into anyway) or is gone or
+  // unreadable since (then the model's keys alone, as into any new file).
   std::optional<std::string> startFrom;
-  if (!onDisk_.Path.empty() && !SameFile(path, onDisk_.Path)) {
-    try {
-      startFrom = ReadFileIfPresent(onDisk_.Path);
-    } catch (const EReadError&) {
-      // Gone unreadable since: the save writes the model's keys alone, as into any new file.
-    }
-  }
+  if (!onDisk_.Path.empty() && !SameFile(path, onDisk_.Path)) startFrom = ReadWholeFile(onDisk_.Path);
   RememberOnDisk(path, WriteModelDescription(path, catalogue, Model, startFrom));
 }
 
