@@ -47,6 +47,7 @@ enum class Status { Unfinished, Ok, LibraryError, TooLarge, TooManyScans, TooMuc
 struct ScanCount {
   int scans = 0;
   std::uint64_t blocks = 0;  // summed over the scans, of the components each holds
+  int orientation = 1;       // the EXIF block's, from the header before the scans
 };
 
 // A component's blocks, as libjpeg sizes it: its samples rounded up to whole blocks.
@@ -54,6 +55,36 @@ std::uint64_t ComponentBlocks(std::uint64_t width, std::uint64_t height, int h, 
   const std::uint64_t across = (width * h + std::uint64_t(maxH) * 8 - 1) / (std::uint64_t(maxH) * 8);
   const std::uint64_t down = (height * v + std::uint64_t(maxV) * 8 - 1) / (std::uint64_t(maxV) * 8);
   return across * down;
+}
+
+// The orientation an EXIF block (an APP1 segment's bytes) gives, 1 to 8 as the camera was held; 1
+// when it is no EXIF block or says none: a phone's photo is stored sideways with a tag saying so.
+int ExifOrientationOf(const std::uint8_t* app, std::size_t appSize) {
+  if (appSize < 14 || std::memcmp(app, "Exif\0\0", 6) != 0) return 1;
+  const std::uint8_t* tiff = app + 6;
+  const std::size_t tiffSize = appSize - 6;
+  const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+  if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
+  auto u16 = [&](std::size_t o) {
+    return o + 2 > tiffSize ? 0u : little ? unsigned(tiff[o] | tiff[o + 1] << 8) : unsigned(tiff[o] << 8 | tiff[o + 1]);
+  };
+  auto u32 = [&](std::size_t o) -> std::size_t {
+    if (o + 4 > tiffSize) return 0;
+    return little ? std::size_t(u16(o)) | std::size_t(u16(o + 2)) << 16
+                  : std::size_t(u16(o)) << 16 | std::size_t(u16(o + 2));
+  };
+  if (u16(2) != 42) return 1;
+  const std::size_t ifd = u32(4);
+  const unsigned entries = u16(ifd);
+  for (unsigned i = 0; i < entries; ++i) {
+    const std::size_t entry = ifd + 2 + std::size_t(i) * 12;
+    if (entry + 12 > tiffSize) break;
+    if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {  // Orientation, a SHORT
+      const unsigned value = u16(entry + 8);
+      return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+    }
+  }
+  return 1;
 }
 
 // Walks the segments and skips the entropy-coded data after each scan header (where a 0xFF byte
@@ -91,6 +122,8 @@ ScanCount CountScans(const std::uint8_t* data, std::size_t size) {
         const int h = segment[7 + 3 * c] >> 4, v = segment[7 + 3 * c] & 15;
         blocks[segment[6 + 3 * c]] = ComponentBlocks(width, height, std::max(h, 1), std::max(v, 1), maxH, maxV);
       }
+    } else if (marker == 0xE1 && count.scans == 0 && count.orientation == 1) {
+      count.orientation = ExifOrientationOf(segment, bytes);
     } else if (marker == 0xDA && bytes >= 1) {
       const int components = segment[0];
       if (bytes < 1 + 2 * std::size_t(components)) break;
@@ -153,7 +186,8 @@ struct Job {
   int code;                    // libjpeg's message code, for LibraryError
   char text[JMSG_LENGTH_MAX];  // and libjpeg's own words for it
   unsigned width, height;
-  int scans;  // for TooMuchScanning
+  int scans;            // for TooMuchScanning
+  int orientation = 1;  // the EXIF block's, for turning the picture upright
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
@@ -268,6 +302,7 @@ void Decode(Job* plainJob) {
     // scan is decoded.
     const ScanCount count = CountScans(job->data, job->size);
     job->scans = count.scans;
+    job->orientation = count.orientation;
     if (count.scans > kMaxScans)
       job->status = Status::TooManyScans;
     else if (count.blocks > kMaxScanBlocks)
@@ -292,50 +327,6 @@ std::uint8_t* AllocateCanvas(void* context, int width, int height, std::ptrdiff_
 }  // namespace
 
 namespace {
-
-// The orientation an EXIF block in the file's header gives (1 to 8, as the camera held it; 1 when
-// there is none or it cannot be read): a phone's photo is stored sideways with a tag saying so.
-int ExifOrientation(const std::uint8_t* data, std::size_t size) {
-  auto be16 = [&](std::size_t at) { return static_cast<unsigned>(data[at] << 8 | data[at + 1]); };
-  for (std::size_t at = 2; at + 4 <= size && data[at] == 0xFF;) {
-    const std::uint8_t marker = data[at + 1];
-    if (marker == 0xDA || marker == 0xD9) break;  // the scans begin: the header is over
-    const std::size_t length = be16(at + 2);
-    if (length < 2 || at + 2 + length > size) break;
-    const std::uint8_t* app = data + at + 4;
-    const std::size_t appSize = length - 2;
-    if (marker == 0xE1 && appSize >= 14 && std::memcmp(app, "Exif\0\0", 6) == 0) {
-      const std::uint8_t* tiff = app + 6;
-      const std::size_t tiffSize = appSize - 6;
-      const bool little = tiff[0] == 'I' && tiff[1] == 'I';
-      if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
-      auto u16 = [&](std::size_t o) {
-        return o + 2 > tiffSize ? 0u
-               : little         ? unsigned(tiff[o] | tiff[o + 1] << 8)
-                                : unsigned(tiff[o] << 8 | tiff[o + 1]);
-      };
-      auto u32 = [&](std::size_t o) -> std::size_t {
-        if (o + 4 > tiffSize) return 0;
-        return little ? std::size_t(u16(o)) | std::size_t(u16(o + 2)) << 16
-                      : std::size_t(u16(o)) << 16 | std::size_t(u16(o + 2));
-      };
-      if (u16(2) != 42) return 1;
-      const std::size_t ifd = u32(4);
-      const unsigned entries = u16(ifd);
-      for (unsigned i = 0; i < entries; ++i) {
-        const std::size_t entry = ifd + 2 + std::size_t(i) * 12;
-        if (entry + 12 > tiffSize) break;
-        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {  // Orientation, a SHORT
-          const unsigned value = u16(entry + 8);
-          return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
-        }
-      }
-      return 1;
-    }
-    at += 2 + length;
-  }
-  return 1;
-}
 
 // The picture turned upright by its EXIF orientation: 2-4 mirror or turn it half round, 5-8 also
 // swap its sides.
@@ -376,7 +367,7 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
   job.progress.stop = stop.stop_possible() ? &stop : nullptr;
   Decode(&job);
   switch (job.status) {
-    case Status::Ok: try { out = Upright(std::move(picture), ExifOrientation(data, size));
+    case Status::Ok: try { out = Upright(std::move(picture), job.orientation);
       } catch (const std::bad_alloc&) {
         return "Not enough memory to turn the JPEG picture upright";
       }
