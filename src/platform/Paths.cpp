@@ -32,15 +32,19 @@ std::size_t LastSeparator(std::string_view path) {
   return std::string_view::npos;
 }
 
-// Folder listings kept while a ScopedResolverCache lives: folded UTF-8 name -> entry name.
+// Folder listings kept while a ScopedResolverCache lives: folded UTF-8 name -> entry name. Windows
+// looks names up regardless of case itself and keeps none.
 using Listing = std::vector<std::pair<std::string, fs::path>>;
 struct ListingCache {
   int depth = 0;
+#ifndef _WIN32
   std::unordered_map<std::string, Listing> folders;
+#endif
 };
 thread_local ListingCache cache;
 
-[[maybe_unused]] const Listing* CachedListing(const fs::path& folder) {
+#ifndef _WIN32
+const Listing* CachedListing(const fs::path& folder) {
   if (cache.depth == 0) return nullptr;
   auto [it, fresh] = cache.folders.try_emplace(folder.native());
   if (fresh) {
@@ -52,6 +56,7 @@ thread_local ListingCache cache;
   }
   return &it->second;
 }
+#endif
 
 bool IsRegularFile(const fs::path& p) {
   std::error_code ec;
@@ -144,7 +149,11 @@ std::optional<fs::path> ResolveFile(std::string_view utf8) {
 
 ScopedResolverCache::ScopedResolverCache() { ++cache.depth; }
 ScopedResolverCache::~ScopedResolverCache() {
+#ifndef _WIN32
   if (--cache.depth == 0) cache.folders.clear();
+#else
+  --cache.depth;
+#endif
 }
 
 std::string ExecutableFolder() {

@@ -1,6 +1,8 @@
 // The archive builder: the byte layout, entry names, error codes, limits and the all-or-nothing save.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -259,6 +261,7 @@ TEST_F(Builder, AFailedSaveLeavesTheOldArchiveAndNoPartialFile) {
   ASSERT_TRUE(b.AddResource(Source("big", big), "BIG", false));
   ASSERT_GT(b.DataSize(), 64 * 1024);
 
+#ifndef _WIN32  // a file-size limit is a POSIX process's
   // A file-size limit makes the write fail part way through, as a full disk would.
   struct rlimit saved {};
   getrlimit(RLIMIT_FSIZE, &saved);
@@ -281,6 +284,7 @@ TEST_F(Builder, AFailedSaveLeavesTheOldArchiveAndNoPartialFile) {
   for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"big", "out.wad"}));
+#endif
 
   // A folder in the way is refused the same way.
   fs::create_directory(dir.file("folder.wad"));

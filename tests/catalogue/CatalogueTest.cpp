@@ -7,6 +7,7 @@
 #include "catalogue/EditorCatalogue.h"
 #include "model/ModelFixture.h"
 #include "platform/Messages.h"
+#include "support/HeldFile.h"
 #include "support/TgaHeader.h"
 
 using namespace vesmer;
@@ -174,6 +175,11 @@ TEST(Catalogue, ASpriteThatCannotBeOpenedStaysEmptyAndTheReadingGoesOn) {
             "[General]\nWeapons=2\nPain=1\n[Weapons]\nW1ID=pistol\nW2ID=rifle\n[Pain]\nP1=Light\n");
   WriteFile(dir.file("Weapons/rifle.tga"), TinyTga());
   const std::string locked = dir.file("Weapons/pistol.tga");
+#ifdef _WIN32
+  WriteFile(locked, TinyTga());
+  const HeldFile held(locked);
+  ASSERT_TRUE(held.Held());
+#else
   if (::geteuid() != 0) {
     WriteFile(locked, TinyTga());
     std::filesystem::permissions(locked, std::filesystem::perms::none);
@@ -183,6 +189,7 @@ TEST(Catalogue, ASpriteThatCannotBeOpenedStaysEmptyAndTheReadingGoesOn) {
     if (!std::filesystem::is_regular_file(refusing)) GTEST_SKIP() << "no file here that refuses to open";
     std::filesystem::create_symlink(refusing, locked);
   }
+#endif
   std::filesystem::create_directories(dir.file("elsewhere"));
   CurrentFolder cwd(dir.path() / "elsewhere");
   Said said;

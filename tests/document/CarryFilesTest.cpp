@@ -45,12 +45,14 @@ TEST(CarryFiles, AFailedCopyNamesItsTargetAndKeepsTheCopiesBeforeIt) {
   EXPECT_EQ(ReadFile(dir.file("new/a.tga")), "a");
   EXPECT_FALSE(std::filesystem::exists(dir.file("new/c.tga")));  // nothing after the failure
 
+#ifndef _WIN32  // a read-only folder still takes new files on Windows
   // A folder that does not take files: the first copy fails.
   if (geteuid() != 0) {  // root writes anywhere
     ASSERT_EQ(chmod(dir.file("new").c_str(), 0555), 0);
     EXPECT_THROW(CopyFilesInto({dir.file("old/c.tga")}, dir.file("new/")), EWriteError);
     chmod(dir.file("new").c_str(), 0755);
   }
+#endif
   EXPECT_THROW(CopyFilesInto({dir.file("old/c.tga")}, dir.file("no-such-folder/")), EWriteError);
 }
 

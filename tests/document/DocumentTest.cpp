@@ -12,6 +12,7 @@
 #include "model/ModelFixture.h"
 #include "platform/FileIO.h"
 #include "platform/Messages.h"
+#include "support/HeldFile.h"
 #include "support/TgaHeader.h"
 
 namespace vesmer {
@@ -109,6 +110,7 @@ TEST(ModelDocument, NotAvailableNeverNamesAFile) {
   EXPECT_FALSE(store.Loaded);  // and what the store held is gone, as after any failed load
 }
 
+#ifndef _WIN32  // links need a privilege on Windows, which a user seldom has
 // Opened through a symbolic link, a model finds its pictures beside the file the link names.
 TEST(ModelDocument, OpenedThroughALinkItLooksBesideTheLinkedFile) {
   const EditorCatalogue cat = SmallCatalogue();
@@ -128,15 +130,23 @@ TEST(ModelDocument, OpenedThroughALinkItLooksBesideTheLinkedFile) {
     EXPECT_EQ(doc.Stores.AnimationSheets[0].Width, 128) << link;
   }
 }
+#endif
 
 // Something in the file's place that cannot be read is an error, and the model stays as it was.
 TEST(ModelDocument, AFileThatCannotBeReadLeavesTheModelAsItWas) {
   const EditorCatalogue cat = SmallCatalogue();
   TempDir dir;
   std::filesystem::create_directories(dir.file("folder.txt"));
-  ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
   WriteFile(dir.file("secret.txt"), "[Model]\r\nname=Secret\r\n");
+#ifdef _WIN32
+  const HeldFile held(dir.file("secret.txt"));
+  ASSERT_TRUE(held.Held());
+  const bool readsAnyFile = false, fifos = false;
+#else
+  ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
   ::chmod(dir.file("secret.txt").c_str(), 0);
+  const bool readsAnyFile = ::geteuid() == 0, fifos = true;
+#endif
   struct Case {
     const char* name;
     const char* reason;
@@ -144,7 +154,8 @@ TEST(ModelDocument, AFileThatCannotBeReadLeavesTheModelAsItWas) {
                {"fifo.txt", "it is not a regular file"},
                {"secret.txt", "Permission denied"}};
   for (const Case& c : cases) {
-    if (std::string(c.name) == "secret.txt" && ::geteuid() == 0) continue;  // root reads it all the same
+    if (std::string(c.name) == "secret.txt" && readsAnyFile) continue;  // root reads it all the same
+    if (std::string(c.name) == "fifo.txt" && !fifos) continue;
     ModelDocument doc;
     doc.New(cat);
     doc.Model.Name = "Kept";
@@ -183,8 +194,10 @@ TEST(ModelDocument, ChangedOnDiskSeesOnlyAnotherWritersBytes) {
   WriteFile(path, "[Model]\r\nname=B\r\n");  // the same size, other bytes
   EXPECT_TRUE(doc.ChangedOnDisk(path));
   EXPECT_FALSE(doc.ChangedOnDisk(dir.file("other.txt")));  // another file is not this one
+#ifndef _WIN32
   std::filesystem::create_symlink(path, dir.file("link.txt"));
-  EXPECT_TRUE(doc.ChangedOnDisk(dir.file("link.txt")));            // the same file by another name
+  EXPECT_TRUE(doc.ChangedOnDisk(dir.file("link.txt")));  // the same file by another name
+#endif
   doc.RememberOnDisk(path, std::string("[Model]\r\nname=B\r\n"));  // as a save of ours remembers it
   EXPECT_FALSE(doc.ChangedOnDisk(path));
   std::filesystem::remove(path);
@@ -298,7 +311,8 @@ TEST(ModelDocument, ARelativeNameGivesTheModelsWholeFolder) {
     doc.Open("hero.txt", cat, progress);
   }
   EXPECT_TRUE(std::filesystem::path(doc.Folder).is_absolute()) << doc.Folder;
-  EXPECT_TRUE(std::filesystem::equivalent(doc.Folder, dir.file("hero"))) << doc.Folder;
+  // The folder itself ("."): Windows's equivalence test refuses a name ending in a separator.
+  EXPECT_TRUE(std::filesystem::equivalent(doc.Folder + ".", dir.file("hero"))) << doc.Folder;
   InFolder away(dir.file("elsewhere"));
   doc.LoadPictures(cat, progress);
   EXPECT_EQ(doc.Stores.AnimationSheets[0].Width, 128);

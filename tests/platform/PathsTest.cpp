@@ -7,6 +7,7 @@
 
 using namespace vesmer;
 using vesmer::testing::TempDir;
+using vesmer::testing::Utf8Path;
 using vesmer::testing::WriteFile;
 
 TEST(Paths, FolderAndFileParts) {
@@ -41,10 +42,19 @@ TEST(Paths, ResolverFindsNamesRegardlessOfCaseAndSeparator) {
   EXPECT_FALSE(FileExists("N/A"));
   auto found = ResolveFile(base + "/models/WALK.tga");
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->filename().string(), "Walk.TGA");
+  EXPECT_TRUE(std::filesystem::equivalent(*found, dir.file("Models/Walk.TGA")));
+#ifndef _WIN32
+  EXPECT_EQ(found->filename().string(), "Walk.TGA");  // Windows opens the name as asked
+#endif
 }
 
 TEST(Paths, Utf8NamesFoldTheLettersWindows1251HasInAFolderOfAnyScript) {
+#ifdef _WIN32
+  // The system's own lookup, which folds every letter it knows, Greek and accented ones too.
+  constexpr bool kSystemFolds = true;
+#else
+  constexpr bool kSystemFolds = false;
+#endif
   TempDir dir;
   // A folder Windows-1251 cannot name: the resolver takes it as it is.
   const std::string folder = dir.path().string() + "/Ωμέγα 模型 Café";
@@ -63,8 +73,8 @@ TEST(Paths, Utf8NamesFoldTheLettersWindows1251HasInAFolderOfAnyScript) {
       {"模型.TGA", "模型.tga"},
       {"Ωmega.TGA", "Ωmega.tga"},
       // Letters Windows-1251 lacks compare exactly.
-      {"ωmega.tga", nullptr},
-      {"éclair.tga", nullptr},
+      {"ωmega.tga", kSystemFolds ? "Ωmega.tga" : nullptr},
+      {"éclair.tga", kSystemFolds ? "Éclair.tga" : nullptr},
   };
   for (bool cached : {false, true}) {
     std::optional<ScopedResolverCache> listings;
@@ -72,11 +82,14 @@ TEST(Paths, Utf8NamesFoldTheLettersWindows1251HasInAFolderOfAnyScript) {
     for (const Case& c : cases) {
       // The folder itself is looked up regardless of case too.
       auto found = ResolveFile(dir.path().string() + "/ΩΜΈΓΑ 模型 CAFé/" + c.lookup);
-      EXPECT_FALSE(found) << "Greek capitals are not the small letters";
+      EXPECT_EQ(found.has_value(), kSystemFolds && c.found) << "Greek capitals are not the small letters";
       found = ResolveFile(folder + "\\" + c.lookup);
       ASSERT_EQ(found.has_value(), c.found != nullptr) << c.lookup << (cached ? " (cached)" : "");
       if (c.found) {
-        EXPECT_EQ(found->filename().string(), c.found) << c.lookup;
+        EXPECT_TRUE(std::filesystem::equivalent(*found, Utf8Path(folder + "/" + c.found))) << c.lookup;
+        if (!kSystemFolds) {
+          EXPECT_EQ(found->filename().string(), c.found) << c.lookup;
+        }
       }
     }
   }
@@ -84,11 +97,20 @@ TEST(Paths, Utf8NamesFoldTheLettersWindows1251HasInAFolderOfAnyScript) {
 }
 
 TEST(Paths, NativePathsAreTheUtf8TextAndBack) {
+#ifdef _WIN32
+  // The wide form: UTF-16, a character beyond the first plane as a pair, separators as given.
+  const std::string utf8 = "C:\\Ωμέγα/模型\\Ґалка 𝄞.tga";
+  EXPECT_EQ(NativePath(utf8).native(), L"C:\\Ωμέγα/模型\\Ґалка \xD834\xDD1E.tga");
+  EXPECT_EQ(FromNativePath(NativePath(utf8)), utf8);
+  // A lone surrogate, which a Windows name may hold, has no UTF-8 form.
+  EXPECT_EQ(FromNativePath(std::filesystem::path(std::wstring(L"C:\\a") + wchar_t(0xD800))), std::nullopt);
+#else
   const std::string utf8 = "/tmp/Ωμέγα\\模型/Ґалка.tga";
   EXPECT_EQ(NativePath(utf8).native(), "/tmp/Ωμέγα/模型/Ґалка.tga");
   EXPECT_EQ(FromNativePath(NativePath("/tmp/Ωμέγα/模型/x")), "/tmp/Ωμέγα/模型/x");
   // Bytes that are not UTF-8 still name the same file after a round trip.
   EXPECT_EQ(FromNativePath(std::filesystem::path("/tmp/\xFF\xD5")), "/tmp/\xFF\xD5");
+#endif
 }
 
 TEST(Paths, ExecutableFolderEndsWithASeparator) {

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "raster/TGA.h"
 #include "raster/TgaFiles.h"
+#include "support/HeldFile.h"
 #include "support/TempDir.h"
 
 namespace vesmer {
@@ -220,6 +221,11 @@ TEST_F(TGAReader, AllocateGivesZeroedPixels) {
 // An existing file the system will not open is an error for the caller, with the system's reason.
 TEST_F(TGAReader, UnopenableFileThrows) {
   std::string path;
+#ifdef _WIN32
+  path = Put("locked.tga", Tga32(1, 1, {Px(1, 2, 3)}));
+  const testing::HeldFile held(path);
+  ASSERT_TRUE(held.Held());
+#else
   if (::geteuid() != 0) {
     path = Put("locked.tga", Tga32(1, 1, {Px(1, 2, 3)}));
     ::chmod(path.c_str(), 0);
@@ -229,6 +235,7 @@ TEST_F(TGAReader, UnopenableFileThrows) {
     path = "/proc/sys/vm/../vm/compact_memory";
     if (!std::filesystem::is_regular_file(path)) GTEST_SKIP() << "no file here that refuses to open";
   }
+#endif
   TTGAFile t;
   t.Allocate(2, 2);
   try {

@@ -7,6 +7,16 @@
 
 namespace vesmer::testing {
 
+// A UTF-8 name as a path. On Windows the path of a narrow string would read it in the ANSI code page,
+// while path::string() gives UTF-8 back.
+inline std::filesystem::path Utf8Path(const std::string& utf8) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+  return std::filesystem::path(utf8);
+#endif
+}
+
 class TempDir {
  public:
   TempDir() {
@@ -22,20 +32,20 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // The path of name inside the folder, as a byte string the core takes (ASCII names).
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // The path of name inside the folder, as the UTF-8 text the core takes.
+  std::string file(const std::string& name) const { return (path_ / Utf8Path(name)).string(); }
 
  private:
   std::filesystem::path path_;
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::filesystem::create_directories(Utf8Path(path).parent_path());
+  std::ofstream(Utf8Path(path), std::ios::binary) << bytes;
 }
 
 inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
