@@ -1,5 +1,6 @@
 #include "platform/AtomicFileWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -17,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include <io.h>
+#include <windows.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -157,6 +158,14 @@ const char* KindOf(fs::file_type type) {
     case fs::file_type::socket: return "a socket";
     default: return "a special file";
   }
+}
+
+// A Windows error as the C runtime reports it, so that a file another program holds is "Permission
+// denied" here as where it is read; the system's own text where the runtime has no number for it.
+std::string WindowsReason(DWORD err) {
+  if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) return Reason(EACCES);
+  const std::error_condition c = std::system_category().default_error_condition(static_cast<int>(err));
+  return c.category() == std::generic_category() ? c.message() : std::system_category().message(static_cast<int>(err));
 }
 
 // "" when the target may be replaced, else why not. The read-only attribute shows as permissions
@@ -357,14 +366,21 @@ void AtomicFileWriter::Open() {
   if (fd_ < 0) Fail(Reason(errno));
 #else
   if (std::string why = TargetRefusal(target_, followLinks_); !why.empty()) Fail(why);
-  temp_ = target_;
-  temp_ += RandomSuffix();
-  file_ = _wfopen(temp_.c_str(), L"wbx");  // x: never an existing file
-  if (!file_) {
-    int err = errno;
-    temp_.clear();
-    Fail(Reason(err));
+  DWORD err = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 16 && err == ERROR_FILE_EXISTS; ++attempt) {
+    fs::path temp = target_;
+    temp += RandomSuffix();
+    // CREATE_NEW: never an existing file; only a file this call made is ever removed.
+    const HANDLE file =
+        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      file_ = file;
+      temp_ = std::move(temp);
+      break;
+    }
+    err = GetLastError();
   }
+  if (!file_) Fail(WindowsReason(err));
 #endif
   open_ = true;
 }
@@ -389,12 +405,12 @@ void AtomicFileWriter::CloseAndRemove() {
   }
 #else
   if (open_) {
-    std::fclose(static_cast<std::FILE*>(file_));
+    CloseHandle(file_);
+    file_ = nullptr;
     open_ = false;
   }
   if (!temp_.empty()) {
-    std::error_code ec;
-    fs::remove(temp_, ec);
+    DeleteFileW(temp_.c_str());
     temp_.clear();
   }
 #endif
@@ -419,8 +435,15 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
 #else
-  errno = 0;
-  if (size > 0 && std::fwrite(p, 1, size, static_cast<std::FILE*>(file_)) != size) Fail(Reason(errno ? errno : EIO));
+  while (size > 0) {
+    // WriteFile takes a 32-bit count.
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t(1) << 30));
+    DWORD n = 0;
+    if (!WriteFile(file_, p, piece, &n, nullptr)) Fail(WindowsReason(GetLastError()));
+    if (n == 0) Fail(Reason(EIO));
+    p += n;
+    size -= n;
+  }
 #endif
 }
 
@@ -459,15 +482,32 @@ void AtomicFileWriter::Commit() {
   ::close(dir_);
   dir_ = -1;
 #else
-  auto* f = static_cast<std::FILE*>(file_);
-  errno = 0;
-  if (std::fflush(f) != 0 || _commit(_fileno(f)) != 0) Fail(Reason(errno ? errno : EIO));
+  if (!FlushFileBuffers(file_)) Fail(WindowsReason(GetLastError()));
   open_ = false;
-  if (std::fclose(f) != 0) Fail(Reason(errno ? errno : EIO));
+  const bool closed = CloseHandle(file_);
+  file_ = nullptr;
+  if (!closed) Fail(WindowsReason(GetLastError()));
+  // Checked again: the target may have been made read-only, or something other than a file, while
+  // the file was written.
   if (std::string why = TargetRefusal(target_, followLinks_); !why.empty()) Fail(why);
-  std::error_code ec;
-  fs::rename(temp_, target_, ec);
-  if (ec) Fail(ec.message());
+  // The rename is MoveFileExW's, atomic on NTFS as under Wine. ReplaceFileW promises no such thing:
+  // Wine's moves the old file aside first, so a save killed there leaves no file at all, and a failed
+  // one a stray file. What it would keep of the old file is kept here: its attributes, and its name's
+  // letter case.
+  fs::path destination = target_;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(target_.c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    destination = target_.parent_path() / found.cFileName;
+    // Read-only never: such a target was refused.
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if ((found.dwFileAttributes & kept) &&
+        !SetFileAttributesW(temp_.c_str(), FILE_ATTRIBUTE_ARCHIVE | (found.dwFileAttributes & kept)))
+      Fail(WindowsReason(GetLastError()));
+  }
+  if (!MoveFileExW(temp_.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    Fail(WindowsReason(GetLastError()));
   temp_.clear();
   RemoveStaleTemporaries(target_);
 #endif

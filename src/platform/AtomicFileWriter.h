@@ -98,8 +98,8 @@ class AtomicFileWriter {
   int fd_ = -1;
 #else
   std::filesystem::path target_;
-  std::filesystem::path temp_;
-  void* file_ = nullptr;  // std::FILE*
+  std::filesystem::path temp_;  // while it is ours
+  void* file_ = nullptr;        // the temporary file's HANDLE
 #endif
   bool open_ = false;
 };

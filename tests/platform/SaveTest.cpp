@@ -22,65 +22,22 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileIO.h"
+#include "platform/SaveSupport.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
+using namespace vesmer::testing;
 using vesmer::AtomicFileWriter;
 using vesmer::EWriteError;
 using vesmer::OutputFolder;
 using vesmer::UnableToWrite;
 using vesmer::WriteFileAtomic;
-using vesmer::testing::ReadFile;
-using vesmer::testing::TempDir;
-using vesmer::testing::WriteFile;
 
 namespace {
 
 unsigned ModeOf(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
-}
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The whole file in one read: the kill test reads hundreds of them.
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string data(static_cast<std::size_t>(fs::file_size(path)), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return data;
-}
-
-// The writer's temporary name for target: the name, ".tmp", eight of [0-9a-z].
-bool IsTempOf(const std::string& name, const std::string& target) {
-  const std::string head = target + std::string(vesmer::kTempInfix);
-  if (name.size() != head.size() + 8 || name.compare(0, head.size(), head) != 0) return false;
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()), name.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
-}
-
-// Bytes that differ from every other seed's at almost every offset, so a mixture always shows.
-std::string Pattern(std::size_t size, unsigned seed) {
-  std::string s(size, '\0');
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (char& c : s) {
-    x = x * 1664525u + 1013904223u;
-    c = static_cast<char>(x >> 24);
-  }
-  return s;
-}
-
-// Writes data through the writer in pieces, as an archive is written.
-void SaveInPieces(const std::string& path, const std::string& data, std::size_t piece) {
-  AtomicFileWriter out(path, UnableToWrite(path));
-  for (std::size_t at = 0; at < data.size(); at += piece) out.Write(std::string_view(data).substr(at, piece));
-  out.Commit();
 }
 
 // A listening socket's name in the file system, as a server leaves one.
@@ -93,15 +50,6 @@ void MakeSocket(const std::string& path) {
   path.copy(addr.sun_path, path.size());
   EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ::close(fd);
-}
-
-std::string SaveError(const std::function<void()>& save) {
-  try {
-    save();
-  } catch (const EWriteError& e) {
-    return e.what();
-  }
-  return "(saved)";
 }
 
 }  // namespace
@@ -257,8 +205,9 @@ TEST(SaveUnderFaults, AKilledSaveLeavesTheOldFileOrTheNewOne) {
   TempDir dir;
   const std::string name = "model.wad";
   const std::string target = dir.file(name);
-  const std::string old = Pattern(640 * 1024 + 11, 1);
-  const std::string versions[2] = {Pattern(512 * 1024 + 3, 2), Pattern(576 * 1024 + 7, 3)};
+  const KillVersions kill;
+  const std::string& old = kill.old;
+  const std::string(&versions)[2] = kill.saved;
 
   // The random delays span a few saves, however fast this machine's disk is.
   WriteFile(target, old);
@@ -280,8 +229,7 @@ TEST(SaveUnderFaults, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       try {
-        // Pieces of varied size, so the kill also lands between and inside them.
-        for (unsigned n = 0;; ++n) SaveInPieces(target, versions[n % 2], 4096u << (n % 6));
+        SaveForever(target, kill);
       } catch (...) {
       }
       ::_exit(3);
@@ -373,31 +321,6 @@ TEST(SaveUnderFaults, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
       EXPECT_TRUE(Entries(dir.path()).empty());
     }
   }
-}
-
-TEST(Save, ALaterSaveRemovesOnlyItsOwnStaleTemporaries) {
-  TempDir dir;
-  const std::string target = dir.file("walk.txt");
-  const auto hoursAgo = [](int h) { return fs::file_time_type::clock::now() - std::chrono::hours(h); };
-  struct Left {
-    const char* name;
-    int hoursOld;
-    bool removed;
-  };
-  const Left left[] = {
-      {"walk.txt.tmpab12cd34", 2, true},                                         // a killed save's, long ago
-      {"walk.txt.tmpzz00zz00", 0, false},                                        // may be a save running now
-      {"walk.txt.tmpab12cd3", 2, false},                                         // not the writer's pattern
-      {"walk.txt.tmpAB12CD34", 2, false},  {"other.txt.tmpab12cd34", 2, false},  // another file's
-      {"walk.txt.tmpab12cd34x", 2, false},
-  };
-  for (const Left& l : left) {
-    WriteFile(dir.file(l.name), "x");
-    fs::last_write_time(dir.file(l.name), hoursAgo(l.hoursOld));
-  }
-  WriteFileAtomic(target, "new", UnableToWrite(target));
-  EXPECT_EQ(ReadFile(target), "new");
-  for (const Left& l : left) EXPECT_EQ(!fs::exists(dir.file(l.name)), l.removed) << l.name;
 }
 
 // Below a folder held open, names are another's (an archive's): nothing is made through a link, and
