@@ -2,7 +2,9 @@
 // that every refusal names its reason and leaves the caller's canvas as it was.
 #include <gtest/gtest.h>
 
+#ifdef VESMER_BITMAP_READER
 #include <QImage>
+#endif
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,7 +16,9 @@ extern "C" {
 
 #include "background/Background.h"
 #include "background/JpegFiles.h"
+#ifdef VESMER_BITMAP_READER
 #include "background/QtBitmap.h"
+#endif
 #include "raster/TGA.h"
 #include "support/CanvasPixels.h"
 #include "support/TempDir.h"
@@ -382,10 +386,14 @@ TEST_F(BackgroundPicture, OrdinaryProgressionsOfLargePicturesAreDecoded) {
   }
 }
 
+#ifdef VESMER_BITMAP_READER
+// The window's reader of bitmaps, as the window registers it. A build without QtGui (the Windows one)
+// has none: bitmaps are then refused, as the cases without a reader show.
+const bool kQtBitmaps = (UseQtBitmapReader(), true);
+#endif
+
 // A 32-bit bitmap as Windows writes one with an alpha mask (Qt saves only 24-bit ones): BITMAPV4
 // header, bit fields, bottom row first.
-// The window's reader of bitmaps, as the window registers it.
-const bool kQtBitmaps = (UseQtBitmapReader(), true);
 
 // topDown: the rows stored top row first, which the file says with a negative height.
 std::string Bmp32(int width, int height, const std::vector<std::uint32_t>& argbTopDown, bool topDown = false) {
@@ -416,6 +424,7 @@ std::string Bmp32(int width, int height, const std::vector<std::uint32_t>& argbT
   return f;
 }
 
+#ifdef VESMER_BITMAP_READER
 TEST_F(BackgroundPicture, BitmapsOf24And32Bits) {
   QImage image(5, 3, QImage::Format_RGB888);
   for (int y = 0; y < 3; ++y)
@@ -558,6 +567,7 @@ TEST_F(BackgroundPicture, BitmapsShorterThanThePixelsTheirHeaderDeclaresAreRefus
   EXPECT_EQ(canvas.Width(), 16384);
   EXPECT_EQ(testing::At(canvas, 16383, 4095), (BGR{0x70, 0x80, 0x90}));
 }
+#endif
 
 TEST_F(BackgroundPicture, AJpegDecodeStopsWhenAsked) {
   // The window asks when a later pick makes the picture useless; a bitmap's decode runs on.
@@ -565,10 +575,12 @@ TEST_F(BackgroundPicture, AJpegDecodeStopsWhenAsked) {
   stop.request_stop();
   EXPECT_EQ(LoadBackgroundPicture(Put("a.jpg", Jpeg()), canvas, stop.get_token()), "Picture decoding stopped");
   ExpectSentinel(canvas);
+#ifdef VESMER_BITMAP_READER
   EXPECT_EQ(LoadBackgroundPicture(Put("a.bmp", Bmp32(3, 2, std::vector<std::uint32_t>(6, 0xFF336699))), canvas,
                                   stop.get_token()),
             std::nullopt);
   EXPECT_EQ(canvas.Width(), 3);
+#endif
 }
 
 TEST_F(BackgroundPicture, WithoutABitmapReaderBitmapsAreRefusedAndJpegsStillRead) {
@@ -577,7 +589,9 @@ TEST_F(BackgroundPicture, WithoutABitmapReaderBitmapsAreRefusedAndJpegsStillRead
             "This program was built without a reader for BMP pictures");
   ExpectSentinel(canvas);
   EXPECT_EQ(Load(Put("a.jpg", EncodeJpeg(4, 4, std::vector<std::uint8_t>(4 * 4 * 3, 128)))), "");
+#ifdef VESMER_BITMAP_READER
   UseQtBitmapReader();
+#endif
 }
 
 TEST_F(BackgroundPicture, PicturesOverTheBoundAreRefusedFromTheirHeader) {
@@ -594,8 +608,10 @@ TEST_F(BackgroundPicture, PicturesOverTheBoundAreRefusedFromTheirHeader) {
       {"huge.jpg", 65500, 65500, "Picture too large (65500 x 65500)"},
       // At both bounds: accepted, then the scan data (that of 16 x 16 pixels) runs out.
       {"edge.jpg", 16384, 4096, ""},
+#ifdef VESMER_BITMAP_READER
       {"wide.bmp", 16385, 16, "Picture too large (16385 x 16)"},
       {"many.bmp", 9000, 9000, "Picture too large (9000 x 9000)"},
+#endif
   };
   const std::string small = EncodeJpeg(16, 16, std::vector<std::uint8_t>(16 * 16 * 3, 128));
   for (const Case& c : cases) {
@@ -628,10 +644,15 @@ TEST_F(BackgroundPicture, FilesThatCannotBeOpenedAreNamed) {
   const std::string missing = dir.file("missing.jpg");
   EXPECT_EQ(Load(missing), "Cannot open file \"" + missing + "\". No such file or directory");
   ExpectSentinel(canvas);
-  std::filesystem::create_directories(dir.file("folder.bmp"));
-  EXPECT_NE(Load(dir.file("folder.bmp")).find("Cannot open file \"" + dir.file("folder.bmp") + "\""),
-            std::string::npos);
-  ExpectSentinel(canvas);
+  std::vector<std::string> folders = {"folder.jpg"};
+#ifdef VESMER_BITMAP_READER
+  folders.push_back("folder.bmp");
+#endif
+  for (const std::string& folder : folders) {
+    std::filesystem::create_directories(dir.file(folder));
+    EXPECT_NE(Load(dir.file(folder)).find("Cannot open file \"" + dir.file(folder) + "\""), std::string::npos);
+    ExpectSentinel(canvas);
+  }
   // Paths are UTF-8, and "\" separates folders as "/" does.
   Put("фон/небо.jpg", Jpeg());
   ASSERT_EQ(Load(dir.file("фон\\небо.jpg")), "");
