@@ -76,18 +76,20 @@ struct Scene {
       for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 1024; ++x) samples.insert(samples.end(), {std::uint8_t(x), std::uint8_t(y), 60});
       WriteFile(dir.file("bg.jpg"), vesmer::testing::EncodeJpeg(1024, 1024, samples));
-      if (vesmer::LoadBackgroundPicture(dir.file("bg.jpg"), form->BackgroundPicture)) std::abort();
-      form->Preview.BackgroundIsTGA = false;
+      vesmer::Canvas picture;
+      if (vesmer::LoadBackgroundPicture(dir.file("bg.jpg"), picture)) std::abort();
+      form->RenderPanel().UseBackground(std::move(picture));
     } else if (big) {
-      form->BackgroundImage.LoadFromFile(dir.file("bg.tga"));
-      form->Preview.BackgroundIsTGA = true;
+      vesmer::TTGAFile image;
+      image.LoadFromFile(dir.file("bg.tga"));
+      form->RenderPanel().UseBackground(std::move(image));
     }
     if (big) {
-      form->cbBgOnOff->SetChecked(true);
-      form->cbClip->SetChecked(false);
-      form->seZoom->SetValue(8);
-      form->sbZoom->SetDown(true);
-      form->sbZoomClick();
+      form->RenderPanel().cbBgOnOff->SetChecked(true);
+      form->RenderPanel().cbClip->SetChecked(false);
+      form->RenderPanel().seZoom->SetValue(8);
+      form->RenderPanel().sbZoom->SetDown(true);
+      form->RenderPanel().sbZoomClick();
     }
     QApplication::processEvents();
   }
@@ -107,11 +109,11 @@ void Redraw(benchmark::State& state, bool big) {
   TForm1& f = *scene.form;
   int frame = 0;
   for (auto _ : state) {
-    f.seFrame->SetValue(frame = (frame + 1) % 4);  // a new frame: recompose and repaint
-    f.Image->repaint();                            // paints what the scroll box exposes
+    f.Strip().seFrame->SetValue(frame = (frame + 1) % 4);  // a new frame: recompose and repaint
+    f.PointPanel().Image->repaint();                       // paints what the scroll box exposes
   }
-  state.counters["image_w"] = f.Image->width();
-  state.counters["box_w"] = f.ScrollBox2->width();
+  state.counters["image_w"] = f.PointPanel().Image->width();
+  state.counters["box_w"] = f.PointPanel().ScrollBox2->width();
 }
 
 void Compose(benchmark::State& state, bool big) {
@@ -119,18 +121,19 @@ void Compose(benchmark::State& state, bool big) {
   Scene scene(big);
   TForm1& f = *scene.form;
   vesmer::PreviewSettings s;
-  s.BackgroundColour = f.shaBg->BrushColour();
-  s.PlayerColour = f.shaPlayer->BrushColour();
-  s.BackgroundOn = f.cbBgOnOff->Checked();
+  s.BackgroundColour = f.RenderPanel().shaBg->BrushColour();
+  s.PlayerColour = f.RenderPanel().shaPlayer->BrushColour();
+  s.BackgroundOn = f.RenderPanel().cbBgOnOff->Checked();
   s.ShowWeapon = true;
-  s.Clip = f.cbClip->Checked();
+  s.Clip = f.RenderPanel().cbClip->Checked();
   s.SelectedAnimation = 0;
   s.SelectedWeapon = 0;
-  const vesmer::PreviewPictures p{f.Stores, f.GibsImage, f.GibsMaskImage, f.BackgroundImage, f.BackgroundPicture};
+  const vesmer::PreviewPictures p{f.Document().Stores, f.Document().GibsImage, f.Document().GibsMaskImage,
+                                  f.RenderPanel().BackgroundImage(), f.RenderPanel().BackgroundPicture()};
+  vesmer::Canvas preview = f.PreviewCanvas(), gibs = f.GibsCanvas();  // composed into as the window's are
   for (auto _ : state) {
-    f.Preview.CurrentFrame = (f.Preview.CurrentFrame + 1) % 4;
-    benchmark::DoNotOptimize(vesmer::ComposePreview(f.Catalogue, f.Model, p, s, f.Preview, f.PreviewCanvas,
-                                                    f.GibsCanvas));
+    f.Preview().CurrentFrame = (f.Preview().CurrentFrame + 1) % 4;
+    benchmark::DoNotOptimize(vesmer::ComposePreview(f.Catalogue(), f.Model(), p, s, f.Preview(), preview, gibs));
   }
 }
 
@@ -139,20 +142,20 @@ void DragStep(benchmark::State& state, bool jpeg) {
   App app;
   Scene scene(true, jpeg);
   TForm1& f = *scene.form;
-  f.sbWeapPick->SetDown(true);
+  f.PointPanel().sbWeapPick->SetDown(true);
   auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, f.Image->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(f.Image, &e);
+    QMouseEvent e(type, at, f.PointPanel().Image->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(f.PointPanel().Image, &e);
   };
   send(QEvent::MouseButtonPress, {320, 320}, Qt::LeftButton, Qt::LeftButton);
   int step = 0;
   for (auto _ : state) {
     step = (step + 1) % 16;
     send(QEvent::MouseMove, {320 + 8 * step, 320 + 8 * step}, Qt::NoButton, Qt::LeftButton);
-    f.Image->repaint();
+    f.PointPanel().Image->repaint();
   }
   send(QEvent::MouseButtonRelease, {320, 320}, Qt::LeftButton, Qt::NoButton);
-  state.counters["image_w"] = f.Image->width();
+  state.counters["image_w"] = f.PointPanel().Image->width();
 }
 
 void BM_DragStep_Zoom8_NoClip_Background1024(benchmark::State& s) { DragStep(s, false); }
@@ -222,7 +225,7 @@ void BM_StartUp_ToFirstPreview_40x3Weapons_20Animations(benchmark::State& state)
     TForm2 progress;
     form->SetProgressWindow(&progress);
     form->show();
-    WaitForPaint(form->Image);
+    WaitForPaint(form->PointPanel().Image);
     state.SetIterationTime(t.nsecsElapsed() / 1e9);
     form.reset();
   }

@@ -12,6 +12,7 @@ namespace vesmer::ui {
 // One change of the document, with the indices of what changed.
 struct DocumentChange {
   enum class What {
+    Whole,  // the whole model: opened or new, its pictures read
     Name,
     Author,
     Description,  // the header's texts

@@ -238,8 +238,8 @@ class WindowFixture {
 
   // A mouse event as Qt delivers it to the preview, buttons held included.
   void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, Form->Image->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(Form->Image, &e);
+    QMouseEvent e(type, at, Form->PointPanel().Image->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(Form->PointPanel().Image, &e);
   }
   // A left-button drag on the preview: press, one move, release.
   void Drag(QPoint from, QPoint to) {
