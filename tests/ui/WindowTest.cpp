@@ -25,7 +25,7 @@ TEST(StartUp, CountsTenStepsThenShowsTheNewModel) {
     EXPECT_EQ(w.Progress.Steps[i].first, QString("%1/10").arg(i + 1));
     EXPECT_EQ(w.Progress.Steps[i].second, i < 9) << "visible after step " << i + 1;
   }
-  // ModelToControls counts 2 x A + 2 afterwards and the window is hidden at the end.
+  // ShowWholeModel counts 2 x A + 2 afterwards and the window is hidden at the end.
   EXPECT_EQ(w.Progress.Starts, (std::vector<int>{10, 6}));
   EXPECT_FALSE(w.Progress.Window.isVisible());
 
@@ -60,7 +60,7 @@ TEST(StartUp, WithoutACatalogueTheEditorStillStarts) {
   EXPECT_EQ(f.SoundsPanel().cbPainLevel->Item(0), "N/A");
   EXPECT_EQ(f.SoundsPanel().cbDieLevel->Item(0), "N/A");
   EXPECT_TRUE(f.Model().Animations.empty());
-  // StartProgress(0) had no step; ModelToControls' two gibs steps then hide the window.
+  // StartProgress(0) had no step; ShowWholeModel' two gibs steps then hide the window.
   EXPECT_EQ(w.Progress.Starts, (std::vector<int>{0, 2}));
   EXPECT_EQ(w.Progress.Steps.back().first, "2/2");
   EXPECT_FALSE(w.Progress.Window.isVisible());
@@ -135,7 +135,7 @@ TEST(NewModel, ControlsShowTheDefaults) {
   EXPECT_FALSE(f.GibsPanel().cbGibsOnce->Checked());
   EXPECT_FALSE(f.GibsPanel().edGibsOnce->isEnabled());
   EXPECT_EQ(f.GibsPanel().edGibsOnce->Text(), "-1");
-  EXPECT_FALSE(f.PointPanel().sbWeapPick->Down());  // down in the design, released by ModelToControls
+  EXPECT_FALSE(f.PointPanel().sbWeapPick->Down());  // down in the design, released by ShowWholeModel
   EXPECT_EQ(f.AnimationPanel().edAnimFile->Text(), "N/A");
   EXPECT_EQ(f.AnimationPanel().edAnimFrames->Text(), "1");
   EXPECT_EQ(f.AnimationPanel().lbAnimDelay->Caption(), QString::fromUtf8("= 16 мс."));
