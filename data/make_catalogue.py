@@ -139,6 +139,10 @@ MESSAGES = [
     ('DropPictureWhere',
      'Картинку «%1» можно бросить на панель свойств анимации (лист или маска) или на панель кусков.',
      'The picture "%1" can be dropped on the animation panel (sheet or mask) or on the gibs panel.'),
+    ('PictureNotFound',
+     'Картинка «%1» не найдена (искали %2): имя осталось в модели, но на просмотре картинки нет.',
+     'The picture "%1" is not found (looked for %2): the name stays in the model, but the preview shows no '
+     'picture for it.'),
     ('SheetTooManyFrames',
      'Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их может быть не больше %4. Лист не принят.',
      'The sheet "%1", %2 pixels wide, holds %3 frames, but an animation can have at most %4. The sheet is not '

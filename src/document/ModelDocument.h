@@ -54,6 +54,8 @@ class ModelDocument {
   // each (2 x A + 2 steps; the caller has started the progress). A file named more than once is
   // read once: the stores that name it share its pixels, and a refusal is said once.
   void LoadPictures(const EditorCatalogue& catalogue, IProgress& progress);
+  // Where a picture the model names is looked for, in order.
+  std::array<std::string, 2> PicturePaths(const std::string& name) const { return {name, Folder + name}; }
 
  private:
   struct DiskState {
@@ -64,8 +66,6 @@ class ModelDocument {
   };
   DiskState onDisk_;
   struct PictureCache;
-  // Where a picture the model names is looked for, in order.
-  std::array<std::string, 2> PicturePaths(const std::string& name) const { return {name, Folder + name}; }
   bool LoadPicture(TTGAFile& store, const std::string& name, PictureCache* cache) const;
 };
 

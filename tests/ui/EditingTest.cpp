@@ -65,17 +65,45 @@ TEST_F(WindowEditing, ASheetTooWideForTheFrameCountIsRefusedAndTheOldOneStays) {
   EXPECT_EQ(f.Document().Stores.AnimationSheets[0].Width, 128);
 }
 
-TEST_F(WindowEditing, ANameThatIsNoFileStaysInTheModelAndThePictureStays) {
+// A typed name is looked for as the model's own names are (".tga" added, then the model's folder);
+// one that names no file stays in the model, is said, and the preview shows no picture for it, so
+// that what a save writes is what the preview shows.
+TEST_F(WindowEditing, ATypedNameIsFoundAsTheModelsNamesAreOrSaidAndShownAsNone) {
   TForm1& f = *Form;
-  Write("a.tga", SolidTGA(64, 64, 0, 200, 0));
-  Type(f.AnimationPanel().edAnimMask, QPath("a.tga"));
-  Leave();
-  EXPECT_EQ(f.Document().Stores.AnimationMasks[0].Width, 64);
-  Type(f.AnimationPanel().edAnimMask, "missing");
-  Leave();
-  EXPECT_EQ(Stand().Mask, "missing");
-  EXPECT_EQ(f.Document().Stores.AnimationMasks[0].Width, 64);
-  EXPECT_TRUE(Dialogs.Messages.empty());
+  Write("model/walk.tga", SolidTGA(128, 64, 0, 200, 0));
+  Write("model/m.txt", "[StandAnim]\r\nresource=walk\r\nmask=walk\r\n[Gibs]\r\nResource=walk\r\n");
+  Open("model/m.txt");
+  ASSERT_EQ(f.Document().Stores.AnimationSheets[0].Width, 128);
+  Write("model/run.tga", SolidTGA(192, 64, 0, 0, 200));
+  struct Case {
+    TEdit* edit;
+    const TTGAFile& store;
+    const std::string& field;
+  } cases[] = {{f.AnimationPanel().edAnimFile, f.Document().Stores.AnimationSheets[0], Stand().Resource},
+               {f.AnimationPanel().edAnimMask, f.Document().Stores.AnimationMasks[0], Stand().Mask},
+               {f.GibsPanel().edGibsFile, f.Document().GibsImage, f.Model().GibsResource}};
+  for (const Case& c : cases) {
+    const std::string name = c.edit->objectName().toStdString();
+    Dialogs.Messages.clear();
+    Type(c.edit, "run");  // bare, as the description file stores names: run.tga in the model's folder
+    Leave();
+    EXPECT_EQ(c.field, "run") << name;
+    EXPECT_EQ(c.store.Width, 192) << name;
+    EXPECT_TRUE(Dialogs.Messages.empty()) << name;
+
+    Type(c.edit, "missing");
+    Leave();
+    EXPECT_EQ(c.field, "missing") << name;
+    EXPECT_FALSE(c.store.Loaded) << name;  // not run's picture any more
+    ASSERT_EQ(Dialogs.Messages.size(), 1u) << name;
+    EXPECT_TRUE(Dialogs.Messages[0].contains("missing")) << Dialogs.Messages[0].toStdString();
+    EXPECT_TRUE(Dialogs.Messages[0].contains(QPath("model/missing.tga"))) << Dialogs.Messages[0].toStdString();
+
+    f.acUndoClick();  // the name before comes back with its picture
+    EXPECT_EQ(c.field, "run") << name;
+    EXPECT_EQ(c.store.Width, 192) << name;
+  }
+  EXPECT_EQ(Stand().Frames, 3);
 }
 
 TEST_F(WindowEditing, TheMaskStopsPlaybackTheSheetDoesNot) {

@@ -127,7 +127,7 @@ void AnimationPanel::SheetEdited(bool mask) {
   SheetValue after = before;
   after.Name = *name;
   ModelDocument& document = host_.Editor().Document();
-  // A name that is not an existing file stays in the model; the picture on screen stays too.
+  // A name that is not an existing file stays in the model, said, and shows no picture.
   const bool file = document.PictureExists(*name);
   if (file && !mask) {
     // The sheet is read first: one too wide for the frame count is refused whole.
@@ -147,9 +147,10 @@ void AnimationPanel::SheetEdited(bool mask) {
       return;
     }
   }
+  if (!file && !name->empty() && *name != kNoFile) SayPictureNotFound(*name);
   if (after != before)
     host_.Push(new SheetCommand(host_.Editor(), animation, mask, before, after));
-  else if (file && asked)
+  else if (asked)
     ShowSheet(animation, mask);  // the same name again reads the file again, which may have changed
 }
 
@@ -161,9 +162,14 @@ void AnimationPanel::ShowSheet(int animation, bool mask) {
   ModelDocument& document = host_.Editor().Document();
   const bool file = document.PictureExists(name);
   std::vector<TTGAFile>& stores = mask ? document.Stores.AnimationMasks : document.Stores.AnimationSheets;
-  // A name of no picture empties the store, so the preview never shows a picture the model dropped.
-  if ((file || name.empty() || name == kNoFile) && static_cast<std::size_t>(animation) < stores.size())
-    document.LoadPicture(stores[static_cast<std::size_t>(animation)], name);
+  // A name of no picture (or of no file) empties the store: the preview shows what the model holds.
+  if (static_cast<std::size_t>(animation) < stores.size()) {
+    TTGAFile& store = stores[static_cast<std::size_t>(animation)];
+    if (file)
+      document.LoadPicture(store, name);
+    else
+      store.Clear();
+  }
   if (animation == Preview().CurrentAnimation) {
     if (mask && file) host_.StopPlayback();
     if (!mask && (file || Preview().CurrentFrame >= EffectiveFrames(a))) host_.ShowFirstFrame();

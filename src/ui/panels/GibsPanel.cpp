@@ -75,18 +75,23 @@ void GibsPanel::PictureEdited(bool mask) {
   edit->setModified(false);
   const std::optional<std::string> name = TakeFileName(edit, field);
   if (!name) return;
+  const bool file = host_.Editor().Document().PictureExists(*name);
+  if (!file && !name->empty() && *name != kNoFile && (*name != field || asked)) SayPictureNotFound(*name);
   if (*name != field)
     host_.Push(new GibsPictureCommand(host_.Editor(), mask, field, *name));
-  else if (asked && host_.Editor().Document().PictureExists(*name))
+  else if (asked)
     ShowPicture(mask);  // the same name again reads the file again, which may have changed
 }
 
 void GibsPanel::ShowPicture(bool mask) {
   const std::string& name = mask ? Model().GibsMask : Model().GibsResource;
   ModelDocument& document = host_.Editor().Document();
-  // A name that is not an existing file stays in the model; the picture on screen stays too.
-  if (document.PictureExists(name) || name.empty() || name == kNoFile)
-    document.LoadPicture(mask ? document.GibsMaskImage : document.GibsImage, name);
+  // A name of no file stays in the model and shows no picture: the preview shows what the model holds.
+  TTGAFile& store = mask ? document.GibsMaskImage : document.GibsImage;
+  if (document.PictureExists(name))
+    document.LoadPicture(store, name);
+  else
+    store.Clear();
   {
     GuardScope guard(Preview().UpdatingControls);
     (mask ? edGibsMask : edGibsFile)->SetText(ToQt(name));

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QStringList>
 #include <algorithm>
 
 namespace vesmer::ui {
@@ -99,6 +100,17 @@ std::function<void()> Panel::Guarded(std::function<void()> handler) {
   return [this, handler = std::move(handler)] {
     if (!Preview().UpdatingControls) handler();
   };
+}
+
+void Panel::SayPictureNotFound(const std::string& name) {
+  QStringList tried;
+  for (const std::string& path : host_.Editor().Document().PicturePaths(name))
+    if (!tried.contains(ToQt(TTGAFile::FileNameOf(path)))) tried << ToQt(TTGAFile::FileNameOf(path));
+  host_.Dialogs().ShowMessage(host_
+                                  .Message("PictureNotFound",
+                                           "Картинка «%1» не найдена (искали %2): имя осталось в модели, "
+                                           "но на просмотре картинки нет.")
+                                  .arg(ToQt(name), tried.join(", ")));
 }
 
 std::optional<std::string> Panel::TakeFileName(TEdit* edit, const std::string& field) {

@@ -60,6 +60,8 @@ class Panel : public QObject {
   // nullopt, the edit showing field again, when it does not fit.
   std::optional<std::string> TakeFileName(TEdit* edit, const std::string& field);
   std::optional<std::string> TakeEditText(TEdit* edit, const std::string& field);
+  // Says that a typed or chosen picture name names no file, with the files looked for.
+  void SayPictureNotFound(const std::string& name);
   TModel& Model() { return host_.Editor().Model(); }
   PreviewState& Preview() { return host_.Preview(); }
   static QString ToQt(const std::string& utf8) { return QString::fromStdString(utf8); }
