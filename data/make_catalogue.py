@@ -234,6 +234,15 @@ MESSAGES = [
      'Problems found (a double click goes to the place):'),
     ('ProblemsBack', 'Вернуться', 'Go back'),
     ('ProblemsPackAnyway', 'Всё равно запаковать', 'Pack anyway'),
+    ('ProblemsFill', 'Заполнить пустые анимации...', 'Fill the empty animations...'),
+    ('PackCannotSucceed',
+     'Архив не собрать: игра загружает каждый файл, который называет модель, а некоторых нет. Каждой анимации '
+     'нужны лист и маска.',
+     'The archive cannot be packed: the game loads every file the model names, and some are missing. Every '
+     'animation needs its sheet and mask.'),
+    ('FillAnimationsQuestion', 'Лист и маску какой анимации дать анимациям, у которых их нет?',
+     'Which animation\'s sheet and mask should the animations without them take?'),
+    ('FillAnimationsStep', 'Заполнение пустых анимаций', 'Filling the empty animations'),
     ('ProblemError', 'ошибка: %1', 'error: %1'),
     ('ProblemWarning', 'предупреждение: %1', 'warning: %1'),
 ]

@@ -315,4 +315,13 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
   return problems;
 }
 
+bool StopsPacking(const TModelProblem& problem) {
+  static const char* const kStops[] = {"CheckNotFound",      "CheckNotFoundTried", "CheckCannotOpen",
+                                       "CheckNameNotCp1251", "CheckPathNotText",   "CheckNoDescription"};
+  if (problem.Kind != TModelProblem::Error) return false;
+  for (const char* key : kStops)
+    if (problem.Words.Key == key) return true;
+  return false;
+}
+
 }  // namespace vesmer

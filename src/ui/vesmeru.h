@@ -198,6 +198,11 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   // was read, the copying of pictures, the write. Stopped: the user said no after choosing the file.
   enum class SaveOutcome { Saved, NoFileChosen, Stopped };
   SaveOutcome SaveModel();
+  // The animation kinds whose sheet and mask both name files; the empty animations can take theirs.
+  std::vector<int> AnimationsWithPictures();
+  // Gives every animation without a sheet or mask those of one the user picks among sources, as one
+  // step; false when the user cancelled.
+  bool FillEmptyAnimations(const std::vector<int>& sources);
   // Reads a description file into the model and shows it.
   void ReadModelFile(const std::string& path);
   // The shown animation's sheet for the tracking (playback stopped); null, after saying why, when

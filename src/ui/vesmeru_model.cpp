@@ -12,6 +12,7 @@
 #include "document/CarryFiles.h"
 #include "model/ModelDescription.h"
 #include "platform/Paths.h"
+#include "ui/commands/Commands.h"
 
 using namespace vesmer;
 using vesmer::ui::GuardScope;
@@ -129,25 +130,90 @@ void TForm1::sbSaveQVPAKClick() {
   if (SaveModel() == SaveOutcome::Stopped) return;
   // The description file packed is the one the save dialog holds: the last one saved, if any.
   const std::string description = files_.sdTXT.FileName.toStdString();
-  // What vesmer-cli check finds, all at once, before the archive is asked for.
-  const std::vector<TModelProblem> problems = CheckModel(description, Document().Folder, catalogue_, Model());
-  if (!problems.empty()) {
-    QStringList lines;
-    for (const TModelProblem& p : problems)
-      lines << (p.Kind == TModelProblem::Error ? Message("ProblemError", "ошибка: %1")
-                                               : Message("ProblemWarning", "предупреждение: %1"))
-                   .arg(ToQt(InterfaceWording(catalogue_, p.Words)));
-    const ui::IDialogs::ProblemsAnswer answer = Dialogs().ShowProblems(lines);
-    if (!answer.PackAnyway) {
-      if (answer.Chosen >= 0 && answer.Chosen < static_cast<int>(problems.size())) {
-        const TModelProblem& p = problems[static_cast<std::size_t>(answer.Chosen)];
-        if (p.Animation >= 0) GoTo({p.Animation, std::max(p.Weapon, 0), std::max(p.Frame, 0)});
-      }
-      return;
+  // What vesmer-cli check finds, all at once, before the archive is asked for; again after the empty
+  // animations were filled.
+  for (;;) {
+    const std::vector<TModelProblem> problems = CheckModel(description, Document().Folder, catalogue_, Model());
+    if (problems.empty()) break;
+    ui::IDialogs::ProblemsOffer offer;
+    for (const TModelProblem& p : problems) {
+      offer.Lines << (p.Kind == TModelProblem::Error ? Message("ProblemError", "ошибка: %1")
+                                                     : Message("ProblemWarning", "предупреждение: %1"))
+                         .arg(ToQt(InterfaceWording(catalogue_, p.Words)));
+      if (StopsPacking(p)) offer.CanPack = false;
     }
+    const std::vector<int> sources = AnimationsWithPictures();
+    offer.CanFill = !sources.empty() && sources.size() < Model().Animations.size();
+    if (!offer.CanPack)
+      offer.Note = Message("PackCannotSucceed",
+                           "Архив не собрать: игра загружает каждый файл, который называет модель, а некоторых "
+                           "нет. Каждой анимации нужны лист и маска.");
+    const ui::IDialogs::ProblemsAnswer answer = Dialogs().ShowProblems(offer);
+    if (answer.Fill && offer.CanFill) {
+      if (!FillEmptyAnimations(sources)) return;
+      continue;
+    }
+    if (answer.PackAnyway && offer.CanPack) break;
+    if (answer.Chosen >= 0 && answer.Chosen < static_cast<int>(problems.size())) {
+      const TModelProblem& p = problems[static_cast<std::size_t>(answer.Chosen)];
+      if (p.Animation >= 0) GoTo({p.Animation, std::max(p.Weapon, 0), std::max(p.Frame, 0)});
+    }
+    return;
   }
   const std::optional<std::string> archive = ChooseFile(files_.sdQVPAK, true);
   if (!archive) return;
   // The progress window counts the files as they are compressed and keeps the windows painted.
   PackModel(description, Document().Folder, catalogue_, Model(), *archive, 0, progress_);
+}
+
+namespace {
+bool NamesPicture(const std::string& name) { return !name.empty() && name != kNoFile; }
+}  // namespace
+
+std::vector<int> TForm1::AnimationsWithPictures() {
+  std::vector<int> found;
+  const std::vector<TModelAnimation>& animations = Model().Animations;
+  const std::size_t kinds = std::min(animations.size(), catalogue_.AnimationKinds.size());
+  for (std::size_t i = 0; i < kinds; ++i)
+    if (NamesPicture(animations[i].Resource) && NamesPicture(animations[i].Mask) &&
+        Document().PictureExists(animations[i].Resource) && Document().PictureExists(animations[i].Mask))
+      found.push_back(static_cast<int>(i));
+  return found;
+}
+
+bool TForm1::FillEmptyAnimations(const std::vector<int>& sources) {
+  QStringList names;
+  int preselected = 0;  // Stand, the first kind, when it has its pictures
+  for (int i : sources) names << ToQt(catalogue_.AnimationKinds[static_cast<std::size_t>(i)].Name);
+  const std::optional<int> chosen =
+      Dialogs().AskAnimation(Message("FillAnimationsQuestion",
+                                     "Лист и маску какой анимации дать анимациям, у которых их нет?"),
+                             names, preselected);
+  if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(sources.size())) return false;
+  const TModelAnimation source =
+      Model().Animations[static_cast<std::size_t>(sources[static_cast<std::size_t>(*chosen)])];
+  // One step of the history for every animation filled.
+  History().beginMacro(Message("FillAnimationsStep", "Заполнение пустых анимаций"));
+  const std::size_t kinds = std::min(Model().Animations.size(), catalogue_.AnimationKinds.size());
+  for (std::size_t i = 0; i < kinds; ++i) {
+    const TModelAnimation& a = Model().Animations[i];
+    const int index = static_cast<int>(i);
+    if (!NamesPicture(a.Resource) || !Document().PictureExists(a.Resource)) {
+      const ui::SheetValue before{a.Resource, a.Frames, a.Points};
+      ui::SheetValue after = before;
+      after.Name = source.Resource;
+      after.Frames = source.Frames;
+      for (std::vector<TPoint>& points : after.Points) points.resize(std::max<std::size_t>(source.Frames, 1));
+      Push(new ui::SheetCommand(editor_, index, false, before, after));
+    }
+    const TModelAnimation& b = Model().Animations[i];
+    if (!NamesPicture(b.Mask) || !Document().PictureExists(b.Mask)) {
+      const ui::SheetValue before{b.Mask, b.Frames, b.Points};
+      ui::SheetValue after = before;
+      after.Name = source.Mask;
+      Push(new ui::SheetCommand(editor_, index, true, before, after));
+    }
+  }
+  History().endMacro();
+  return true;
 }

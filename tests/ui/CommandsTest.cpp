@@ -166,26 +166,45 @@ TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
   EXPECT_GT(std::filesystem::file_size(Path("pack/out.wad")), 8u + 24u * 19u);
 }
 
-TEST_F(Commands, PackStopsAtTheFirstMissingFile) {
+// Packing that would fail on a missing file is not offered: the check says why instead, and offers
+// to give the animations without pictures those of one that has them, as one step.
+TEST_F(Commands, PackingThatCannotSucceedIsNotOfferedAndEmptyAnimationsAreFilled) {
   TForm1& f = *Form;
-  // The description dialog is cancelled: packing goes on, and with no file saved yet it ends there.
+  // The description dialog is cancelled and no file was saved yet: there is nothing to pack as MODEL.
   Dialogs.Files.push_back(std::nullopt);
-  Dialogs.Files.push_back(QPath("a.wad"));
   f.sbSaveQVPAKClick();
-  EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"sdTXT", "sdQVPAK"}));
-  ASSERT_FALSE(Dialogs.Messages.empty());
-  EXPECT_TRUE(Dialogs.Messages.back().startsWith("[MODEL] QVPAK Error"));
-  EXPECT_FALSE(std::filesystem::exists(Path("a.wad")));
+  ASSERT_EQ(Dialogs.Offers.size(), 1u);
+  EXPECT_FALSE(Dialogs.Offers[0].CanPack);
+  EXPECT_FALSE(Dialogs.Offers[0].Note.isEmpty());
+  EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"sdTXT"}));  // no archive asked for
+  EXPECT_TRUE(Dialogs.Messages.empty());
 
-  // A new model names "N/A" sounds: not found, then the section's error; no archive.
-  Dialogs.Messages.clear();
-  Dialogs.Files.push_back(QPath("new.txt"));
-  Dialogs.Files.push_back(QPath("b.wad"));
+  // Stand has its sheet and mask, Walk none: filling gives Walk Stand's, frames and points with them.
+  Open("model/hero.txt");
+  Dialogs.Files.push_back(QPath("model/hero.txt"));
+  Dialogs.ProblemAnswers.push_back({false, -1, true});
+  Dialogs.ProblemAnswers.push_back({false, -1});
   f.sbSaveQVPAKClick();
-  ASSERT_EQ(Dialogs.Messages.size(), 2u);
-  EXPECT_TRUE(Dialogs.Messages[0].startsWith("File not found: \n\r"));
-  EXPECT_TRUE(Dialogs.Messages[1].startsWith("[SOUNDS] QVPAK Error: "));
-  EXPECT_FALSE(std::filesystem::exists(Path("b.wad")));
+  ASSERT_EQ(Dialogs.Offers.size(), 3u);  // before and after the filling
+  EXPECT_TRUE(Dialogs.Offers[1].CanFill);
+  ASSERT_EQ(Dialogs.AnimationsOffered.size(), 1u);
+  EXPECT_EQ(Dialogs.AnimationsOffered[0], QStringList{"Stand"});
+  const TModelAnimation& walk = f.Model().Animations[1];
+  EXPECT_EQ(walk.Resource, "stand");
+  EXPECT_EQ(walk.Mask, "standmask");
+  EXPECT_EQ(walk.Frames, 2);
+  for (const auto& points : walk.Points) EXPECT_EQ(points.size(), 2u);
+  EXPECT_EQ(f.Document().Stores.AnimationSheets[1].Width, 128);
+  EXPECT_FALSE(Dialogs.Offers[2].CanFill);         // every animation has its pictures now
+  for (const QString& line : Dialogs.Problems[2])  // Walk's pictures are found now; its points are still to place
+    if (line.startsWith(QString::fromUtf8("ошибка"))) {
+      EXPECT_FALSE(line.contains("Walk")) << line.toStdString();
+    }
+  f.acUndoClick();  // one step for the whole filling
+  EXPECT_EQ(walk.Resource, "N/A");
+  EXPECT_EQ(walk.Mask, "N/A");
+  EXPECT_FALSE(f.Document().Stores.AnimationSheets[1].Loaded);
+  EXPECT_FALSE(f.History().canUndo());
 }
 
 TEST(Dialogs, FiltersAndDefaultExtensions) {
@@ -437,13 +456,11 @@ TEST(PackCheck, ProblemsAreShownAtOnceBeforePackingAndADoubleClickGoesToThePlace
   EXPECT_EQ(f.Preview().CurrentWeapon, 0);
   EXPECT_EQ(f.Preview().CurrentFrame, 2);
   EXPECT_EQ(f.PointPanel().seWeapX->Value(), 63);  // 90, shown within the edit's range
-  // Packing anyway behaves as before: the first missing file stops it with its message.
+  // Stand's sheet and the mask are missing: packing would fail on them, so it is not offered.
   w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
-  w.Dialogs.Files.push_back(w.QPath("m/model.wad"));
   f.sbSaveQVPAKClick();
-  EXPECT_EQ(w.Dialogs.Asked.back(), "sdQVPAK");
-  ASSERT_FALSE(w.Dialogs.Messages.empty());
-  EXPECT_TRUE(w.Dialogs.Messages.back().contains("QVPAK Error")) << w.Dialogs.Messages.back().toStdString();
+  EXPECT_FALSE(w.Dialogs.Offers.back().CanPack);
+  EXPECT_EQ(w.Dialogs.Asked.back(), "sdTXT");
 }
 
 }  // namespace

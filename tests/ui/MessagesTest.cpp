@@ -37,6 +37,9 @@ bool HasCyrillic(const QString& text) {
 QStringList Shown(const testing::ScriptedDialogs& d) {
   QStringList all(d.Messages.begin(), d.Messages.end());
   for (const QStringList& lines : d.Problems) all << lines;
+  for (const ui::IDialogs::ProblemsOffer& o : d.Offers)
+    if (!o.Note.isEmpty()) all << o.Note;
+  for (const QString& q : d.AnimationQuestions) all << q;
   for (const QStringList& lines : d.Carried) all << lines;
   for (const ui::IDialogs::ChangedTexts& t : d.ChangedAsked) all << t.Question << t.Overwrite << t.Reopen << t.Cancel;
   for (const auto& [title, weapons] : d.OffsetsAsked) all << title << weapons;
@@ -240,15 +243,21 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
          f.acUndoClick();
          select(1, 0, 0);
        }},
-      {"the check before packing, then packing anyway",
+      {"the check before packing, then filling the empty animations",
        [&] {
          w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
          w.Dialogs.ProblemAnswers.push_back({false, -1});
          f.sbSaveQVPAKClick();
          ASSERT_EQ(w.Dialogs.Problems.size(), 1u);
+         // A sound is missing: packing cannot succeed; with Walk's pictures whole, filling the others
+         // from it is offered, and the sound stays missing.
+         f.Model().Animations[1].Mask = "walk";
          w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
-         w.Dialogs.Files.push_back(w.QPath("m/model.wad"));
+         w.Dialogs.ProblemAnswers.push_back({false, -1, true});
          f.sbSaveQVPAKClick();
+         ASSERT_EQ(w.Dialogs.AnimationQuestions.size(), 1u);
+         f.acUndoClick();
+         f.Model().Animations[1].Mask = "N/A";
        }},
       {"a file another program changed",
        [&] {
@@ -343,6 +352,7 @@ TEST(DialogTexts, AreTheBuiltInRussianOnesOrTheCataloguesEnglishOnes) {
       "Найдены проблемы (двойной щелчок переходит к месту):",
       "Вернуться",
       "Всё равно запаковать",
+      "Заполнить пустые анимации...",
       ("Файл описания хранит только имена файлов, поэтому картинки и звуки должны лежать рядом с ним. Из новой "
        "папки не найдутся:"),
       "Скопировать их туда?",
