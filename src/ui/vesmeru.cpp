@@ -1,5 +1,6 @@
 // Construction, event binding, the first show and start-up, the handler guard, text at the window's edge.
 #include "ui/vesmeru.h"
+#include "ui/tools/FlagPointTool.h"
 #include "ui/tools/GripPointTool.h"
 
 #include <QApplication>
@@ -116,7 +117,8 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   BuildControls();
   BuildMenu();
   BindEvents();
-  tool_ = std::make_unique<ui::GripPointTool>(static_cast<ui::PanelHost&>(*this), pointPanel_->sbWeapPick);
+  gripTool_ = std::make_unique<ui::GripPointTool>(static_cast<ui::PanelHost&>(*this), pointPanel_->sbWeapPick);
+  flagTool_ = std::make_unique<ui::FlagPointTool>(static_cast<ui::PanelHost&>(*this));
   // Every step of the history changes the document; the panels (connected first) show what it says
   // changed, the window the preview.
   connect(&editor_, &ui::EditorDocument::Changed, this, [this](const ui::DocumentChange& c) { DocumentChanged(c); });
@@ -165,9 +167,11 @@ void TForm1::BindEvents() {
   m.sbMSave->OnClick = [this] { sbMSaveClick(); };
   m.sbMNew->OnClick = [this] { sbMNewClick(); };
   m.sbSaveQVPAK->OnClick = [this] { sbSaveQVPAKClick(); };
+  m.sbFlagPick->OnClick = [this] { sbFlagPickClick(); };
 
   // The preview in panel [4]: its mouse and keys go to the preview tool.
   vesmer::ui::WeaponPointPanel& p = *pointPanel_;
+  p.sbWeapPick->OnClick = [this] { sbWeapPickClick(); };
   p.ScrollBox2->OnClick = [this] { ScrollBox2Click(); };
   p.Image->OnClick = [this] { ScrollBox2Click(); };
   p.Image->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
@@ -444,14 +448,14 @@ void TForm1::DocumentChanged(const ui::DocumentChange& c) {
 void TForm1::acUndoClick() {
   // A drag in progress is a step not yet made, from where the point was at its start: an undo
   // under it would be overwritten by the next move.
-  if (tool_->Active()) return;
+  if (Dragging()) return;
   // An edit being typed in is a change not yet made: it is made first, and is then what is undone.
   LeaveFocusedEdit();
   editor_.History().undo();
 }
 
 void TForm1::acRedoClick() {
-  if (tool_->Active()) return;
+  if (Dragging()) return;
   LeaveFocusedEdit();  // a change made now drops the steps there were to redo, as any change does
   editor_.History().redo();
 }

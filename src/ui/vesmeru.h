@@ -99,7 +99,7 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   const vesmer::Canvas& GibsCanvas() const { return gibsCanvas_; }
   // Following the hand's settings, as the user last set them (kept in the settings).
   vesmer::TrackSettings& TrackOptions() { return trackOptions_; }
-  bool Dragging() const { return tool_->Active(); }
+  bool Dragging() const { return gripTool_->Active() || flagTool_->Active(); }
 
   // --- operations ---
   void FormCreate();
@@ -152,6 +152,8 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   void ImageMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
   void ImageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
   void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void sbFlagPickClick();
+  void sbWeapPickClick();
   void N7Click();
   void N9Click(QAction* item);
   void N15Click();
@@ -181,7 +183,12 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   // Runs the step (its redo) and keeps it for undo.
   void Push(QUndoCommand* step) override;
   void ShowCurrentPoint() override;
+  void ShowFlagPoint() override;
   void ShowFirstFrame() override;
+  // The tool the mouse on the preview works now: the flag's while its pick button is down.
+  vesmer::ui::PreviewTool& Tool();
+  // The two pick buttons: one down puts the other up.
+  void PickButtonClicked(bool flag);
   void PlaybackLocks(bool playing) override;
   void ShowPlayedFrame() override;
 
@@ -277,7 +284,7 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   // The depth of handlers running, and the core's messages the outermost one has shown.
   int eventDepth_ = 0;
   std::vector<std::string> shownThisEvent_;
-  // The tool the mouse on the preview works: dragging the grip point.
-  std::unique_ptr<vesmer::ui::PreviewTool> tool_;
+  // The tools the mouse on the preview works: dragging the grip point or the flag point.
+  std::unique_ptr<vesmer::ui::PreviewTool> gripTool_, flagTool_;
   bool showHandled_ = false;
 };

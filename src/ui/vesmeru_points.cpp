@@ -18,6 +18,24 @@ using vesmer::ui::GuardScope;
 
 void TForm1::ShowCurrentPoint() { pointPanel_->Refresh(); }
 
+void TForm1::ShowFlagPoint() { modelPanel_->ShowFlagPoint(); }
+
+ui::PreviewTool& TForm1::Tool() { return modelPanel_->sbFlagPick->Down() ? *flagTool_ : *gripTool_; }
+
+void TForm1::sbFlagPickClick() { PickButtonClicked(true); }
+void TForm1::sbWeapPickClick() { PickButtonClicked(false); }
+
+void TForm1::PickButtonClicked(bool flag) {
+  TSpeedButton* clicked = flag ? modelPanel_->sbFlagPick : pointPanel_->sbWeapPick;
+  TSpeedButton* other = flag ? pointPanel_->sbWeapPick : modelPanel_->sbFlagPick;
+  if (Dragging()) {
+    clicked->SetDown(!clicked->Down());  // the tool of a drag in progress stays until its release
+    return;
+  }
+  if (clicked->Down()) other->SetDown(false);
+  RedrawPreview();  // the flag shows while its tool is chosen
+}
+
 void TForm1::ShowFirstFrame() {
   const TModelAnimation* a = CurrentAnimation(Model(), preview_);
   if (!a) return;
@@ -37,18 +55,22 @@ void TForm1::ScrollBox2Click() {
 }
 
 void TForm1::ImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-  if (tool_->Active()) return;  // a second button neither restarts the drag nor moves its anchor
+  if (Dragging()) return;  // a second button neither restarts the drag nor moves its anchor
   pointPanel_->Image->OnMouseMove = [this](Qt::KeyboardModifiers m, int mx, int my) { ImageMouseMove(m, mx, my); };
-  tool_->Press(x, y);
+  Tool().Press(x, y);
 }
 
 void TForm1::ImageWheel(int steps) { renderPanel_->ZoomBy(steps); }
 
-void TForm1::ImageMouseMove(Qt::KeyboardModifiers, int x, int y) { tool_->Move(x, y); }
+void TForm1::ImageMouseMove(Qt::KeyboardModifiers, int x, int y) {
+  if (gripTool_->Active()) gripTool_->Move(x, y);
+  if (flagTool_->Active()) flagTool_->Move(x, y);
+}
 
 void TForm1::ImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
   pointPanel_->Image->OnMouseMove = nullptr;
-  tool_->Release();
+  gripTool_->Release();
+  flagTool_->Release();
 }
 
 // ---------------------------------------------------------------------------------------------

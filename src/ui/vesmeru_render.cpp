@@ -39,6 +39,7 @@ PreviewSettings TForm1::CurrentPreviewSettings() const {
   settings.SelectedAnimation = strip_.cbAnimations->ItemIndex();
   settings.SelectedWeapon = strip_.cbWeapons->ItemIndex();
   settings.OnionSkin = menu_.acOnionSkin && menu_.acOnionSkin->isChecked();
+  settings.ShowFlag = modelPanel_->sbFlagPick->Down();
   return settings;
 }
 

@@ -71,6 +71,13 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
   if (preview_.CurrentAnimation < 0 || preview_.CurrentWeapon < 0) return;
   auto nudge = [this](Nudge direction) {
+    // With the flag's pick button down the keys move the flag point, the grip point otherwise.
+    if (modelPanel_->sbFlagPick->Down()) {
+      const TPoint flag = Model().FlagPoint;
+      if (const TPoint after = Nudged(flag, direction); after != flag)
+        Push(new ui::FlagPointCommand(editor_, flag, after, ui::PointMove::Nudge));
+      return;
+    }
     const TPoint* p = CurrentPoint(Model(), preview_);
     if (!p) return;
     // At the edge of the number's range a nudge may leave the point where it is: no step then.
@@ -92,6 +99,7 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
     default: break;
   }
   ShowCurrentPoint();
+  ShowFlagPoint();
   RedrawPreview();
 }
 

@@ -193,6 +193,49 @@ TEST_F(WindowPoints, StartingPlaybackGivesTheFocusToNoOtherControl) {
 namespace vesmer {
 namespace {
 
+// The flag's pick button chooses the flag tool: the flag shows, the mouse drags it and the arrows
+// nudge it, each drag one step and a run of nudges one more; the grip pick puts it back up.
+TEST_F(WindowPoints, TheFlagPickDragsAndNudgesTheFlagPointShownOnThePreview) {
+  TForm1& f = *Form;
+  auto pixel = [&](int x, int y) {
+    const std::uint8_t* p = f.PreviewCanvas().ScanLine(y) + x * 3;
+    return std::array<int, 3>{p[2], p[1], p[0]};
+  };
+  f.Model().FlagPoint = {30, 40};
+  f.ModelPanel().Refresh();
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
+  QTest::mouseClick(f.ModelPanel().sbFlagPick, Qt::LeftButton);
+  ASSERT_TRUE(f.ModelPanel().sbFlagPick->Down());
+  EXPECT_FALSE(f.PointPanel().sbWeapPick->Down());                // one pick at a time
+  EXPECT_EQ(pixel(30, 38), (std::array<int, 3>{255, 255, 255}));  // the pole stands on the point
+
+  Drag({31, 41}, {36, 44});  // grabbed beside the point, moved by (5, 3)
+  EXPECT_EQ(f.Model().FlagPoint, (TPoint{35, 43}));
+  EXPECT_EQ(f.ModelPanel().seMFlagX->Value(), 35);
+  EXPECT_EQ(f.ModelPanel().seMFlagY->Value(), 43);
+  EXPECT_EQ(Point(0, 0, 0), (TPoint{12, 20}));  // the grip point stays
+  EXPECT_EQ(pixel(35, 41), (std::array<int, 3>{255, 255, 255}));
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(f.Model().FlagPoint, (TPoint{37, 42}));
+  EXPECT_EQ(f.ModelPanel().seMFlagX->Value(), 37);
+  EXPECT_EQ(Point(0, 0, 0), (TPoint{12, 20}));
+  EXPECT_EQ(f.History().count(), 2);  // the drag, and the nudges merged
+  f.acUndoClick();
+  EXPECT_EQ(f.Model().FlagPoint, (TPoint{35, 43}));
+  f.acUndoClick();
+  EXPECT_EQ(f.Model().FlagPoint, (TPoint{30, 40}));
+  EXPECT_EQ(f.ModelPanel().seMFlagX->Value(), 30);
+
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
+  EXPECT_FALSE(f.ModelPanel().sbFlagPick->Down());
+  EXPECT_NE(pixel(30, 38), (std::array<int, 3>{255, 255, 255}));  // the flag no longer shows
+  Key(Qt::Key_Right);
+  EXPECT_EQ(f.Model().FlagPoint, (TPoint{30, 40}));
+  EXPECT_EQ(Point(0, 0, 0), (TPoint{13, 20}));
+}
+
 TEST_F(WindowPoints, CtrlLShowsTheOnionSkinOnTheScreenOnly) {
   TForm1& f = *Form;
   Key(Qt::Key_PageDown);  // frame 1 of Stand: the path runs through frame 0's point (12, 20)

@@ -60,16 +60,19 @@ void ModelPanel::Changed(const DocumentChange& c) {
     case What::Author: edMAuthor->SetText(ToQt(m.Author)); return;
     case What::Description: edMDescription->SetText(ToQt(m.Description)); return;
     case What::FlagPoint:
-      if (!c.MadeHere) {
-        seMFlagX->SetValue(m.FlagPoint.X);
-        seMFlagY->SetValue(m.FlagPoint.Y);
-      }
+      if (!c.MadeHere) ShowFlagPoint();
       return;
     case What::FlagAngle:
       if (!c.MadeHere) seFlagAngle->SetValue(m.FlagAngle);
       return;
     default: return;
   }
+}
+
+void ModelPanel::ShowFlagPoint() {
+  GuardScope guard(Preview().UpdatingControls);
+  seMFlagX->SetValue(Model().FlagPoint.X);
+  seMFlagY->SetValue(Model().FlagPoint.Y);
 }
 
 void ModelPanel::HeaderEdited(TEdit* edit, HeaderText field) {

@@ -12,10 +12,13 @@ class ModelPanel final : public Panel {
   TPanel* Frame() const override { return pModel; }
   void Refresh() override;
 
+  // The flag point edits show the model's flag point.
+  void ShowFlagPoint();
+
   TPanel* pModel;
   TLabel *Label9, *Label10, *Label11, *Label12, *Label13, *Label14, *Label15;
   TSpeedButton *sbMOpen, *sbMSave, *sbMNew, *sbSaveQVPAK;
-  // Kept from the design: its pick does nothing yet (the flag point is typed into the two edits).
+  // Down: the mouse and the arrow keys on the preview move the flag point (the window's flag tool).
   TSpeedButton* sbFlagPick;
   TEdit *edMName, *edMAuthor, *edMDescription, *edMVersion;
   TSpinEdit *seMFlagX, *seMFlagY, *seFlagAngle;

@@ -38,6 +38,8 @@ class PanelHost {
   virtual void StopPlayback() = 0;
   // The point edits of panel [4] show the shown frame's grip point.
   virtual void ShowCurrentPoint() = 0;
+  // The flag point edits of panel [1] show the model's flag point.
+  virtual void ShowFlagPoint() = 0;
   // The shown animation's sheet changed: frame 0 is shown, the frame box's range follows.
   virtual void ShowFirstFrame() = 0;
 
