@@ -22,6 +22,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EditorDocument.h"
 #include "ui/panels/AnimationPanel.h"
+#include "ui/panels/FramesPanel.h"
 #include "ui/panels/GibsPanel.h"
 #include "ui/panels/ModelPanel.h"
 #include "ui/panels/PanelHost.h"
@@ -65,7 +66,7 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
     QMenu* mnEdit;      // undo and redo of the model's edits, enabled while there is a step
     QMenu* mnView;      // display options
     QMenu* mnPoints;    // the point tools
-    QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N15;
+    QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N16, *N15;
     QAction *acUndo, *acRedo, *acExport, *acOnionSkin;
     QAction *acPointToNext, *acPointToAll, *acShiftPoints, *acCopyWeaponPoints;
     // Grip points found instead of placed, and the option to give them to every weapon.
@@ -84,7 +85,8 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   vesmer::ui::WeaponPointPanel& PointPanel() { return *pointPanel_; }
   vesmer::ui::GibsPanel& GibsPanel() { return *gibsPanel_; }
   vesmer::ui::SoundsPanel& SoundsPanel() { return *soundsPanel_; }
-  // The six group panels in panels-menu order.
+  vesmer::ui::FramesPanel& FramesPanel() { return *framesPanel_; }
+  // The group panels in panels-menu order.
   const std::vector<vesmer::TPanel*>& Panels() const { return panelList_; }
   QWidget* ClientArea() const { return client_; }
 
@@ -262,6 +264,7 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   std::unique_ptr<vesmer::ui::WeaponPointPanel> pointPanel_;
   std::unique_ptr<vesmer::ui::GibsPanel> gibsPanel_;
   std::unique_ptr<vesmer::ui::SoundsPanel> soundsPanel_;
+  std::unique_ptr<vesmer::ui::FramesPanel> framesPanel_;
   // The six group panels in panels-menu order, and their design places.
   std::vector<vesmer::TPanel*> panelList_;
   std::vector<QPoint> panelHomes_;

@@ -37,12 +37,17 @@ void TForm1::BuildControls() {
   pointPanel_ = std::make_unique<ui::WeaponPointPanel>(host, make, client_);
   gibsPanel_ = std::make_unique<ui::GibsPanel>(host, make, client_);
   soundsPanel_ = std::make_unique<ui::SoundsPanel>(host, make, client_);
+  framesPanel_ = std::make_unique<ui::FramesPanel>(host, make, client_);
+  framesPanel_->OnSelect = [this](int frame) {
+    StopPlayback();  // as a key walk does
+    ShowFrame(frame);
+  };
 
   // In panels-menu order; their design places are where a re-shown panel returns.
   panelList_.clear();
-  for (const ui::Panel* p :
-       std::initializer_list<const ui::Panel*>{modelPanel_.get(), animPanel_.get(), renderPanel_.get(),
-                                               pointPanel_.get(), gibsPanel_.get(), soundsPanel_.get()})
+  for (const ui::Panel* p : std::initializer_list<const ui::Panel*>{
+           modelPanel_.get(), animPanel_.get(), renderPanel_.get(), pointPanel_.get(), gibsPanel_.get(),
+           soundsPanel_.get(), framesPanel_.get()})
     panelList_.push_back(p->Frame());  // in PanelId order
   panelHomes_.clear();
   for (TPanel* p : panelList_) panelHomes_.push_back(p->pos());
@@ -120,6 +125,7 @@ void TForm1::BuildMenu() {
   menu_.N12 = panelItem("N12", "Позиционирование оружия", Qt::Key_4, ui::PanelId::Sprite);
   menu_.N14 = panelItem("N14", "Звуки", Qt::Key_5, ui::PanelId::Sounds);
   menu_.N13 = panelItem("N13", "Куски", Qt::Key_6, ui::PanelId::Gibs);
+  menu_.N16 = panelItem("N16", "Кадры", Qt::Key_7, ui::PanelId::Frames);
 
   // Display options that change only the screen.
   menu_.mnView = bar->addMenu(QString::fromUtf8("Вид"));

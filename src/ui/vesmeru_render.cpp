@@ -59,6 +59,7 @@ void TForm1::RedrawPreview() {
   gibsPanel_->iGibs->Refresh();
   ShowPreviewSizes();
   image->Refresh();
+  framesPanel_->Show(settings, pictures, renderPanel_->BackgroundVersion());
 }
 
 void TForm1::ShowPreviewSizes() {

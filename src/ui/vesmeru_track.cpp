@@ -143,6 +143,7 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
     report +=
         "\n" +
         Message("TrackStoppedAt", "Кадр %1 выбран: поставьте точку вручную и продолжите с него.").arg(result.StoppedAt);
+  framesPanel_->TrackingStopped(anim, weapon, result.StoppedAt);
   Dialogs().ShowMessage(report);
   if (result.StoppedAt >= 0) GoTo({anim, weapon, result.StoppedAt});
 }

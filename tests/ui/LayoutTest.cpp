@@ -109,6 +109,9 @@ const Place kPlaces[] = {
     {"Label17", "pSounds", 153, 153, 87, 13, "Уровень смерти:"},
     {"cbPainLevel", "pSounds", 1, 169, 144, 21, nullptr},
     {"cbDieLevel", "pSounds", 152, 169, 146, 21, nullptr},
+    {"pFrames", "Client", 312, 416, 305, 121, nullptr},
+    {"Label28", "pFrames", 6, 1, 55, 13, "[7] Кадры"},
+    {"ScrollBox3", "pFrames", 3, 17, 299, 103, nullptr},
 };
 
 TEST(Layout, EveryControlAtItsPlaceWithItsTexts) {
@@ -143,7 +146,7 @@ TEST(Layout, EveryControlAtItsPlaceWithItsTexts) {
   EXPECT_EQ(f.GibsPanel().iGibs->size(), QSize(32, 32));  // the gibs canvas at its natural size
   std::vector<int> tags;
   for (TPanel* p : f.Panels()) tags.push_back(p->Tag());
-  EXPECT_EQ(tags, (std::vector<int>{1, 1, 1, 1, 2, 2}));
+  EXPECT_EQ(tags, (std::vector<int>{1, 1, 1, 1, 2, 2, 2}));
   // The window fits its visible panels.
   EXPECT_EQ(f.ClientArea()->size(), QSize(617, 650));
 
@@ -192,7 +195,8 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
                          {f.Menu().N11, "Свойства рендеринга", QKeySequence("Ctrl+3")},
                          {f.Menu().N12, "Позиционирование оружия", QKeySequence("Ctrl+4")},
                          {f.Menu().N14, "Звуки", QKeySequence("Ctrl+5")},
-                         {f.Menu().N13, "Куски", QKeySequence("Ctrl+6")}};
+                         {f.Menu().N13, "Куски", QKeySequence("Ctrl+6")},
+                         {f.Menu().N16, "Кадры", QKeySequence("Ctrl+7")}};
   auto check = [](QMenu* menu, const auto& items) {
     ASSERT_EQ(menu->actions().size(), qsizetype(std::size(items)));
     for (std::size_t i = 0; i < std::size(items); ++i) {
@@ -216,7 +220,7 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
     EXPECT_TRUE(i.action->isCheckable() && i.action->isChecked());
     tags.push_back(i.action->data().toInt());
   }
-  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 6, 5}));
+  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 6, 5, 7}));
   EXPECT_EQ(f.Menu().mnEdit->title(), QString::fromUtf8("Правка"));
   const Item edit[] = {{f.Menu().acUndo, "Отменить", QKeySequence("Ctrl+Z")},
                        {f.Menu().acRedo, "Повторить", QKeySequence("Ctrl+Y")}};

@@ -37,26 +37,30 @@ class WindowPanels : public ::testing::Test, public testing::WindowFixture {
 
 TEST_F(WindowPanels, CtrlDigitsHideAndShowPanelsAndTheWindowFollows) {
   TForm1& f = *Form;
-  ASSERT_EQ(f.Panels(),
-            (std::vector<TPanel*>{f.ModelPanel().pModel, f.AnimationPanel().pAnim, f.RenderPanel().pRenderOpts,
-                                  f.PointPanel().pSprite, f.GibsPanel().pGibs, f.SoundsPanel().pSounds}));
+  ASSERT_EQ(f.Panels(), (std::vector<TPanel*>{f.ModelPanel().pModel, f.AnimationPanel().pAnim,
+                                              f.RenderPanel().pRenderOpts, f.PointPanel().pSprite, f.GibsPanel().pGibs,
+                                              f.SoundsPanel().pSounds, f.FramesPanel().pFrames}));
   const QSize full = f.size();
   Shortcut(Qt::Key_1, Qt::ControlModifier);
   EXPECT_TRUE(f.ModelPanel().pModel->isHidden());
   EXPECT_FALSE(f.Menu().N9->isChecked());
-  const int gibs = f.GibsPanel().pGibs->height();
-  EXPECT_EQ(Tops(), (std::vector<int>{0, 40, 193, 322, 40, 40 + gibs + 8}));
+  const int gibs = f.GibsPanel().pGibs->height(), sounds = f.SoundsPanel().pSounds->height();
+  EXPECT_EQ(Tops(), (std::vector<int>{0, 40, 193, 322, 40, 40 + gibs + 8, 40 + gibs + 8 + sounds + 8}));
   EXPECT_LT(f.height(), full.height());
   Shortcut(Qt::Key_1, Qt::ControlModifier);
   EXPECT_FALSE(f.ModelPanel().pModel->isHidden());
   EXPECT_EQ(f.ModelPanel().pModel->pos(), QPoint(0, 40));
-  EXPECT_EQ(Tops(), (std::vector<int>{40, 257, 410, 539, 40, 40 + gibs + 8}));
+  EXPECT_EQ(Tops(), (std::vector<int>{40, 257, 410, 539, 40, 40 + gibs + 8, 40 + gibs + 8 + sounds + 8}));
 
-  // Ctrl+5 is the sounds panel and Ctrl+6 the gibs panel; with both gone the window is one column.
+  // Ctrl+5 is the sounds panel, Ctrl+6 the gibs panel and Ctrl+7 the frames; with the three gone the
+  // window is one column.
   Shortcut(Qt::Key_5, Qt::ControlModifier);
   EXPECT_TRUE(f.SoundsPanel().pSounds->isHidden());
   Shortcut(Qt::Key_6, Qt::ControlModifier);
   EXPECT_TRUE(f.GibsPanel().pGibs->isHidden());
+  EXPECT_EQ(f.FramesPanel().pFrames->y(), 40);  // closed up to the top of its column
+  Shortcut(Qt::Key_7, Qt::ControlModifier);
+  EXPECT_TRUE(f.FramesPanel().pFrames->isHidden());
   EXPECT_EQ(f.ClientArea()->width(), 305);
 
   // Without the preview's panel, playback and editing go on unseen.

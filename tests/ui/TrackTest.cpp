@@ -60,6 +60,16 @@ TEST_F(WindowTrack, FollowingTheHandSetsTheFramesUpToWhereItHidesAsOneStep) {
   EXPECT_EQ(f.Preview().CurrentFrame, kHidden);
   EXPECT_EQ(f.Strip().seFrame->Value(), kHidden);
   EXPECT_TRUE(f.Modified());
+  // The frame strip marks where it stopped, and the frames after it, whose points equal the one
+  // before (placed by nobody).
+  const TFrameStrip& strip = *f.FramesPanel().FrameStrip1;
+  ASSERT_EQ(strip.Count(), 8);
+  EXPECT_EQ(strip.Current(), kHidden);
+  for (int frame = 0; frame < 8; ++frame)
+    EXPECT_EQ(strip.MarkOf(frame), frame == kHidden  ? TFrameStrip::Mark::Stopped
+                                   : frame > kHidden ? TFrameStrip::Mark::Unplaced
+                                                     : TFrameStrip::Mark::None)
+        << "frame " << frame;
 
   f.acUndoClick();
   EXPECT_EQ(f.Model().Animations[1].Points, before);

@@ -77,17 +77,20 @@ void RenderPanel::Settings(PreviewSettings& settings) const {
 }
 
 void RenderPanel::ClearBackground() {
+  ++backgroundVersion_;
   backgroundPicture_ = Canvas();
   backgroundImage_.Clear();
 }
 
 void RenderPanel::UseBackground(TTGAFile image) {
   backgroundImage_ = std::move(image);
+  ++backgroundVersion_;
   Preview().BackgroundIsTGA = true;
 }
 
 void RenderPanel::UseBackground(Canvas picture) {
   backgroundPicture_ = std::move(picture);
+  ++backgroundVersion_;
   Preview().BackgroundIsTGA = false;
 }
 
@@ -114,6 +117,7 @@ void RenderPanel::sbOpenBgPictureClick() {
     // bytes, and it reports through the window's message sink. The store is shown whether the load
     // succeeded or not (the reader reports format errors).
     backgroundImage_.LoadFromFile(path);
+    ++backgroundVersion_;
     Preview().BackgroundIsTGA = true;
     cbBgOnOff->SetChecked(true);  // raises its click, which redraws when the state changes
     host_.RedrawPreview();
@@ -149,6 +153,7 @@ void RenderPanel::BackgroundDecoded(unsigned pick, DecodedBackground& decoded) {
     return;
   }
   backgroundPicture_ = std::move(decoded.Picture);
+  ++backgroundVersion_;
   Preview().BackgroundIsTGA = false;
   cbBgOnOff->SetChecked(true);  // raises its click, which redraws when the state changes
   host_.RedrawPreview();

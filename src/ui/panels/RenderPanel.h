@@ -54,6 +54,8 @@ class RenderPanel final : public Panel {
   const TTGAFile& BackgroundImage() const { return backgroundImage_; }
   const Canvas& BackgroundPicture() const { return backgroundPicture_; }
   void ClearBackground();
+  // Counts the background's changes: what was composed over an older one is out of date.
+  unsigned BackgroundVersion() const { return backgroundVersion_; }
   // A background decoded elsewhere, shown as if picked (the check box is left as it is).
   void UseBackground(TTGAFile image);
   void UseBackground(Canvas picture);
@@ -110,6 +112,7 @@ class RenderPanel final : public Panel {
   int backgroundPending_ = 0;    // decodes whose result the window has not taken yet
   std::atomic<unsigned> backgroundBegun_{0};
   std::mt19937 random_;
+  unsigned backgroundVersion_ = 0;
 };
 
 }  // namespace vesmer::ui
