@@ -54,18 +54,18 @@ struct Scene {
   std::unique_ptr<TForm1> form;
 
   // big: zoom 8, no clip, over a 1024 x 1024 background (a TGA, or a JPEG when jpeg is set).
-  explicit Scene(bool big, bool jpeg = false) {
+  // frames: the Stand sheet's frame count.
+  explicit Scene(bool big, bool jpeg = false, int frames = 4) {
     WriteFile(dir.file("vesmer.ini"),
               "[General]\r\nbg_R=10\r\nbg_G=20\r\nbg_B=30\r\np_R=200\r\np_G=0\r\np_B=0\r\nAnimations=1\r\n"
               "Weapons=1\r\n[Animations]\r\nA1ID=Stand\r\nA1Name=Stand\r\nA1ShowWeapon=1\r\n"
               "[Weapons]\r\nW1ID=pistol\r\nW1Name=Pistol\r\nW1X=4\r\nW1Y=5\r\n");
     WriteFile(dir.file("Weapons/pistol.tga"), Tga(40, 16, 90));
-    WriteFile(dir.file("stand.tga"), Tga(256, 64, 200));
-    WriteFile(dir.file("standmask.tga"), Tga(256, 64, 255));
+    WriteFile(dir.file("stand.tga"), Tga(64 * frames, 64, 200));
+    WriteFile(dir.file("standmask.tga"), Tga(64 * frames, 64, 255));
     WriteFile(dir.file("bg.tga"), Tga(1024, 1024, 60));
-    WriteFile(dir.file("m.txt"),
-              "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=4\r\n"
-              "pistol_points=40:40,41:40,42:40,43:40\r\n");
+    WriteFile(dir.file("m.txt"), "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=" + std::to_string(frames) +
+                                     "\r\npistol_points=40:40,41:40,42:40,43:40\r\n");
     form = std::make_unique<TForm1>(QString::fromStdString(dir.file("vesmer.ini")), &dialogs);
     form->SetProgressWindow(&progress);
     form->show();
@@ -136,6 +136,39 @@ void Compose(benchmark::State& state, bool big) {
     benchmark::DoNotOptimize(vesmer::ComposePreview(f.Catalogue(), f.Model(), p, s, f.Preview(), preview, gibs));
   }
 }
+
+// The frame strip of a 255-frame animation: every thumbnail composed again (a new animation, weapon
+// or colour), and the one of a nudged point. Both must stay far inside a 16 ms playback tick.
+void BM_FrameStrip_Whole255(benchmark::State& state) {
+  App app;
+  Scene scene(false, false, 255);
+  TForm1& f = *scene.form;
+  if (f.FramesPanel().FrameStrip1->Count() != 255) std::abort();
+  for (auto _ : state) {
+    f.FramesPanel().Refresh();
+    f.RedrawPreview();
+  }
+  state.counters["thumbnails"] = benchmark::Counter(double(f.FramesPanel().Composed()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameStrip_Whole255)->Unit(benchmark::kMillisecond);
+
+void BM_FrameStrip_OnePointNudged255(benchmark::State& state) {
+  App app;
+  Scene scene(false, false, 255);
+  TForm1& f = *scene.form;
+  f.PointPanel().sbWeapPick->SetDown(true);
+  int step = 0;
+  for (auto _ : state) f.FormKeyDown(++step % 2 ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+}
+BENCHMARK(BM_FrameStrip_OnePointNudged255)->Unit(benchmark::kMicrosecond);
+
+void BM_Redraw_AtRest255(benchmark::State& state) {
+  App app;
+  Scene scene(false, false, 255);
+  TForm1& f = *scene.form;
+  for (auto _ : state) f.RedrawPreview();
+}
+BENCHMARK(BM_Redraw_AtRest255)->Unit(benchmark::kMicrosecond);
 
 // One step of a drag on the zoomed preview: a mouse move on Image to the repainted preview.
 void DragStep(benchmark::State& state, bool jpeg) {
