@@ -212,14 +212,16 @@ namespace vesmer::ui {
 IDialogs::ChangedChoice QtDialogs::AskFileChanged(const ChangedTexts& texts) {
   QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), texts.Question, QMessageBox::NoButton,
                   parent_);
-  QPushButton* overwrite = box.addButton(texts.Overwrite, QMessageBox::DestructiveRole);
+  // A question without the overwrite (another program changed the file while the window shows it).
+  QPushButton* overwrite =
+      texts.Overwrite.isEmpty() ? nullptr : box.addButton(texts.Overwrite, QMessageBox::DestructiveRole);
   QPushButton* reopen = box.addButton(texts.Reopen, QMessageBox::ActionRole);
   QPushButton* cancel = box.addButton(texts.Cancel, QMessageBox::RejectRole);
   // Nothing is lost by the default: Enter cancels.
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);
   box.exec();
-  if (box.clickedButton() == overwrite) return ChangedChoice::Overwrite;
+  if (overwrite && box.clickedButton() == overwrite) return ChangedChoice::Overwrite;
   if (box.clickedButton() == reopen) return ChangedChoice::Reopen;
   return ChangedChoice::Cancel;
 }

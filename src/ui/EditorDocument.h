@@ -48,6 +48,7 @@ class EditorDocument final : public QObject {
   explicit EditorDocument(QObject* parent = nullptr);
 
   ModelDocument& Document() { return document_; }
+  const ModelDocument& Document() const { return document_; }
   TModel& Model() { return document_.Model; }
   const TModel& Model() const { return document_.Model; }
   QUndoStack& History() { return history_; }

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUndoStack>
@@ -117,11 +118,18 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
   BuildControls();
   BuildMenu();
   BindEvents();
+  // The status line says what a save, pack, export or a reload from disk did; it never takes the focus.
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(false);
   gripTool_ = std::make_unique<ui::GripPointTool>(static_cast<ui::PanelHost&>(*this), pointPanel_->sbWeapPick);
   flagTool_ = std::make_unique<ui::FlagPointTool>(static_cast<ui::PanelHost&>(*this));
   // Every step of the history changes the document; the panels (connected first) show what it says
   // changed, the window the preview.
   connect(&editor_, &ui::EditorDocument::Changed, this, [this](const ui::DocumentChange& c) { DocumentChanged(c); });
+
+  // Files another program changes are read again.
+  watch_ = std::make_unique<ui::FileWatch>(this);
+  watch_->OnChanged = [this](const std::string& file) { RunEvent([&] { FileChangedOnDisk(file); }); };
 
   // Every move of the focus starts a new time of typing (see Push).
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -282,6 +290,8 @@ void TForm1::ModelIsSaved(const std::string& path) {
   editor_.MarkSaved();
   documentPath_ = path;
   UpdateCaption();
+  WatchFiles();
+  if (!path.empty()) watch_->Seen(AbsolutePath(path));
   if (path.empty()) return;
   const QString file = QFileInfo(ToQt(path)).absoluteFilePath();
   QStringList recent = RecentFiles();
@@ -436,6 +446,9 @@ void TForm1::Push(QUndoCommand* step) {
 
 void TForm1::DocumentChanged(const ui::DocumentChange& c) {
   using What = ui::DocumentChange::What;
+  // Another picture named: that is the file to watch now.
+  if (c.Kind == What::Sheet || c.Kind == What::Mask || c.Kind == What::GibsPicture || c.Kind == What::GibsMask)
+    WatchFiles();
   // The panels have shown the change already; the preview shows what the model now holds.
   switch (c.Kind) {
     case What::FlagPoint:

@@ -21,6 +21,7 @@
 #include "track/GripTracking.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorDocument.h"
+#include "ui/FileWatch.h"
 #include "ui/panels/AnimationPanel.h"
 #include "ui/panels/FramesPanel.h"
 #include "ui/panels/GibsPanel.h"
@@ -37,7 +38,7 @@ class QMenu;
 class QUndoCommand;
 class QUndoStack;
 
-class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer::ui::RenderPanel::Playback {
+class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer::ui::RenderPanel::Window {
   Q_OBJECT
 
  public:
@@ -193,6 +194,7 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   void PickButtonClicked(bool flag);
   void PlaybackLocks(bool playing) override;
   void ShowPlayedFrame() override;
+  void BackgroundPicked() override { WatchFiles(); }
 
   void BuildControls();
   void BuildMenu();
@@ -246,6 +248,15 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   void ForgetRecentFile(const QString& file);
   void FillRecentMenu();
   void UpdateCaption();
+  // Files changed on disk by another program (vesmeru_watch.cpp).
+  void WatchFiles();
+  void FileChangedOnDisk(const std::string& file, int retry = 0);
+  void DescriptionChangedOnDisk();
+  // Where a picture the model names is read from (absolute; where it would be, when it is not yet).
+  std::string PictureFile(const std::string& name) const;
+  std::string SpriteFile(const vesmer::WeaponKind& weapon, std::size_t suffix) const;
+  // Reads a picture without saying a refusal (a file caught half-written); false when refused.
+  static bool ReadQuietly(vesmer::TTGAFile& picture, const std::string& file);
 
   // Created first: the panels make their steps on it and listen to it.
   vesmer::ui::EditorDocument editor_;
@@ -290,4 +301,5 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   // The tools the mouse on the preview works: dragging the grip point or the flag point.
   std::unique_ptr<vesmer::ui::PreviewTool> gripTool_, flagTool_;
   bool showHandled_ = false;
+  std::unique_ptr<vesmer::ui::FileWatch> watch_;
 };

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -33,7 +34,7 @@ void TForm1::BuildControls() {
   modelPanel_ = std::make_unique<ui::ModelPanel>(host, make, client_);
   animPanel_ = std::make_unique<ui::AnimationPanel>(host, make, client_);
   renderPanel_ =
-      std::make_unique<ui::RenderPanel>(host, static_cast<ui::RenderPanel::Playback&>(*this), make, client_, this);
+      std::make_unique<ui::RenderPanel>(host, static_cast<ui::RenderPanel::Window&>(*this), make, client_, this);
   pointPanel_ = std::make_unique<ui::WeaponPointPanel>(host, make, client_);
   gibsPanel_ = std::make_unique<ui::GibsPanel>(host, make, client_);
   soundsPanel_ = std::make_unique<ui::SoundsPanel>(host, make, client_);
@@ -213,8 +214,8 @@ void TForm1::FitToPanels() {
   right = std::max(right, strip_.seFrame->x() + strip_.seFrame->width());
   bottom = std::max(bottom, strip_.seFrame->y() + strip_.seFrame->height());
   client_->setFixedSize(right, bottom);
-  // The window is the client area under the menu bar; the user does not resize it.
-  setFixedSize(right, bottom + menuBar()->heightForWidth(right));
+  // The window is the client area between the menu bar and the status line; the user does not resize it.
+  setFixedSize(right, bottom + menuBar()->heightForWidth(right) + statusBar()->sizeHint().height());
   if (isVisible()) KeepOnScreen();
 }
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -71,7 +72,8 @@ void TForm1::ShowPreviewSizes() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     const QPoint boxInClient = pSprite->pos() + box2->pos();
-    const int chromeH = menuBar()->sizeHint().height() + (frameGeometry().height() - geometry().height());
+    const int chromeH = menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
+                        (frameGeometry().height() - geometry().height());
     // The panel ends one pixel below the box (FitToChildren's margin), the window with the panel.
     capW = std::max(capW, area.width() - boxInClient.x() - 16);
     capH = std::max(capH, area.height() - boxInClient.y() - chromeH - 1);

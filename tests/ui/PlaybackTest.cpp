@@ -197,14 +197,14 @@ TEST_F(WindowPlayback, ZoomSizesTheImageAndItsBox) {
   TForm1& f = *Form;
   EXPECT_EQ(f.PointPanel().Image->size(), QSize(64, 64));
   EXPECT_EQ(f.PointPanel().ScrollBox2->size(), QSize(68, 68));
-  Type(f.RenderPanel().seZoom, "3");
+  Type(f.RenderPanel().seZoom, "2");
   EXPECT_EQ(f.Preview().ZoomFactor, 1);  // zoom is off: nothing changes yet
   EXPECT_EQ(f.PointPanel().Image->size(), QSize(64, 64));
   QTest::mouseClick(f.RenderPanel().sbZoom, Qt::LeftButton);
-  EXPECT_EQ(f.Preview().ZoomFactor, 3);
-  EXPECT_EQ(f.PointPanel().Image->size(), QSize(192, 192));
-  EXPECT_EQ(f.PointPanel().ScrollBox2->size(), QSize(196, 196));
-  EXPECT_GE(f.PointPanel().pSprite->height(), 45 + 196);
+  EXPECT_EQ(f.Preview().ZoomFactor, 2);
+  EXPECT_EQ(f.PointPanel().Image->size(), QSize(128, 128));
+  EXPECT_EQ(f.PointPanel().ScrollBox2->size(), QSize(132, 132));  // within the test screen's height
+  EXPECT_GE(f.PointPanel().pSprite->height(), 45 + 132);
   // A typed 0 would make the factor a divisor of 0: it stays within the spin edit's range.
   Type(f.RenderPanel().seZoom, "0");
   EXPECT_EQ(f.Preview().ZoomFactor, 1);

@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "background/Background.h"
+#include "platform/Paths.h"
 #include "preview/Playback.h"
 
 namespace vesmer::ui {
 
-RenderPanel::RenderPanel(PanelHost& host, Playback& playback, ControlMaker& make, QWidget* client, QWidget* window)
-    : Panel(host), playback_(playback), window_(window) {
+RenderPanel::RenderPanel(PanelHost& host, Window& window, ControlMaker& make, QWidget* client, QWidget* parent)
+    : Panel(host), window_(window) {
   pRenderOpts = make.Panel(client, "pRenderOpts", 0, 408, 305, 121, 1);
   Label2 = make.Label(pRenderOpts, "Label2", 8, 4, 83, 13, "[3] Рендеринг", true);
   sbAnimOnOff = make.Speed(pRenderOpts, "sbAnimOnOff", 4, 17, 23, 22, Glyph::Play, "Анимация вкл/выкл", true);
@@ -32,7 +33,7 @@ RenderPanel::RenderPanel(PanelHost& host, Playback& playback, ControlMaker& make
   // Two: a bitmap's decode cannot be stopped, and the next pick should not wait for it.
   pictureThreads_ = std::make_unique<QThreadPool>();
   pictureThreads_->setMaxThreadCount(2);
-  Timer = new QTimer(window);
+  Timer = new QTimer(parent);
   Timer->setObjectName("Timer");
   Timer->setTimerType(Qt::PreciseTimer);
   Timer->setInterval(kTickMilliseconds);
@@ -107,7 +108,16 @@ void RenderPanel::sbOpenBgPictureClick() {
   const std::optional<QString> chosen = host_.Dialogs().PickPicture(opd);
   if (!chosen || chosen->isEmpty()) return;
   opd.FileName = *chosen;
-  const std::string path = chosen->toStdString();
+  backgroundPath_ = AbsolutePath(chosen->toStdString());
+  LoadBackground(backgroundPath_);
+  window_.BackgroundPicked();
+}
+
+void RenderPanel::ReloadBackground() {
+  if (!backgroundPath_.empty()) LoadBackground(backgroundPath_);
+}
+
+void RenderPanel::LoadBackground(const std::string& path) {
   // Whatever an earlier pick is still decoding will not be shown.
   backgroundStop_.request_stop();
   backgroundStop_ = std::stop_source();
@@ -204,7 +214,7 @@ void RenderPanel::shaPlayerMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int
 void RenderPanel::StopPlayback() {
   sbAnimOnOff->SetDown(false);
   Timer->stop();
-  playback_.PlaybackLocks(false);
+  window_.PlaybackLocks(false);
 }
 
 void RenderPanel::sbAnimOnOffClick() {
@@ -212,7 +222,7 @@ void RenderPanel::sbAnimOnOffClick() {
     StopPlayback();
     return;
   }
-  playback_.PlaybackLocks(true);
+  window_.PlaybackLocks(true);
   Timer->start();
 }
 
@@ -220,7 +230,7 @@ void RenderPanel::TimerTimer() {
   const TModelAnimation* a = CurrentAnimation(Model(), Preview());
   if (!a || Preview().CurrentWeapon < 0) return;
   if (!PlaybackTick(Preview(), *a)) return;
-  playback_.ShowPlayedFrame();
+  window_.ShowPlayedFrame();
   host_.RedrawPreview();
 }
 

@@ -21,19 +21,21 @@ namespace vesmer::ui {
 
 class RenderPanel final : public Panel {
  public:
-  // What playback asks of the rest of the window.
-  class Playback {
+  // What playback and the background ask of the rest of the window.
+  class Window {
    public:
     // The controls that edit what playback shows are locked while it runs, and unlocked again.
     virtual void PlaybackLocks(bool playing) = 0;
     // Playback has moved to another frame: the frame box follows.
     virtual void ShowPlayedFrame() = 0;
+    // Another background picture was picked: the file to watch.
+    virtual void BackgroundPicked() = 0;
 
    protected:
-    ~Playback() = default;
+    ~Window() = default;
   };
 
-  RenderPanel(PanelHost& host, Playback& playback, ControlMaker& make, QWidget* client, QWidget* window);
+  RenderPanel(PanelHost& host, Window& window, ControlMaker& make, QWidget* client, QWidget* parent);
   ~RenderPanel() override;
   TPanel* Frame() const override { return pRenderOpts; }
   void Refresh() override;
@@ -54,6 +56,9 @@ class RenderPanel final : public Panel {
   const TTGAFile& BackgroundImage() const { return backgroundImage_; }
   const Canvas& BackgroundPicture() const { return backgroundPicture_; }
   void ClearBackground();
+  // The background picture's file (absolute), "" before one was picked; and reading it again.
+  const std::string& BackgroundPath() const { return backgroundPath_; }
+  void ReloadBackground();
   // Counts the background's changes: what was composed over an older one is out of date.
   unsigned BackgroundVersion() const { return backgroundVersion_; }
   // A background decoded elsewhere, shown as if picked (the check box is left as it is).
@@ -102,8 +107,10 @@ class RenderPanel final : public Panel {
   struct DecodedBackground;
   void BackgroundDecoded(unsigned pick, DecodedBackground& decoded);
 
-  Playback& playback_;
-  QWidget* window_;
+  // Reads the background from path: a TGA at once, a BMP or JPEG on a thread.
+  void LoadBackground(const std::string& path);
+  Window& window_;
+  std::string backgroundPath_;
   TTGAFile backgroundImage_;
   Canvas backgroundPicture_;
   std::unique_ptr<QThreadPool> pictureThreads_;
