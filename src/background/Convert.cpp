@@ -29,6 +29,14 @@ const char* FormatOf(const std::uint8_t* data, std::size_t size) {
   return "tga";
 }
 
+// Whether bytes that are none of the others could be a TGA: a header whose colour-map type and image
+// type are ones TGA files have.
+bool CouldBeTga(const std::uint8_t* data, std::size_t size) {
+  if (size < 18 || data[1] > 1) return false;
+  const std::uint8_t type = data[2];
+  return type <= 3 || (type >= 9 && type <= 11) || type == 32 || type == 33;
+}
+
 std::string Upper(const char* format) {
   std::string s(format);
   for (char& c : s) c = static_cast<char>(c - 'a' + 'A');
@@ -62,6 +70,7 @@ std::optional<std::string> DecodePicture(const std::uint8_t* data, std::size_t s
   if (format) *format = Upper(kind);
   if (greyTakenAsAlpha) *greyTakenAsAlpha = false;
   const bool tga = std::strcmp(kind, "tga") == 0;
+  if (tga && !CouldBeTga(data, size)) return "Not a picture the converter reads (PNG, BMP, JPEG or TGA)";
   std::optional<std::string> error;
   if (tga && !QtReadsTgaKind(data, size)) {
     error = DecodeTga(data, size, picture);

@@ -4,14 +4,53 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "background/Decoders.h"
 #include "background/QtBitmap.h"
 
 namespace vesmer {
+
+namespace {
+
+// What Qt's readers say while this thread reads a picture ("libpng error: ..."): part of the message
+// when the read fails, never a stray line of its own. Other threads' messages go where they went.
+thread_local std::string* heard = nullptr;
+QtMessageHandler passOn = nullptr;
+
+void Hear(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (heard) {
+    if (!heard->empty()) *heard += "; ";
+    *heard += text.toStdString();
+  } else if (passOn) {
+    passOn(type, context, text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  }
+}
+
+struct Listening {
+  std::string said;
+  explicit Listening() {
+    static std::once_flag once;
+    std::call_once(once, [] { passOn = qInstallMessageHandler(Hear); });
+    heard = &said;
+  }
+  ~Listening() { heard = nullptr; }
+  Listening(const Listening&) = delete;
+  Listening& operator=(const Listening&) = delete;
+  std::string Why(const QImageReader& reader) const {
+    std::string why = reader.errorString().toStdString();
+    if (!said.empty()) why += (why.empty() ? "" : " (") + said + (why.empty() ? "" : ")");
+    return why;
+  }
+};
+
+}  // namespace
 
 std::optional<std::string> LoadQtPicture(const std::uint8_t* data, std::size_t size, const char* format,
                                          TTGAFile& picture) {
@@ -20,6 +59,7 @@ std::optional<std::string> LoadQtPicture(const std::uint8_t* data, std::size_t s
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
+  Listening listening;
   QImageReader reader(&buffer, format);
   reader.setAutoDetectImageFormat(false);  // the caller knows the format from the bytes
   reader.setAutoTransform(true);           // a JPEG's EXIF orientation, as the background reader does
@@ -28,8 +68,8 @@ std::optional<std::string> LoadQtPicture(const std::uint8_t* data, std::size_t s
   const QSize claimed = reader.size();
   const std::int64_t width = claimed.width(), height = std::abs(std::int64_t(claimed.height()));
   if (width <= 0 || height <= 0) {
-    const QString why = reader.errorString();
-    return name + " picture is not valid" + (why.isEmpty() ? std::string() : " (" + why.toStdString() + ")");
+    const std::string why = listening.Why(reader);
+    return name + " picture is not valid" + (why.empty() ? std::string() : " (" + why + ")");
   }
   if (width > 0xFFFF || height > 0xFFFF || std::uint64_t(width) * std::uint64_t(height) > TTGAFile::kMaxPixels)
     return "Picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
@@ -42,8 +82,8 @@ std::optional<std::string> LoadQtPicture(const std::uint8_t* data, std::size_t s
   reader.setAllocationLimit(int((TTGAFile::kMaxPixels * 8 >> 20) + 1));
   QImage image = reader.read();
   if (image.isNull()) {
-    const QString why = reader.errorString();
-    return name + " picture could not be read" + (why.isEmpty() ? std::string() : ": " + why.toStdString());
+    const std::string why = listening.Why(reader);
+    return name + " picture could not be read" + (why.empty() ? std::string() : ": " + why);
   }
   // Straight (not premultiplied) alpha, whatever the file held.
   if (image.format() != QImage::Format_ARGB32) image = image.convertToFormat(QImage::Format_ARGB32);

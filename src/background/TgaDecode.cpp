@@ -64,7 +64,10 @@ bool QtReadsTgaKind(const std::uint8_t* data, std::size_t size) {
   if (size < 18) return false;
   const std::uint8_t depth = data[16], descriptor = data[17];
   if (data[0] != 0 || data[1] != 0 || data[2] != 2 || (descriptor & 0xD0) != 0) return false;
-  return (depth == 24 && (descriptor & 0x0F) == 0) || (depth == 32 && (descriptor & 0x0F) == 8);
+  if (!(depth == 24 && (descriptor & 0x0F) == 0) && !(depth == 32 && (descriptor & 0x0F) == 8)) return false;
+  // Nor one too large or cut short: those are refused here, with the same words as every other kind.
+  const std::size_t pixels = std::size_t(Little16(data + 12)) * Little16(data + 14);
+  return pixels > 0 && pixels <= TTGAFile::kMaxPixels && size - 18 >= pixels * (depth / 8);
 }
 
 std::optional<std::string> DecodeTga(const std::uint8_t* data, std::size_t size, TTGAFile& picture) {

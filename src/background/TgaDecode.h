@@ -20,9 +20,9 @@ namespace vesmer {
 // allocated.
 std::optional<std::string> DecodeTga(const std::uint8_t* data, std::size_t size, TTGAFile& picture);
 
-// Whether Qt's TGA reader takes the file's kind: uncompressed 24-bit, or 32-bit with 8 alpha bits,
-// left to right, with neither an image ID nor a colour map. Asking it about another kind only makes
-// it print a warning.
+// Whether Qt's TGA reader takes the file: uncompressed 24-bit, or 32-bit with 8 alpha bits, left to
+// right, with neither an image ID nor a colour map, within the size bound and not cut short. Asking
+// it about another file only makes it print a warning.
 bool QtReadsTgaKind(const std::uint8_t* data, std::size_t size);
 
 }  // namespace vesmer
