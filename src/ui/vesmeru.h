@@ -323,7 +323,11 @@ class TForm1 : public QMainWindow {
   void BuildMenu();
   void BindEvents();
   void ReadCatalogueIntoWindow();
-  void LoadModelImage(vesmer::TTGAFile& store, const std::string& name);
+  // A picture the model names into store; a refusal names slot and its file.
+  void LoadModelImage(vesmer::TTGAFile& store, const std::string& name, const vesmer::PictureSlot& slot);
+  // How the window says a picture the reader refused: the reader's words, what the picture is and its
+  // file, and how to mend it, in the catalogue's language.
+  std::string RefusalText(const vesmer::PictureRefusal& refusal) const;
   // Before saving into folder: offers to copy there what would not be found beside the saved file;
   // false when the user cancels the save.
   bool CarryResources(const std::string& folder);

@@ -67,7 +67,7 @@ void TForm1::SheetEdited(bool mask) {
   if (file && !mask) {
     // The sheet is read first: one too wide for the frame count is refused whole.
     TTGAFile sheet;
-    LoadModelImage(sheet, *name);
+    LoadModelImage(sheet, *name, Document.Slot(PictureSlot::Sheet, static_cast<std::size_t>(animation)));
     const int frames = FitFramesToSheet(sheet.Width, after.Frames, after.Points);
     if (frames > kMaxFrames) {
       edit->SetText(ToQt(field));
@@ -95,7 +95,8 @@ void TForm1::ShowSheet(int animation, bool mask) {
   std::vector<TTGAFile>& stores = mask ? Stores.AnimationMasks : Stores.AnimationSheets;
   // A name of no picture empties the store, so the preview never shows a picture the model dropped.
   if ((file || name.empty() || name == kNoFile) && static_cast<std::size_t>(animation) < stores.size())
-    LoadModelImage(stores[static_cast<std::size_t>(animation)], name);
+    LoadModelImage(stores[static_cast<std::size_t>(animation)], name,
+                   Document.Slot(mask ? PictureSlot::Mask : PictureSlot::Sheet, static_cast<std::size_t>(animation)));
   if (animation == Preview.CurrentAnimation) {
     if (mask && file) StopPlayback();
     if (!mask && (file || Preview.CurrentFrame >= EffectiveFrames(a))) {

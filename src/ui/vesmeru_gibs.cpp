@@ -27,7 +27,8 @@ void TForm1::ShowGibsPicture(bool mask) {
   const std::string& name = mask ? Model.GibsMask : Model.GibsResource;
   // A name that is not an existing file stays in the model; the picture on screen stays too.
   if (Document.PictureExists(name) || name.empty() || name == kNoFile)
-    LoadModelImage(mask ? GibsMaskImage : GibsImage, name);
+    LoadModelImage(mask ? GibsMaskImage : GibsImage, name,
+                   Document.Slot(mask ? PictureSlot::GibsMask : PictureSlot::GibsPicture));
   {
     GuardScope guard(Preview.UpdatingControls);
     (mask ? edGibsMask : edGibsFile)->SetText(ToQt(name));
