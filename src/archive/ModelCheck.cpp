@@ -104,6 +104,8 @@ class Checker {
       Error(Worded("CheckPathNotText", {item.LabelWords, PlainText(pic.Path)}));
       return std::nullopt;
     }
+    // The file as it is on disk, for a command to name (the path packing takes may differ in case).
+    const std::string onDisk = *name;
     // The reader appends ".tga" to a name without any "."; "./" names the same file with one.
     if (name->find('.') == std::string::npos) name->insert(FolderPart(*name).size(), "./");
     std::string said;
@@ -120,11 +122,11 @@ class Checker {
       // What the reader said is its own text, in its own language.
       Error(Worded("CheckTgaRefused",
                    {item.LabelWords, PlainText(pic.Path), said.empty() ? Worded("CheckNotTga") : PlainText(said),
-                    ConversionOf(pic.Path, item)}));
+                    ConversionOf(onDisk, item)}));
       return std::nullopt;
     }
     if (TopRowFirst24(*resolved))
-      Warning(Worded("CheckUpsideDown", {item.LabelWords, PlainText(pic.Path), ConversionOf(pic.Path, item)}));
+      Warning(Worded("CheckUpsideDown", {item.LabelWords, PlainText(pic.Path), ConversionOf(onDisk, item)}));
     return pic;
   }
 

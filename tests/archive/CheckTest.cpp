@@ -84,7 +84,7 @@ TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
                     "gibs.TGA: the TGA reader refuses it: "
                     "Only True-Color (type 2) images supported!; save it as a 32-bit uncompressed TGA, or convert it: "
                     "vesmer-cli convert --force " +
-                    folder + "gibs.TGA " + folder + "gibs.TGA",
+                    folder + "gibs.tga " + folder + "gibs.tga",  // the file as it is on disk
                 "warning: Stand sheet " + folder + "stand.TGA is 100 pixels wide, not a multiple of 64",
                 "warning: Stand: the frame count is 3 but the sheet holds 1 frames (100 pixels wide)",
                 "warning: Stand mask " + folder + "standm.TGA is 128 x 64, its picture " + folder +
@@ -110,10 +110,10 @@ TEST_F(Check, A24BitPictureIsDrawnUpsideDownAndTheFixIsSaid) {
       "bottom one and draws it upside down, as the preview shows it; convert it: vesmer-cli convert ";
   EXPECT_EQ(Run(description),
             (std::vector<std::string>{
-                "warning: Stand sheet " + folder + "stand.TGA" + upsideDown + "--force " + folder + "stand.TGA " +
-                    folder + "stand.TGA",
+                "warning: Stand sheet " + folder + "stand.TGA" + upsideDown + "--force " + folder + "stand.tga " +
+                    folder + "stand.tga",
                 "warning: Stand mask " + folder + "standm.TGA" + upsideDown + "--mask --force " + folder +
-                    "standm.TGA " + folder + "standm.TGA",
+                    "standm.tga " + folder + "standm.tga",
                 "error: Die mask " + folder +
                     "walk.png: the TGA reader refuses it: Only True-Color (type 2) images supported!; save it as a "
                     "32-bit uncompressed TGA, or convert it: vesmer-cli convert --mask " +

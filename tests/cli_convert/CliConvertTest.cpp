@@ -135,6 +135,66 @@ TEST_F(CliConvert, MistakesAreSaidAndWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(In("game/x.tga")));
 }
 
+// A model drawn in a paint program: check refuses each picture naming its file and the command that
+// mends it; run as said (and the new names given to the model), check finds nothing and pack packs.
+TEST_F(CliConvert, TheFixCheckSaysTakesAPaintProgramsModelToAnArchive) {
+  const std::string m = dir.file("m/");
+  std::filesystem::create_directories(m);
+  ASSERT_EQ(RunTool(VESMER_PILLOW_PYTHON, {VESMER_PICTURES_SCRIPT, "model", m}).status, 0);
+  testing::WriteFile(dir.file("vesmer.ini"),
+                     "[General]\nAnimations=2\nWeapons=1\nSuffixN=1\nSuffix0=\n[Animations]\nA1ID=Stand\nA1Name=S\n"
+                     "A1ShowWeapon=0\nA2ID=Walk\nA2Name=W\nA2ShowWeapon=0\n[Weapons]\nW1ID=pistol\n");
+  auto model = [&](const std::string& walk, const std::string& walkMask) {
+    testing::WriteFile(m + "model.txt",
+                       "[Model]\nname=Painted\n[Gibs]\nResource=gibs\nMask=gibs_mask\n"
+                       "[StandAnim]\nresource=stand\nmask=stand_mask\nframes=1\n"
+                       "[WalkAnim]\nresource=" +
+                           walk + "\nmask=" + walkMask + "\nframes=2\n");
+  };
+  model(m + "walk.png", m + "walk_mask.png");
+  const std::vector<std::string> check = {"check", m + "model.txt", "--catalogue", dir.file("vesmer.ini")};
+  ToolResult r = RunTool(VESMER_CLI, check);
+  EXPECT_EQ(r.status, 1);
+  // Each refusal and upside-down warning ends with the command to run.
+  std::vector<std::vector<std::string>> fixes;
+  std::size_t at = 0;
+  for (std::size_t line; (line = r.out.find('\n', at)) != std::string::npos; at = line + 1) {
+    std::string text = r.out.substr(at, line - at);
+    const std::size_t command = text.find("vesmer-cli convert ");
+    ASSERT_NE(command, std::string::npos) << text;
+    text = text.substr(command + std::string("vesmer-cli convert ").size());
+    text = text.substr(0, text.find(", then name"));
+    std::vector<std::string> args;
+    for (std::size_t from = 0, space; from <= text.size(); from = space + 1) {
+      space = std::min(text.find(' ', from), text.size());
+      args.push_back(text.substr(from, space - from));
+    }
+    fixes.push_back(args);
+  }
+  // The gibs picture and mask, the stand sheet and mask, the walk sheet and mask.
+  ASSERT_EQ(fixes.size(), 6u) << r.out;
+  for (const std::vector<std::string>& args : fixes) {
+    r = Convert(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  model(m + "walk.tga", m + "walk_mask.tga");
+  r = RunTool(VESMER_CLI, check);
+  EXPECT_EQ(r.out, "OK\n");
+  EXPECT_EQ(r.status, 0);
+  r = RunTool(VESMER_CLI, {"pack", m + "model.txt", dir.file("painted.wad"), "--catalogue", dir.file("vesmer.ini")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("painted.wad")));
+
+  // The masks show the player colour as strongly as they were light.
+  const Rgba grey = PillowDecode(m + "walk_mask.png");
+  const Rgba mask = ReadBack(m + "walk_mask.tga");
+  ASSERT_EQ(mask.bytes.size(), grey.bytes.size());
+  for (std::size_t i = 0; i < grey.bytes.size(); i += 4) {
+    ASSERT_EQ(mask.bytes[i], 255);
+    ASSERT_EQ(mask.bytes[i + 3], grey.bytes[i]);
+  }
+}
+
 // The picture module loads only for what needs Qt: a copy of the program without it converts the
 // TGA kinds Qt's reader lacks, and says what is missing for a PNG.
 TEST_F(CliConvert, WithoutThePictureModuleTgaFilesStillConvert) {

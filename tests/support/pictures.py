@@ -3,6 +3,9 @@
 judge of what the converter reads and writes.
 
   pictures.py write DIR        every kind of picture the tests convert, into DIR
+  pictures.py model DIR        a model's pictures as paint programs save them, into DIR: a PNG walk
+                               sheet with a grey PNG mask, a run-length coded stand sheet and mask,
+                               a 24-bit bottom-left gibs picture with a grey TGA mask
   pictures.py decode FILE OUT [FILE OUT ...]
                                each FILE as Pillow decodes it, into its OUT: "W H\\n", then W x H
                                pixels of red, green, blue, alpha bytes, the top row first
@@ -101,6 +104,28 @@ def write(folder):
     tga_raw(folder + "/32-bit-no-alpha-bits.tga", im, 32, 0x20)
 
 
+def model(folder):
+    rng = random.Random(3)
+
+    def sheet(width, height):
+        im = Image.new("RGBA", (width, height))
+        im.putdata([(rng.randrange(256), rng.randrange(256), rng.randrange(256), rng.choice([0, 255, 90]))
+                    for _ in range(width * height)])
+        return im
+
+    def grey(width, height):
+        im = Image.new("L", (width, height))
+        im.putdata([rng.choice([0, 255, rng.randrange(256)]) for _ in range(width * height)])
+        return im
+
+    sheet(128, 64).save(folder + "/walk.png")
+    grey(128, 64).save(folder + "/walk_mask.png")
+    sheet(64, 64).save(folder + "/stand.tga", compression="tga_rle")
+    grey(64, 64).save(folder + "/stand_mask.tga", compression="tga_rle")
+    sheet(32, 16).convert("RGB").save(folder + "/gibs.tga")
+    grey(32, 16).save(folder + "/gibs_mask.tga")
+
+
 def decode(path, out):
     im = Image.open(path)
     if im.format == "JPEG":
@@ -120,6 +145,8 @@ def decode(path, out):
 if __name__ == "__main__":
     if sys.argv[1] == "write":
         write(sys.argv[2])
+    elif sys.argv[1] == "model":
+        model(sys.argv[2])
     else:
         for i in range(2, len(sys.argv), 2):
             decode(sys.argv[i], sys.argv[i + 1])
