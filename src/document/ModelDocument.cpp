@@ -158,11 +158,12 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const 
 }
 
 namespace {
-// The file a load of name reads, as it is on disk (another letter case found for it included).
+// The file a load of name reads, as it is on disk (another letter case found for it included), whole:
+// the command a message suggests for it must work from wherever it is typed.
 std::string FileReadFor(const std::string& name) {
   const std::string file = TTGAFile::FileNameOf(name);
   const std::optional<std::filesystem::path> path = ResolveFile(file);
-  return path ? FromNativePath(*path).value_or(file) : file;
+  return AbsolutePath(path ? FromNativePath(*path).value_or(file) : file);
 }
 }  // namespace
 

@@ -320,6 +320,12 @@ TEST(ModelDocument, ARefusedPictureIsSaidWithWhatItIsItsFileAndTheFix) {
   TTGAFile elsewhere;
   doc.LoadPicture(elsewhere, "walk.png");
   EXPECT_EQ(messages, (std::vector<std::string>{expected[2], expected[1]}));
+
+  // Found from the current folder, the file is named whole: the command works from anywhere.
+  messages.clear();
+  InFolder in(dir.file("m"));
+  doc.LoadPicture(elsewhere, "walk.png");
+  EXPECT_EQ(messages, std::vector<std::string>{expected[1]});
 }
 
 // Opened by a name relative to the current folder, a model's folder is kept whole: its pictures are
