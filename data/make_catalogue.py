@@ -100,6 +100,12 @@ MENU = [
 # every name is there to change), the English that of vesmer-en.ini. "%1".."%n" stand for what a text
 # names (a file, a frame, a number). A test holds both files to the code.
 MESSAGES = [
+    ('PictureUnnamed', 'Картинка', 'Picture'),
+    ('PictureFix', 'Сохраните картинку как 32-битный TGA без сжатия или преобразуйте её: %1',
+     'Save it as a 32-bit uncompressed TGA, or convert it: %1'),
+    ('PictureFixRenamed',
+     'Сохраните картинку как 32-битный TGA без сжатия или преобразуйте её: %1, затем укажите в модели %2',
+     'Save it as a 32-bit uncompressed TGA, or convert it: %1, then name %2 in the model'),
     ('ModelNotFound', 'Файл описания модели «%1» не найден.', 'The model description file "%1" is not found.'),
     ('ModelIsFolder', '«%1» — папка, а не файл описания модели.', '"%1" is a folder, not a model description file.'),
     ('ModelNotRegular',
@@ -277,7 +283,15 @@ CHECK_MESSAGES = [
      '%1 %2: в имени ресурса «%3» есть символ «%4», которого нет в кодировке Windows-1251',
      '%1 %2: its resource name "%3" holds "%4", a character Windows-1251 cannot hold'),
     ('CheckPathNotText', '%1 %2: путь не прочесть как текст', '%1 %2: the path cannot be read as text'),
-    ('CheckTgaRefused', '%1 %2: файл TGA не прочитан: %3', '%1 %2: the TGA reader refuses it: %3'),
+    ('CheckTgaRefused', '%1 %2: файл TGA не прочитан: %3; сохраните его как 32-битный TGA без сжатия или '
+     'преобразуйте: %4',
+     '%1 %2: the TGA reader refuses it: %3; save it as a 32-bit uncompressed TGA, or convert it: %4'),
+    ('CheckUpsideDown',
+     '%1 %2 — 24-битная картинка, в заголовке которой первой указана верхняя строка: игра считает первую строку '
+     'нижней и рисует картинку вверх ногами, как и предпросмотр; преобразуйте её: %3',
+     '%1 %2 is a 24-bit picture whose header says its top row comes first: the game takes the first row for the '
+     'bottom one and draws it upside down, as the preview shows it; convert it: %3'),
+    ('CheckConvertRenamed', '%1, затем укажите в модели %2', '%1, then name %2 in the model'),
     ('CheckNotTga', 'это не картинка TGA', 'it cannot be read as a TGA picture'),
     ('CheckSheetNarrow',
      '%1 %2 шириной %3 пикселей — уже одного кадра в 64 пикселя',

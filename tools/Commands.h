@@ -9,6 +9,7 @@ constexpr int kOk = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
+int Convert(const QStringList& args);
 int Show(const QStringList& args);
 int Resave(const QStringList& args);
 int New(const QStringList& args);

@@ -15,8 +15,11 @@ struct Command {
   const char* what;
 };
 
-// In the order of a model's life: made, looked at, edited, shown, packed, unpacked.
+// In the order of a model's life: its pictures made, the model made, looked at, edited, shown, packed,
+// unpacked.
 const Command kCommands[] = {
+    {"convert", vesmer::cli::Convert, "[--mask] [--force] IN OUT.tga | IN... DIR",
+     "turn pictures (PNG, BMP, JPEG, any TGA) into the TGA form the game reads"},
     {"new", vesmer::cli::New, "OUT.txt", "write a new default model"},
     {"show", vesmer::cli::Show, "MODEL.txt", "print the model as JSON"},
     {"check", vesmer::cli::Check, "MODEL.txt [--strict]", "list what would fail or look wrong"},

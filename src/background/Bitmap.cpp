@@ -22,6 +22,8 @@ std::uint32_t Little(const std::uint8_t* p, int bytes) {
   return v;
 }
 
+}  // namespace
+
 // Whether the file holds the pixel data its headers declare for a width x height picture. Rows
 // stored as they are take their bits rounded up to 4 bytes each, from the offset the file header
 // gives. Run-length coded ones (RLE8, RLE4) can skip pixels, so their length says little; they
@@ -53,7 +55,6 @@ bool HoldsItsPixels(const std::uint8_t* data, std::size_t size, std::uint64_t wi
   }
   return start + needed <= size;
 }
-}  // namespace
 
 std::optional<std::string> LoadBmp(const std::uint8_t* data, std::size_t size, Canvas& out) {
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -113,7 +113,10 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     }
     dialogs_->ShowMessage(ToQt(text));
   });
-  UseQtBitmapReader();  // BMP backgrounds through Qt's reader, which the window links anyway
+  // A refused picture is said in the window's language.
+  Document().RefusalText = [this](const PictureRefusal& refusal) { return RefusalText(refusal); };
+  // BMP backgrounds and the pictures to convert through Qt's readers, which the window links anyway.
+  UseQtBitmapReader();
 
   BuildControls();
   BuildMenu();

@@ -202,6 +202,9 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   void ReadCatalogueIntoWindow();
   // Shows what a step of the history changed on the preview (the panels show it themselves).
   void DocumentChanged(const vesmer::ui::DocumentChange& change);
+  // How the window says a picture the reader refused: the reader's words, what the picture is and its
+  // file, and how to mend it, in the catalogue's language.
+  std::string RefusalText(const vesmer::PictureRefusal& refusal) const;
   // Before saving into folder: offers to copy there what would not be found beside the saved file;
   // false when the user cancels the save.
   bool CarryResources(const std::string& folder);

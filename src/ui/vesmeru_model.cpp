@@ -12,10 +12,37 @@
 #include "document/CarryFiles.h"
 #include "model/ModelDescription.h"
 #include "platform/Paths.h"
+#include "raster/GameTga.h"
 #include "ui/commands/Commands.h"
 
 using namespace vesmer;
 using vesmer::ui::GuardScope;
+
+std::string TForm1::RefusalText(const PictureRefusal& refusal) const {
+  const PictureSlot& slot = refusal.Slot;
+  const Wording animation = PlainText(slot.AnimationID);
+  QString what;
+  switch (slot.Kind) {
+    case PictureSlot::Unnamed: what = Message("PictureUnnamed", "Картинка"); break;
+    case PictureSlot::GibsPicture: what = ToQt(InterfaceWording(catalogue_, Worded("ResourceGibsPicture"))); break;
+    case PictureSlot::GibsMask: what = ToQt(InterfaceWording(catalogue_, Worded("ResourceGibsMask"))); break;
+    case PictureSlot::Sheet: what = ToQt(InterfaceWording(catalogue_, Worded("ResourceSheet", {animation}))); break;
+    case PictureSlot::Mask: what = ToQt(InterfaceWording(catalogue_, Worded("ResourceMask", {animation}))); break;
+  }
+  if (!what.isEmpty()) what[0] = what[0].toUpper();
+  // Until the window converts pictures itself, the fix is the command line's.
+  const TConversionHint hint = ConversionHintFor(refusal.Path, slot.IsMask());
+  const QString fix =
+      hint.NewName
+          ? Message(
+                "PictureFixRenamed",
+                "Сохраните картинку как 32-битный TGA без сжатия или преобразуйте её: %1, затем укажите в модели %2")
+                .arg(ToQt(hint.Command), ToQt(hint.Output))
+          : Message("PictureFix", "Сохраните картинку как 32-битный TGA без сжатия или преобразуйте её: %1")
+                .arg(ToQt(hint.Command));
+  // The reader's own words stay as they are, the first line.
+  return refusal.ReaderMessage + "\n" + (what + ": " + ToQt(refusal.Path) + "\n" + fix).toStdString();
+}
 
 void TForm1::ShowWholeModel() {
   IProgress& progress = progress_ ? *progress_ : static_cast<IProgress&>(noProgress_);

@@ -285,6 +285,13 @@ TEST_F(RenderCommand, BmpBackgroundsAreReadByTheModuleBesideTheProgram) {
 TEST_F(RenderCommand, ReaderMessagesGoToStderrAndTheRenderCompletes) {
   ASSERT_EQ(Run("--out d.png --animation Die"), 0) << err;
   EXPECT_NE(err.find("Only True-Color (type 2) images supported!"), std::string::npos) << err;
+  // What the picture is, its file and the fix follow the reader's words.
+  const std::string broken = dir.file("model/broken.tga");
+  EXPECT_NE(err.find("Only True-Color (type 2) images supported!\nDie mask: " + broken +
+                     "\nSave it as a 32-bit uncompressed TGA, or convert it: vesmer-cli convert --mask --force " +
+                     broken + " " + broken + "\n"),
+            std::string::npos)
+      << err;
   const Png png = Output("d.png");
   EXPECT_EQ(png.At(30, 30), (RGB{96, 128, 160})) << "nothing loaded for Die: only the background colour";
 }

@@ -199,22 +199,32 @@ TEST_F(WindowEditing, BrowsingAnimationsStoresNothing) {
 
 // A file the reader refuses is said once for what the user did, not once per read on the way, and
 // not again when the focus later passes through the edit.
+// Once, with the reader's words first, then what the picture is and its file, then the fix.
 TEST_F(WindowEditing, ARefusedPictureIsSaidOncePerUserAction) {
   TForm1& f = *Form;
   Write("pic.png", std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\0'));
+  const QString pic = QPath("pic.png"), tga = QPath("pic.tga");
   struct Case {
     const char* what;
     TEdit* edit;
     TSpeedButton* open;
-  } cases[] = {{"sheet", f.AnimationPanel().edAnimFile, f.AnimationPanel().sbAnimFileOpen},
-               {"mask", f.AnimationPanel().edAnimMask, f.AnimationPanel().sbAnimMaskOpen},
-               {"gibs picture", f.GibsPanel().edGibsFile, f.GibsPanel().sbGibsFileOpen}};
+    QString is, command;
+  } cases[] = {{"sheet", f.AnimationPanel().edAnimFile, f.AnimationPanel().sbAnimFileOpen, "Лист Stand",
+                "vesmer-cli convert " + pic},
+               {"mask", f.AnimationPanel().edAnimMask, f.AnimationPanel().sbAnimMaskOpen, "Маска Stand",
+                "vesmer-cli convert --mask " + pic},
+               {"gibs picture", f.GibsPanel().edGibsFile, f.GibsPanel().sbGibsFileOpen, "Картинка кусков",
+                "vesmer-cli convert " + pic}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Dialogs.Messages.clear();
-    Dialogs.Files.push_back(QPath("pic.png"));
+    Dialogs.Files.push_back(pic);
     QTest::mouseClick(c.open, Qt::LeftButton);
-    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].split('\n'),
+              (QStringList{TTGAFile::kTypeMessage, c.is + ": " + pic,
+                           "Сохраните картинку как 32-битный TGA без сжатия или преобразуйте её: " + c.command + " " +
+                               tga + ", затем укажите в модели " + tga}));
     c.edit->setFocus();
     Leave();
     c.edit->setFocus();

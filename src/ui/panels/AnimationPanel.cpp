@@ -132,7 +132,7 @@ void AnimationPanel::SheetEdited(bool mask) {
   if (file && !mask) {
     // The sheet is read first: one too wide for the frame count is refused whole.
     TTGAFile sheet;
-    document.LoadPicture(sheet, *name);
+    document.LoadPicture(sheet, *name, document.Slot(PictureSlot::Sheet, static_cast<std::size_t>(animation)));
     const int frames = FitFramesToSheet(sheet.Width, after.Frames, after.Points);
     if (frames > kMaxFrames) {
       edit->SetText(ToQt(field));
@@ -166,7 +166,9 @@ void AnimationPanel::ShowSheet(int animation, bool mask) {
   if (static_cast<std::size_t>(animation) < stores.size()) {
     TTGAFile& store = stores[static_cast<std::size_t>(animation)];
     if (file)
-      document.LoadPicture(store, name);
+      document.LoadPicture(store, name,
+                           document.Slot(mask ? PictureSlot::Mask : PictureSlot::Sheet,
+                                         static_cast<std::size_t>(animation)));
     else
       store.Clear();
   }

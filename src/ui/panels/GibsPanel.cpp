@@ -89,7 +89,7 @@ void GibsPanel::ShowPicture(bool mask) {
   // A name of no file stays in the model and shows no picture: the preview shows what the model holds.
   TTGAFile& store = mask ? document.GibsMaskImage : document.GibsImage;
   if (document.PictureExists(name))
-    document.LoadPicture(store, name);
+    document.LoadPicture(store, name, document.Slot(mask ? PictureSlot::GibsMask : PictureSlot::GibsPicture));
   else
     store.Clear();
   {
