@@ -1,11 +1,14 @@
 #include "CliCommon.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
+#include "archive/CheckTexts.h"
 #include "model/ModelDescription.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 namespace vesmer::cli {
@@ -103,6 +106,33 @@ std::optional<OpenedModel> OpenModelArgument(const QCommandLineParser& parser, c
   NullProgress progress;
   opened.document.Open(opened.path, opened.loaded.catalogue, progress);
   return opened;
+}
+
+bool LoadNamedPicture(const ModelDocument& document, TTGAFile& store, const std::string& name, const Wording& what) {
+  if (name.empty() || name == kNoFile) {
+    store.Clear();
+    return true;
+  }
+  std::string said;
+  bool loaded = false;
+  {
+    // The reader's own words, said once below with the file they are about.
+    ScopedMessageSink capture([&](const std::string& m) { said += (said.empty() ? "" : "; ") + m; });
+    loaded = document.LoadPicture(store, name);
+  }
+  if (loaded) return true;
+  const std::vector<std::string> files = document.PictureFiles(name);
+  const auto found = std::find_if(files.begin(), files.end(), [](const std::string& f) { return FileExists(f); });
+  if (found == files.end()) {
+    std::vector<Wording> tried;
+    for (const std::string& f : files) tried.push_back(PlainText(f));
+    PrintError(QStr(EnglishWording(Worded("CheckNotFoundTried",
+                                          {what, PlainText(name), Joined(", ", std::move(tried))}))));
+  } else {
+    PrintError(QStr(EnglishWording(
+        Worded("CheckTgaRefused", {what, PlainText(*found), said.empty() ? Worded("CheckNotTga") : PlainText(said)}))));
+  }
+  return false;
 }
 
 }  // namespace vesmer::cli

@@ -12,6 +12,8 @@
 #include "document/ModelDocument.h"
 #include "model/Model.h"
 #include "platform/FileLock.h"
+#include "platform/Wording.h"
+#include "raster/TGA.h"
 
 namespace vesmer::cli {
 
@@ -57,6 +59,12 @@ struct OpenedModel {
   ModelDocument document;
 };
 std::optional<OpenedModel> OpenModelArgument(const QCommandLineParser& parser, const ModelSetup& setup = {});
+
+// Loads a picture the model names into store, found as the window finds it. A name of no file
+// ("N/A", "") is no failure. A file missing, unopenable or refused is said once, naming the file and
+// what it is for (what: "Walk sheet", worded in English), and gives false: the command goes on
+// drawing without it, as the window would show it, and fails at its end.
+bool LoadNamedPicture(const ModelDocument& document, TTGAFile& store, const std::string& name, const Wording& what);
 
 // The core's UTF-8 text as a QString.
 inline QString QStr(const std::string& utf8) { return QString::fromStdString(utf8); }

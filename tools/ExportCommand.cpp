@@ -41,7 +41,8 @@ int Export(const QStringList& args) {
   std::optional<PreviewModel> opened = OpenPreviewModel(parser, failure);
   if (!opened) return failure;
   ModelDocument& document = opened->document;
-  LoadAnimationPictures(document, opened->animation);
+  // One missing or refused is drawn as the window draws it, and the command fails once it is written.
+  const bool allLoaded = LoadAnimationPictures(opened->catalogue, document, opened->animation);
 
   ExportOptions options;
   options.Settings = SettingsOf(parser, *values, opened->catalogue, opened->animation, opened->weapon);
@@ -60,7 +61,7 @@ int Export(const QStringList& args) {
     return kFailure;
   }
   WriteFileAtomic(out, result.Bytes, UnableToWrite(out));
-  return kOk;
+  return allLoaded ? kOk : kFailure;
 }
 
 }  // namespace vesmer::cli

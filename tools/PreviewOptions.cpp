@@ -73,12 +73,16 @@ std::optional<PreviewModel> OpenPreviewModel(const QCommandLineParser& parser, i
   return opened;
 }
 
-void LoadAnimationPictures(ModelDocument& document, int animation) {
+bool LoadAnimationPictures(const EditorCatalogue& catalogue, ModelDocument& document, int animation) {
   const auto i = static_cast<std::size_t>(animation);
-  if (animation >= 0 && i < document.Model.Animations.size() && i < document.Stores.AnimationSheets.size()) {
-    document.LoadPicture(document.Stores.AnimationSheets[i], document.Model.Animations[i].Resource);
-    document.LoadPicture(document.Stores.AnimationMasks[i], document.Model.Animations[i].Mask);
-  }
+  if (animation < 0 || i >= document.Model.Animations.size() || i >= document.Stores.AnimationSheets.size())
+    return true;
+  const std::string& id = catalogue.AnimationKinds[i].ID;
+  const bool sheet = LoadNamedPicture(document, document.Stores.AnimationSheets[i],
+                                      document.Model.Animations[i].Resource, Worded("ResourceSheet", {PlainText(id)}));
+  const bool mask = LoadNamedPicture(document, document.Stores.AnimationMasks[i], document.Model.Animations[i].Mask,
+                                     Worded("ResourceMask", {PlainText(id)}));
+  return sheet && mask;
 }
 
 PreviewSettings SettingsOf(const QCommandLineParser& parser, const PreviewValues& values,

@@ -54,7 +54,9 @@ std::optional<PreviewModel> OpenPreviewModel(const QCommandLineParser& parser, i
 
 // The chosen animation's sheet and mask, found as the window finds them. The window loads every
 // animation's to play any of them; a command would only read the others and throw them away.
-void LoadAnimationPictures(ModelDocument& document, int animation);
+// False when either is missing or refused (said, naming the file): the command draws without it
+// and fails.
+bool LoadAnimationPictures(const EditorCatalogue& catalogue, ModelDocument& document, int animation);
 
 // The settings the options give: the colours (by default the catalogue's), the switches, and the
 // chosen animation and weapon.

@@ -71,11 +71,14 @@ int Render(const QStringList& args) {
   }
 
   // Only the pictures the written picture shows: the gibs for --gibs, else the chosen animation's.
+  // One missing or refused is drawn as the window draws it, and the command fails once it is written.
+  bool allLoaded = true;
   if (parser.isSet("gibs")) {
-    document.LoadPicture(document.GibsImage, model.GibsResource);
-    document.LoadPicture(document.GibsMaskImage, model.GibsMask);
+    allLoaded = LoadNamedPicture(document, document.GibsImage, model.GibsResource, Worded("ResourceGibsPicture"));
+    allLoaded =
+        LoadNamedPicture(document, document.GibsMaskImage, model.GibsMask, Worded("ResourceGibsMask")) && allLoaded;
   } else {
-    LoadAnimationPictures(document, animation);
+    allLoaded = LoadAnimationPictures(catalogue, document, animation);
   }
 
   PreviewSettings settings = SettingsOf(parser, *values, catalogue, animation, weapon);
@@ -109,7 +112,7 @@ int Render(const QStringList& args) {
     return kFailure;
   }
   WriteFileAtomic(out, *png, UnableToWrite(out));
-  return kOk;
+  return allLoaded ? kOk : kFailure;
 }
 
 }  // namespace vesmer::cli

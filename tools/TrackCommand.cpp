@@ -136,7 +136,9 @@ int Track(const QStringList& args) {
   // The sheet is found as the window and render find it: by its name as stored, then in the
   // model's folder.
   TTGAFile sheet;
-  if (!document.LoadPicture(sheet, chosen.Resource)) {
+  if (!LoadNamedPicture(document, sheet, chosen.Resource,
+                        Worded("ResourceSheet", {PlainText(catalogue.AnimationKinds[std::size_t(*animation)].ID)})) ||
+      !sheet.Loaded) {
     PrintError(QString("the sheet of animation %1 (%2) could not be loaded").arg(id, QStr(chosen.Resource)));
     return kFailure;
   }

@@ -6,6 +6,7 @@
 #include "CliCommon.h"
 #include "Commands.h"
 #include "platform/Messages.h"
+#include "platform/Version.h"
 
 namespace {
 struct Command {
@@ -44,8 +45,9 @@ void PrintHelp() {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("vesmer-cli");
-  QCoreApplication::setApplicationVersion(VESMER_VERSION);
-  vesmer::SetMessageSink([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+  QCoreApplication::setApplicationVersion(vesmer::Version());
+  // The core's messages (the packer's, the catalogue's) are the program's too: named as its own are.
+  vesmer::SetMessageSink([](const std::string& text) { std::fprintf(stderr, "vesmer-cli: %s\n", text.c_str()); });
   QStringList args = app.arguments();
   if (args.size() < 2) {
     PrintHelp();
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     return vesmer::cli::kOk;
   }
   if (command == "--version" || command == "-v") {
-    std::printf("vesmer-cli %s\n", VESMER_VERSION);
+    std::printf("vesmer-cli %s\n", vesmer::Version());
     return vesmer::cli::kOk;
   }
   for (const Command& c : kCommands)

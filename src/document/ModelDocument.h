@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/EditorCatalogue.h"
 #include "model/Model.h"
@@ -47,6 +48,9 @@ class ModelDocument {
   // A picture the model names: by its name as stored, then from Folder followed by the name. "N/A"
   // and "" name no file: the store is emptied. False when neither load gave a picture.
   bool LoadPicture(TTGAFile& store, const std::string& name) const;
+  // The files a load of name tries, in order, as the TGA reader opens them (".tga" added to a name
+  // without a dot); none for "N/A" and "". For saying where a picture was looked for.
+  std::vector<std::string> PictureFiles(const std::string& name) const;
   // Whether a load would find a file of that name, by the same two paths and as a load looks (a name
   // without a dot means name.tga).
   bool PictureExists(const std::string& name) const;

@@ -282,11 +282,41 @@ TEST_F(RenderCommand, BmpBackgroundsAreReadByTheModuleBesideTheProgram) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
 }
 
-TEST_F(RenderCommand, ReaderMessagesGoToStderrAndTheRenderCompletes) {
-  ASSERT_EQ(Run("--out d.png --animation Die"), 0) << err;
-  EXPECT_NE(err.find("Only True-Color (type 2) images supported!"), std::string::npos) << err;
-  const Png png = Output("d.png");
-  EXPECT_EQ(png.At(30, 30), (RGB{96, 128, 160})) << "nothing loaded for Die: only the background colour";
+// A picture the model names that is missing or refused fails render, export and track: each says
+// which file, once, wherever it is run from; render and export still write what the window would show.
+TEST_F(RenderCommand, AMissingOrRefusedPictureFailsTheCommandNamingTheFile) {
+  const std::string model = dir.file("model") + "/";
+  WriteFile(dir.file("model/gone.txt"), "[WalkAnim]\nresource=gone\nmask=walkmask.tga\nframes=1\n[Gibs]\nMask=none\n");
+  const std::string refused = ": the TGA reader refuses it: Only True-Color (type 2) images supported!\n";
+  const std::string missing = "vesmer-cli: Walk sheet \"gone\": not found (tried gone.tga, " + model + "gone.tga)\n";
+  const struct Case {
+    std::string folder, command, said, written;
+  } cases[] = {
+      {"", "render model/hero.txt --animation Die --out d.png",
+       "vesmer-cli: Die mask " + model + "broken.tga" + refused, "d.png"},
+      // From the model's folder both places a name is looked for are one file: read, and said, once.
+      {"model", "render hero.txt --animation Die --out ../d.png", "vesmer-cli: Die mask broken.tga" + refused, "d.png"},
+      {"", "render model/gone.txt --out g.png", missing, "g.png"},
+      {"", "render model/gone.txt --gibs --out gibs.png",
+       "vesmer-cli: gibs mask \"none\": not found (tried none.tga, " + model + "none.tga)\n", "gibs.png"},
+      {"", "export model/gone.txt --animation Walk --out e.gif", missing, "e.gif"},
+      {"", "track model/gone.txt --animation Walk --weapon pistol --frame 0 --out t.txt",
+       missing + "vesmer-cli: the sheet of animation Walk (gone) could not be loaded\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string command = "cd '" + dir.path().string() + "/" + c.folder + "' && '" VESMER_CLI "' " + c.command +
+                                " --catalogue '" + dir.file("vesmer.ini") + "' > /dev/null 2> '" + dir.file("err.txt") +
+                                "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(testing::ReadFile(dir.file("err.txt")), c.said);
+    if (!c.written.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(dir.file(c.written)));
+    }
+  }
+  EXPECT_EQ(Output("d.png").At(30, 30), (RGB{96, 128, 160})) << "nothing loaded for Die: only the background colour";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("t.txt")));
 }
 
 TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
@@ -294,7 +324,8 @@ TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
   const std::string bright = Tga32(64, 64, Pixels(64, 64, [](int, int) { return Px(255, 0, 255); }));
   WriteFile(dir.file("N/A.tga"), bright);
   WriteFile(dir.file("model/N/A.tga"), bright);
-  ASSERT_EQ(Run("--out d.png --animation Die"), 0) << err;
+  ASSERT_EQ(Run("--out d.png --animation Die"), 1) << err;  // for its refused mask alone
+  EXPECT_EQ(err.find("Die sheet"), std::string::npos) << err;
   EXPECT_EQ(Output("d.png").At(30, 30), (RGB{96, 128, 160})) << "the Die sheet is N/A";
 
   // Gibs named N/A come out as gibs that name a missing file.
@@ -303,7 +334,9 @@ TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
     const std::string command = "cd '" + dir.path().string() +
                                 "' && '" VESMER_CLI
                                 "' render model/g.txt --catalogue vesmer.ini --gibs --out g.png 2> err.txt";
-    EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    // N/A is no file to miss; a missing one fails the command, the picture written all the same.
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, name == std::string("N/A") ? 0 : 1) << name;
     return testing::ReadFile(dir.file("g.png"));
   };
   EXPECT_EQ(gibs("N/A"), gibs("gone"));
