@@ -226,3 +226,11 @@ TEST_F(Cli, ResaveIntoANewFileKeepsCommentsAndOtherSections) {
   for (const char* kept : {"; notes\n", "mood=grim\n", "[Extra]\nkeep=1\n"})
     EXPECT_NE(copy.find(kept), std::string::npos) << kept << " in\n" << copy;
 }
+
+// The program starts without Qt: no Qt library among the ones it needs (its ELF's NEEDED entries).
+TEST(CliProgram, NeedsNoQtLibrary) {
+  const ToolResult r = RunTool("readelf", {"-d", VESMER_CLI});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_NE(r.out.find("(NEEDED)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
+}

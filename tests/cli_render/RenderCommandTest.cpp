@@ -10,6 +10,7 @@
 
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "support/PictureFiles.h"
@@ -356,6 +357,48 @@ TEST_F(RenderCommand, AnAnimationOfNoFramesShowsItsFirstFrame) {
   EXPECT_EQ(Run("--out x.png --frame 1"), 2);
   EXPECT_NE(err.find("its frames are 0 to 0"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.png")));
+}
+
+// What a command opens and flushes, as the system saw it (strace): the one weapon sprite a frame
+// draws and no other; two flushes to the disk (the picture, then its folder) when a picture replaces
+// a file, none for a new one; a description file is flushed whether new or not.
+TEST_F(RenderCommand, OpensOnlyTheSpriteItDrawsAndFlushesOnlyWhatReplacesAFile) {
+  WriteFile(dir.file("Weapons/rifle.tga"), Tga32(12, 6, Pixels(12, 6, Weapon)));
+  const struct Case {
+    std::string command;
+    std::vector<std::string> sprites;
+    int flushes;
+  } cases[] = {
+      {"render model/hero.txt --out new.png", {"pistol.tga"}, 0},
+      {"render model/hero.txt --out new.png", {"pistol.tga"}, 2},  // now it is there
+      {"render model/hero.txt --weapon rifle --out other.png", {"rifle.tga"}, 0},
+      {"render model/hero.txt --no-weapon --out bare.png", {}, 0},
+      {"render model/hero.txt --animation Die --out die.png", {}, 0},  // Die shows no weapon
+      {"export model/hero.txt --animation Walk --out strip.png", {"pistol.tga"}, 0},
+      {"show model/hero.txt", {}, 0},
+      {"resave model/hero.txt copy.txt", {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && strace -f -qq -e trace=openat,fsync,fdatasync -o trace.txt '" VESMER_CLI "' " +
+                                c.command + " --catalogue vesmer.ini > /dev/null 2> err.txt";
+    const int status = std::system(command.c_str());
+    const std::string trace = testing::ReadFile(dir.file("trace.txt"));
+    if (trace.empty()) GTEST_SKIP() << "strace cannot trace here: " << testing::ReadFile(dir.file("err.txt"));
+    EXPECT_TRUE(WIFEXITED(status)) << trace;
+    std::vector<std::string> sprites;
+    int flushes = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) ++flushes;
+      const std::size_t at = line.find("Weapons/");
+      if (line.find("openat(") != std::string::npos && at != std::string::npos)
+        sprites.push_back(line.substr(at + 8, line.find('"', at) - at - 8));
+    }
+    EXPECT_EQ(sprites, c.sprites) << trace;
+    EXPECT_EQ(flushes, c.flushes) << trace;
+  }
 }
 
 TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
