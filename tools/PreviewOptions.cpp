@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "background/Background.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 namespace vesmer::cli {
@@ -118,12 +119,18 @@ bool LoadBackground(const ArgParser& parser, PreviewSettings& settings, bool& ba
   const std::string given = parser.Value("background");
   if (IsTgaBackgroundName(given)) {
     if (!FileExists(given)) PrintError("warning: no background picture " + given + "; drawing without it");
-    backgroundImage.LoadFromFile(given);
+    std::string said;
+    {
+      // The reader's words, said with the file they are about.
+      ScopedMessageSink capture([&](const std::string& m) { said += (said.empty() ? "" : "; ") + m; });
+      backgroundImage.LoadFromFile(given);
+    }
+    if (!said.empty()) PrintError("warning: background picture " + given + ": " + said + "; drawing without it");
     backgroundIsTGA = true;
   } else {
     UseBitmapModule();
     if (auto error = LoadBackgroundPicture(given, backgroundPicture)) {
-      PrintError(*error);
+      PrintError("background picture " + given + ": " + *error);
       return false;
     }
     backgroundIsTGA = false;

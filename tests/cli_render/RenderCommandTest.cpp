@@ -200,6 +200,12 @@ TEST_F(RenderCommand, ZoomGrowthGibsAndBackground) {
   EXPECT_EQ(gibs.At(20, 8), bg);
 
   WriteFile(dir.file("bg.tga"), TgaHeader(2, 64, 64, 24, 32) + std::string(64 * 64 * 3, '\x05'));
+  // One the reader refuses is drawn as none, the warning naming it.
+  WriteFile(dir.file("rle.tga"), TgaHeader(10, 64, 64, 24, 32) + std::string(64 * 64 * 3, '\x05'));
+  ASSERT_EQ(Run("--out r.png --background rle.tga"), 0) << err;
+  EXPECT_EQ(err,
+            "vesmer-cli: warning: background picture rle.tga: Only True-Color (type 2) images supported!; drawing "
+            "without it\n");
   ASSERT_EQ(Run("--out b.png --background bg.tga"), 0) << err;
   EXPECT_EQ(Output("b.png").At(0, 0), (RGB{5, 5, 5}));
   EXPECT_EQ(Output("b.png").At(30, 12), Expected(30, 12, 0, bg, player, true));
@@ -424,6 +430,8 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
       {"--out x.png --background damaged.jpg", 1, "JPEG error #"},
   };
   WriteFile(dir.file("damaged.jpg"), "\xFF\xD8\xFF");
+  cases.push_back({"--out x.png --background damaged.jpg", 1,
+                   "vesmer-cli: background picture damaged.jpg: JPEG error #"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     EXPECT_EQ(Run(c.args), c.code);
