@@ -70,8 +70,9 @@ inline constexpr long long kMaxPointLists = 65536;     // animations x weapons
 enum class WeaponSprites { All, None };
 
 // Reads the catalogue from path (a missing file gives every default), creates the animation stores
-// and (unless sprites says None, which leaves every sprite store empty) loads the weapon sprites from "Weapons\" + ID + suffix + ".tga", first against the current
-// folder, then against the catalogue's own folder. Progress counts 2 x A + W x S steps.
+// and (unless sprites says None, which leaves every sprite store empty) loads the weapon sprites
+// from "Weapons\" + ID + suffix + ".tga", first against the current folder, then against the
+// catalogue's own folder. Progress counts 2 x A + W x S steps.
 // Negative counts read as 0 and a SuffixIndex outside the suffixes is clamped into range. A sprite
 // that is there but cannot be opened stays empty, its reason said through the message sink.
 // A catalogue declaring more than the bounds above is refused: its reason is said through the
