@@ -1,5 +1,6 @@
 // convert: pictures from paint programs (PNG, BMP, JPEG, TGA of any common kind) into the one TGA form
 // the game reads, read through the picture module.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -14,30 +15,25 @@ namespace vesmer::cli {
 
 namespace {
 
-void AddConvertOptions(QCommandLineParser& parser) {
-  parser.addPositionalArgument("IN", "The picture: PNG, BMP, JPEG or TGA (several go into a folder).");
-  parser.addPositionalArgument("OUT", "The TGA to write (a name ending in .tga), or the folder for every IN.");
-  parser.addOptions({
-      {"mask",
-       "The pictures are masks: one drawn in opaque grey takes its grey as alpha (white where the player "
-       "colour shows fully)."},
-      {"force", "Replace files that exist."},
-  });
+void AddConvertOptions(ArgParser& parser) {
+  parser.AddPositional("IN", "The picture: PNG, BMP, JPEG or TGA (several go into a folder).");
+  parser.AddPositional("OUT", "The TGA to write (a name ending in .tga), or the folder for every IN.");
+  parser.AddOption("mask",
+                   "The pictures are masks: one drawn in opaque grey takes its grey as alpha (white where the "
+                   "player colour shows fully).");
+  parser.AddOption("force", "Replace files that exist.");
 }
 
 // How many positional arguments args hold, read with the command's own options.
-qsizetype PositionalCount(const QStringList& args) {
-  QCommandLineParser probe;
+int PositionalCount(const Args& args) {
+  ArgParser probe;
   AddConvertOptions(probe);
-  probe.addOption(QCommandLineOption("catalogue", "", "FILE"));
-  probe.addOption(QCommandLineOption({"h", "help"}, ""));
-  probe.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  QStringList full = args;
-  full.prepend("vesmer-cli convert");
-  return probe.parse(full) ? probe.positionalArguments().size() : 2;
+  probe.AddOption("catalogue", "", "FILE");
+  probe.AddOption("help", "");
+  return probe.Parse(args) ? static_cast<int>(probe.Positional().size()) : 2;
 }
 
-bool EndsWithSeparator(const QString& path) { return path.endsWith('/') || path.endsWith('\\'); }
+bool EndsWithSeparator(const std::string& path) { return !path.empty() && (path.back() == '/' || path.back() == '\\'); }
 
 std::string StemOf(const std::string& path) {
   const std::string name = FileNamePart(path);
@@ -47,24 +43,24 @@ std::string StemOf(const std::string& path) {
 
 }  // namespace
 
-int Convert(const QStringList& args) {
-  QCommandLineParser parser;
+int Convert(const Args& args) {
+  ArgParser parser;
   AddConvertOptions(parser);
-  const qsizetype count = PositionalCount(args);
-  if (!ParseArgs(parser, "convert", args, static_cast<int>(std::max<qsizetype>(count, 2)), false)) return kUsage;
-  const QStringList given = parser.positionalArguments();
-  const QString target = given.back();
+  const int count = PositionalCount(args);
+  if (!ParseArgs(parser, "convert", args, std::max(count, 2), false)) return kUsage;
+  const std::vector<std::string>& given = parser.Positional();
+  const std::string target = given.back();
   std::error_code ec;
-  const bool intoFolder = std::filesystem::is_directory(NativePath(PathArg(target)), ec) || EndsWithSeparator(target);
+  const bool intoFolder = std::filesystem::is_directory(NativePath(target), ec) || EndsWithSeparator(target);
   if (!intoFolder && given.size() > 2) {
     PrintError("several pictures go into a folder, and " + target + " is none; see vesmer-cli convert --help");
     return kUsage;
   }
-  if (!intoFolder && !target.endsWith(".tga", Qt::CaseInsensitive)) {
+  if (!intoFolder && !EndsWithNoCase(target, ".tga")) {
     PrintError("convert writes TGA pictures: give a name ending in .tga, or a folder (not " + target + ")");
     return kUsage;
   }
-  if (intoFolder && !std::filesystem::is_directory(NativePath(PathArg(target)), ec)) {
+  if (intoFolder && !std::filesystem::is_directory(NativePath(target), ec)) {
     PrintError("no such folder: " + target);
     return kFailure;
   }
@@ -76,24 +72,24 @@ int Convert(const QStringList& args) {
   std::vector<Job> jobs;
   std::map<std::string, std::string> outputs;  // each output, with the input it comes from
   bool refused = false;
-  const std::string folder = intoFolder ? FolderPart(PathArg(target) + (EndsWithSeparator(target) ? "" : "/")) : "";
-  for (qsizetype i = 0; i + 1 < given.size(); ++i) {
+  const std::string folder = intoFolder ? FolderPart(target + (EndsWithSeparator(target) ? "" : "/")) : "";
+  for (std::size_t i = 0; i + 1 < given.size(); ++i) {
     const std::optional<std::string> in = ExistingFile(given[i], "picture");
     if (!in) {
       refused = true;
       continue;
     }
-    Job job{*in, intoFolder ? folder + StemOf(*in) + ".tga" : PathArg(target)};
+    Job job{*in, intoFolder ? folder + StemOf(*in) + ".tga" : target};
     const auto [seen, fresh] = outputs.emplace(job.out, job.in);
     if (!fresh) {
-      PrintError(QStr(seen->second) + " and " + QStr(job.in) + " would both be written to " + QStr(job.out) +
+      PrintError(seen->second + " and " + job.in + " would both be written to " + job.out +
                  "; convert them one at a time");
       refused = true;
       continue;
     }
-    if (!parser.isSet("force") &&
+    if (!parser.IsSet("force") &&
         std::filesystem::symlink_status(NativePath(job.out), ec).type() != std::filesystem::file_type::not_found) {
-      PrintError(QStr(job.out) + " already exists; --force replaces it");
+      PrintError(job.out + " already exists; --force replaces it");
       refused = true;
       continue;
     }
@@ -103,13 +99,13 @@ int Convert(const QStringList& args) {
 
   UsePictureModule();
   ConvertOptions options;
-  options.Role = parser.isSet("mask") ? PictureRole::Mask : PictureRole::Picture;
+  options.Role = parser.IsSet("mask") ? PictureRole::Mask : PictureRole::Picture;
   options.Replace = true;  // asked above
   int status = kOk;
   for (const Job& job : jobs) {
     ConvertedPicture done;
     if (const std::optional<std::string> error = ConvertPictureFile(job.in, job.out, options, &done)) {
-      PrintError("cannot convert " + QStr(job.in) + ": " + QStr(*error));
+      PrintError("cannot convert " + job.in + ": " + *error);
       status = kFailure;
       continue;
     }

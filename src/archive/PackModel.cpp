@@ -13,6 +13,7 @@
 #include "archive/CheckTexts.h"
 #include "archive/WADEDITOR.h"
 #include "model/ModelDescription.h"
+#include "platform/Cp1251.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -95,7 +96,9 @@ bool ResolveResourceFile(std::string& path, std::string_view extension, std::str
     return Exists(stored, path);
   };
   if (attempt()) return true;
-  if (path.find(extension) == std::string::npos) {
+  // Letter case aside, as every file is looked up: "walk.tga" already names walk.TGA, and a ".TGA"
+  // put after it would name a file nobody made.
+  if (FoldedUtf8(path).find(FoldedUtf8(extension)) == std::string::npos) {
     path += extension;
     if (attempt()) return true;
   }

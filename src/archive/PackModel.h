@@ -40,7 +40,7 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
                                      const TModel& model);
 
 // Finds a file the model names. path is used as it is, then with extension appended when it does not
-// contain it (case-sensitive search), then with modelFolder put in front. Existence tests go through
+// contain it (letter case aside), then with modelFolder put in front. Existence tests go through
 // the platform resolver, so letter case does not matter. path ends as the last path tried; tried,
 // when given, receives every path tried. "N/A" names no file, whatever exists on disk. A relative
 // path is taken against the process's current folder. Shows nothing.

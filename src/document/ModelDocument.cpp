@@ -183,7 +183,16 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const 
   // A file that exists but cannot be opened is said, as a format error is, and loading goes on
   // with the model's next picture.
   try {
+    // The file the first path reached: run from the model's folder, both paths name it, and a
+    // picture the reader refused is not read (nor its refusal said) a second time.
+    std::optional<std::filesystem::path> tried;
     for (const std::string& candidate : PicturePaths(name)) {
+      const std::optional<std::filesystem::path> file = ResolveFile(TTGAFile::FileNameOf(candidate));
+      if (file && tried) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(*file, *tried, ec)) continue;
+      }
+      if (file) tried = file;
       const std::optional<PictureCache::Key> key = cache ? PictureCache::KeyOf(candidate) : std::nullopt;
       if (key) {
         if (const auto seen = cache->files.find(*key); seen != cache->files.end()) {
@@ -225,6 +234,13 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const 
     ShowMessage(e.what());
     return false;
   }
+}
+
+std::vector<std::string> ModelDocument::PictureFiles(const std::string& name) const {
+  std::vector<std::string> files;
+  if (name.empty() || name == kNoFile) return files;
+  for (const std::string& path : PicturePaths(name)) files.push_back(TTGAFile::FileNameOf(path));
+  return files;
 }
 
 bool ModelDocument::PictureExists(const std::string& name) const {

@@ -77,6 +77,9 @@ class ModelDocument {
   bool LoadPicture(TTGAFile& store, const std::string& name, const PictureSlot& slot) const;
   // The slot of one of the model's pictures, with its animation's ID.
   PictureSlot Slot(PictureSlot::TKind kind, std::size_t animation = 0) const;
+  // The files a load of name tries, in order, as the TGA reader opens them (".tga" added to a name
+  // without a dot); none for "N/A" and "". For saying where a picture was looked for.
+  std::vector<std::string> PictureFiles(const std::string& name) const;
   // Whether a load would find a file of that name, by the same two paths and as a load looks (a name
   // without a dot means name.tga).
   bool PictureExists(const std::string& name) const;

@@ -308,8 +308,8 @@ void OutputFolder::RemoveStaleTemporariesOf(const std::string& name) {
 
 // ---- AtomicFileWriter ----
 
-AtomicFileWriter::AtomicFileWriter(std::string_view path, std::string failureText)
-    : failureText_(std::move(failureText)) {
+AtomicFileWriter::AtomicFileWriter(std::string_view path, std::string failureText, Durability durability)
+    : failureText_(std::move(failureText)), durability_(durability) {
   // A save through a link writes the file it names rather than replacing the link.
   const fs::path target = NativePath(LinkTarget(path));
   if (target.empty()) Fail(Reason(ENOENT));
@@ -439,7 +439,8 @@ void AtomicFileWriter::Commit() {
     // system drops them when a file is written in place.
     if (::fchmod(fd_, st.st_mode & 0777) != 0) Fail(Reason(errno));
   }
-  if (::fsync(fd_) != 0) Fail(Reason(errno));
+  const bool sync = durability_ == Durability::Synced || exists;
+  if (sync && ::fsync(fd_) != 0) Fail(Reason(errno));
   open_ = false;
   const int closed = ::close(fd_);
   fd_ = -1;
@@ -447,7 +448,7 @@ void AtomicFileWriter::Commit() {
   if (::renameat(dir_, tempName_.c_str(), dir_, name_.c_str()) != 0) Fail(Reason(errno));
   tempName_.clear();
   // Makes the rename itself last through a power cut; the save has happened whatever this says.
-  const int synced = ::openat(dir_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int synced = sync ? ::openat(dir_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (synced >= 0) {
     [[maybe_unused]] int ignored = ::fsync(synced);
     ::close(synced);
@@ -461,7 +462,9 @@ void AtomicFileWriter::Commit() {
 #else
   auto* f = static_cast<std::FILE*>(file_);
   errno = 0;
-  if (std::fflush(f) != 0 || _commit(_fileno(f)) != 0) Fail(Reason(errno ? errno : EIO));
+  std::error_code there;
+  const bool sync = durability_ == Durability::Synced || fs::exists(target_, there);
+  if (std::fflush(f) != 0 || (sync && _commit(_fileno(f)) != 0)) Fail(Reason(errno ? errno : EIO));
   open_ = false;
   if (std::fclose(f) != 0) Fail(Reason(errno ? errno : EIO));
   if (std::string why = TargetRefusal(target_, followLinks_); !why.empty()) Fail(why);

@@ -4,6 +4,7 @@
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
+#include "platform/Version.h"
 #include "ui/PanelStack.h"
 
 using namespace vesmer;
@@ -33,8 +34,9 @@ void TForm1::RestackPanels() {
 
 void TForm1::N15Click() {
   // Four lines, each ended by line feed and carriage return in that order.
-  QString text = "Kelvrane\n\rModel Editor\n\r\n\r" +
-                 Message("AboutCredit", "Vesmer %1: сделано командой разработчиков Vesmer, 2026").arg(VESMER_VERSION);
+  QString text =
+      "Kelvrane\n\rModel Editor\n\r\n\r" +
+      Message("AboutCredit", "Vesmer %1: сделано командой разработчиков Vesmer, 2026").arg(vesmer::Version());
   // Started without a catalogue, the editor knows no animation or weapon kinds: the box says why.
   if (!CatalogueFound())
     text += "\n\r\n\r" + Message("AboutNoCatalogue",

@@ -317,8 +317,10 @@ TEST(ResolveResource, TriesThePathThenTheExtensionThenTheModelFolder) {
       {dir.file("here.wav"), ".WAV", folder, true, {dir.file("here.wav")}},
       {"walk", ".TGA", folder, true, {"walk", "walk.TGA", folder + "walk.TGA"}},
       {"x.TGA/sheet", ".TGA", folder, true, {"x.TGA/sheet", folder + "x.TGA/sheet"}},
-      // The search for the extension is case-sensitive, as the editor always did it.
-      {"walk.tga", ".TGA", folder, false, {"walk.tga", "walk.tga.TGA", folder + "walk.tga.TGA"}},
+      // A name that carries its extension in another letter case names that file already, as the
+      // lookup of every file ignores letter case: it is found in the model's folder.
+      {"walk.tga", ".TGA", folder, true, {"walk.tga", folder + "walk.tga"}},
+      {"gone.Tga", ".TGA", folder, false, {"gone.Tga", folder + "gone.Tga"}},
       {"N/A", ".WAV", folder, false, {"N/A", "N/A.WAV", folder + "N/A.WAV"}},
       {"gone", ".TGA", "", false, {"gone", "gone.TGA"}},  // without a folder the last try is listed once
       {"", ".TGA", folder, false, {"", ".TGA", folder + ".TGA"}},

@@ -92,7 +92,8 @@ TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
   fs::remove(folder + "diem.tga");  // later files are not reached
   ToolResult r = Pack("--force");   // past the check, to the packer's own failure
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "File not found: \n\r" + folder + "walkm.TGA\n[TEXTURES] QVPAK Error: Can't open QVPAK file\n");
+  EXPECT_EQ(r.err, "vesmer-cli: File not found: \n\r" + folder +
+                       "walkm.TGA\nvesmer-cli: [TEXTURES] QVPAK Error: Can't open QVPAK file\n");
   EXPECT_FALSE(fs::exists(out));
   WriteFile(out, "old");
   EXPECT_EQ(Pack("--force").status, 1);
@@ -121,6 +122,34 @@ TEST_F(CliArchive, PackRefusesWhatCheckFindsWrongUnlessForced) {
   const ToolResult forced = Pack("--force");
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_TRUE(fs::exists(out));
+}
+
+// Names that carry their extension, in either letter case, are found in the model's folder by check
+// and pack as render finds them, wherever the command is run from.
+TEST_F(CliArchive, NamesWithTheirExtensionAreFoundByEveryCommandFromAnyFolder) {
+  std::string text = ReadFile(model);
+  for (auto [bare, named] : {std::pair{"resource=walk\n", "resource=walk.tga\n"},
+                             {"mask=walkm\n", "mask=WALKM.TGA\n"},
+                             {"Resource=gibs\n", "Resource=gibs.Tga\n"},
+                             {"pain1=ouch\n", "pain1=ouch.wav\n"}})
+    text.replace(text.find(bare), std::string(bare).size(), named);
+  WriteFile(model, text);
+  ASSERT_NE(fs::current_path(), fs::path(folder).parent_path());
+  const ToolResult check = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.out, "OK\n");
+  const ToolResult pack = Pack();
+  ASSERT_EQ(pack.status, 0) << pack.err;
+  ToolResult py =
+      RunTool("python3", {"-c", kInflateEveryEntry, out, "MODEL=" + model, "OUCH=" + folder + "ouch.wav",
+                          "OUCH2=" + folder + "OUCH2.WAV", "DEAD=" + folder + "dead.wav", "GIBS=" + folder + "gibs.tga",
+                          "GIBSMASK=" + folder + "gibsm.tga", "WALK=" + folder + "walk.tga",
+                          "WALKM=" + folder + "walkm.tga", "DIE=" + folder + "Die.TGA", "DIEM=" + folder + "diem.tga"});
+  EXPECT_EQ(py.status, 0) << py.err;
+  const ToolResult render =
+      RunTool(VESMER_CLI, {"render", model, "--catalogue", cat, "--out", dir.file("walk.png"), "--animation", "Walk"});
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_EQ(render.err, "");
 }
 
 // A rename over a FIFO (or a device) would put a regular file in its place: the target is refused.
@@ -347,8 +376,9 @@ TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
   WriteFile(folder + "bare.txt",
             "[\xD5\xEE\xE4"
             "Anim]\nresource=gone\nframes=1\n");
+  // Drawn without the sheet it names, as the window shows it; the command fails for the missing sheet.
   ASSERT_EQ(RunTool(VESMER_CLI, {"render", folder + "bare.txt", "--out", top + "/bare.png", "--catalogue", cat}).status,
-            0);
+            1);
   EXPECT_NE(ReadFile(top + "/frame.png"), ReadFile(top + "/bare.png"));
 
   ToolResult list = RunTool(VESMER_CLI, {"list", archive, "--json"});

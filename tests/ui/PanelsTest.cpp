@@ -1,6 +1,7 @@
 // The panels menu: hiding and showing panels re-stacks both columns; the about box.
 #include <gtest/gtest.h>
 
+#include "support/RunTool.h"
 #include "ui/PanelStack.h"
 #include "ui/WindowFixture.h"
 
@@ -80,6 +81,23 @@ TEST_F(WindowPanels, AboutBoxShowsItsFourLines) {
   EXPECT_EQ(lines[1], "Model Editor");
   EXPECT_EQ(lines[2], "");
   EXPECT_TRUE(lines[3].startsWith("Vesmer 0.")) << lines[3].toStdString();  // credits with the version
+}
+
+// The editor's --version, the command line's and the about box's credits name one version.
+TEST_F(WindowPanels, BothProgramsAndTheAboutBoxSayOneVersion) {
+  const testing::ToolResult editor = testing::RunTool(VESMER_EDITOR, {"--version"});
+  const testing::ToolResult cli = testing::RunTool(VESMER_CLI, {"--version"});
+  ASSERT_EQ(editor.status, 0);
+  ASSERT_EQ(cli.status, 0);
+  ASSERT_EQ(editor.out.rfind("vesmer ", 0), 0u) << editor.out;
+  ASSERT_EQ(cli.out.rfind("vesmer-cli ", 0), 0u) << cli.out;
+  const std::string version = editor.out.substr(7, editor.out.size() - 8);
+  EXPECT_EQ(editor.out, "vesmer " + version + "\n");
+  EXPECT_EQ(cli.out, "vesmer-cli " + version + "\n");
+  Form->Menu().N15->trigger();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].split("\n\r")[3].startsWith(QString::fromStdString("Vesmer " + version + ":")))
+      << Dialogs.Messages[0].toStdString();
 }
 
 TEST(AboutBox, SaysWhenNoCatalogueWasFound) {
