@@ -196,6 +196,19 @@ IDialogs::ProblemsAnswer QtDialogs::ShowProblems(const ProblemsOffer& offer) {
   return answer;
 }
 
+bool QtDialogs::OfferConversion(const QString& text, const QString& convert) {
+  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent_);
+  QPushButton* yes = box.addButton(convert, QMessageBox::AcceptRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+bool QtDialogs::AskYesNo(const QString& question) {
+  return QMessageBox::question(parent_, QCoreApplication::applicationName(), question,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<int> QtDialogs::AskAnimation(const QString& question, const QStringList& names, int preselected) {
   bool ok = false;
   const QString chosen =

@@ -55,6 +55,17 @@ class IDialogs {
     (void)offer;
     return {};
   }
+  // A picture the game's reader refuses: the text says why and how to mend it; true when the user
+  // chose to convert it (the button named convert), false for OK.
+  virtual bool OfferConversion(const QString& text, const QString& convert) {
+    (void)text, (void)convert;
+    return false;
+  }
+  // A yes-or-no question whose no changes nothing (replacing a file); true for yes.
+  virtual bool AskYesNo(const QString& question) {
+    (void)question;
+    return false;
+  }
   // Which animation the empty ones take their sheet and mask from: an index into names, nullopt on cancel.
   virtual std::optional<int> AskAnimation(const QString& question, const QStringList& names, int preselected) {
     (void)question, (void)names;
@@ -135,6 +146,8 @@ class QtDialogs final : public IDialogs {
   SaveChoice AskSaveChanges() override;
   ProblemsAnswer ShowProblems(const ProblemsOffer& offer) override;
   std::optional<int> AskAnimation(const QString& question, const QStringList& names, int preselected) override;
+  bool OfferConversion(const QString& text, const QString& convert) override;
+  bool AskYesNo(const QString& question) override;
   CarryChoice AskCarryResources(const QStringList& lines) override;
   ChangedChoice AskFileChanged(const ChangedTexts& texts) override;
   std::optional<PointOffset> AskPointOffset(const QString& title, const QStringList& weapons) override;

@@ -333,7 +333,10 @@ void TForm1::dropEvent(QDropEvent* event) {
   const std::string path = urls[0].toLocalFile().toStdString();
   const QPoint at = event->position().toPoint();
   RunEvent([this, path, at] {
-    if (QString::fromStdString(path).endsWith(".tga", Qt::CaseInsensitive)) {
+    // A picture of any kind goes to the panel it is dropped on (one the game would refuse is offered
+    // for conversion there); anything else opens as a description file.
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    if (suffix == "tga" || suffix == "png" || suffix == "bmp" || suffix == "jpg" || suffix == "jpeg") {
       if (!DropPicture(path, at))
         Dialogs().ShowMessage(Message("DropPictureWhere",
                                       "Картинку «%1» можно бросить на панель свойств анимации "
@@ -438,6 +441,10 @@ std::optional<std::string> TForm1::ChooseFile(FileDialogSpec& dialog, bool save)
 
 // ---------------------------------------------------------------------------------------------
 // The edit history
+
+void TForm1::AlreadySaid(const std::string& text) {
+  if (eventDepth_ > 0) shownThisEvent_.push_back(text);
+}
 
 void TForm1::Push(QUndoCommand* step) {
   // A change made while a spin edit of this window has the focus was typed or stepped there (or is

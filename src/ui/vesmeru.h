@@ -185,6 +185,7 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   vesmer::ui::FileDialogSpec& PictureDialog() override { return files_.odTGA; }
   // Runs the step (its redo) and keeps it for undo.
   void Push(QUndoCommand* step) override;
+  void AlreadySaid(const std::string& text) override;
   void ShowCurrentPoint() override;
   void ShowFlagPoint() override;
   void ShowFirstFrame() override;

@@ -1,6 +1,10 @@
 // The animation properties, gibs and sound panels: what each edit does to the model and the preview.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
 #include "model/ModelDescription.h"
 #include "ui/WindowFixture.h"
 
@@ -219,9 +223,12 @@ TEST_F(WindowEditing, ARefusedPictureIsSaidOncePerUserAction) {
     SCOPED_TRACE(c.what);
     Dialogs.Messages.clear();
     Dialogs.Files.push_back(pic);
+    Dialogs.ConversionsOffered.clear();
     QTest::mouseClick(c.open, Qt::LeftButton);
-    ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0].split('\n'),
+    // Said once, in the box that offers to convert it (declined here), and by nothing else.
+    ASSERT_EQ(Dialogs.ConversionsOffered.size(), 1u);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(Dialogs.ConversionsOffered[0].split('\n'),
               (QStringList{TTGAFile::kTypeMessage, c.is + ": " + pic,
                            "Сохраните картинку как 32-битный TGA без сжатия или преобразуйте её: " + c.command + " " +
                                tga + ", затем укажите в модели " + tga}));
@@ -229,8 +236,65 @@ TEST_F(WindowEditing, ARefusedPictureIsSaidOncePerUserAction) {
     Leave();
     c.edit->setFocus();
     Leave();
-    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.ConversionsOffered.size(), 1u);
+    EXPECT_TRUE(Dialogs.Messages.empty());
   }
+}
+
+// A paint program's picture converted from the window: written as <name>.tga beside it, and that
+// file is what the model then names; an existing one is replaced only when the user says so. A PNG
+// dropped on the animation panel is offered the same.
+TEST_F(WindowEditing, APaintProgramsPictureIsConvertedBesideItAndUsed) {
+  TForm1& f = *Form;
+  QImage sheet(128, 64, QImage::Format_ARGB32);
+  sheet.fill(QColor(10, 200, 30, 255));
+  ASSERT_TRUE(sheet.save(QPath("walk.png"), "PNG"));
+  QImage grey(128, 64, QImage::Format_Grayscale8);
+  grey.fill(128);
+  ASSERT_TRUE(grey.save(QPath("walkmask.png"), "PNG"));
+
+  Dialogs.Files.push_back(QPath("walk.png"));
+  Dialogs.ConversionAnswers.push_back(true);
+  QTest::mouseClick(f.AnimationPanel().sbAnimFileOpen, Qt::LeftButton);
+  ASSERT_EQ(Dialogs.ConversionsOffered.size(), 1u);
+  EXPECT_EQ(Stand().Resource, Path("walk.tga"));
+  EXPECT_EQ(f.AnimationPanel().edAnimFile->Text(), QPath("walk.tga"));
+  EXPECT_EQ(Stand().Frames, 2);
+  const TTGAFile& store = f.Document().Stores.AnimationSheets[0];
+  ASSERT_EQ(store.Width, 128);
+  EXPECT_EQ(store.Row(0)[0].Green, 200);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+
+  // The mask: its grey becomes its strength (white with the grey as alpha).
+  Dialogs.Files.push_back(QPath("walkmask.png"));
+  Dialogs.ConversionAnswers.push_back(true);
+  QTest::mouseClick(f.AnimationPanel().sbAnimMaskOpen, Qt::LeftButton);
+  EXPECT_EQ(Stand().Mask, Path("walkmask.tga"));
+  const TTGAFile& mask = f.Document().Stores.AnimationMasks[0];
+  ASSERT_TRUE(mask.Loaded);
+  EXPECT_EQ(mask.Row(0)[0].Red, 255);
+  EXPECT_EQ(mask.Row(0)[0].Alpha, 128);
+
+  // walk.tga is there now: replacing it is asked, and no keeps it and the name picked.
+  Write("walk.png", std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\0'));
+  Dialogs.Files.push_back(QPath("walk.png"));
+  Dialogs.ConversionAnswers.push_back(true);
+  QTest::mouseClick(f.AnimationPanel().sbAnimFileOpen, Qt::LeftButton);
+  ASSERT_EQ(Dialogs.YesNoAsked.size(), 1u);
+  EXPECT_TRUE(Dialogs.YesNoAsked[0].contains(QPath("walk.tga")));
+  EXPECT_EQ(Stand().Resource, Path("walk.png"));
+  EXPECT_EQ(testing::ReadFile(Path("walk.tga")).size(), 18u + 128 * 64 * 4);  // untouched
+
+  // Dropped on the animation panel: offered as if picked.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QPath("walkmask.png"))});
+  const QPointF at = f.AnimationPanel().edAnimMask->mapTo(&f, QPoint(5, 5));
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f, &drop);
+  EXPECT_EQ(Dialogs.ConversionsOffered.size(), 4u);
+  EXPECT_TRUE(Dialogs.Messages.empty());  // not opened as a description file
 }
 
 // The gibs box follows a picture of another size as soon as it is shown, not a redraw later.

@@ -72,6 +72,26 @@ class ScriptedDialogs final : public ui::IDialogs {
     ProblemAnswers.pop_front();
     return a;
   }
+  // Pictures offered for conversion (the whole text each time), and the answers in order (none left:
+  // OK, no conversion); answers to yes-or-no questions (none left: no).
+  std::vector<QString> ConversionsOffered;
+  std::deque<bool> ConversionAnswers;
+  bool OfferConversion(const QString& text, const QString&) override {
+    ConversionsOffered.push_back(text);
+    if (ConversionAnswers.empty()) return false;
+    const bool a = ConversionAnswers.front();
+    ConversionAnswers.pop_front();
+    return a;
+  }
+  std::vector<QString> YesNoAsked;
+  std::deque<bool> YesNoAnswers;
+  bool AskYesNo(const QString& question) override {
+    YesNoAsked.push_back(question);
+    if (YesNoAnswers.empty()) return false;
+    const bool a = YesNoAnswers.front();
+    YesNoAnswers.pop_front();
+    return a;
+  }
   // Answers to "which animation do the empty ones take theirs from", in order (none left: the one
   // preselected); the names offered each time.
   std::deque<std::optional<int>> AnimationAnswers;

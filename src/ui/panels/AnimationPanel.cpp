@@ -120,9 +120,17 @@ void AnimationPanel::SheetEdited(bool mask) {
   const bool asked = edit->isModified();
   edit->setModified(false);
   const std::string& field = mask ? a->Mask : a->Resource;
-  const std::optional<std::string> name = TakeFileName(edit, field);
+  std::optional<std::string> name = TakeFileName(edit, field);
   if (!name || (*name == field && !asked)) return;
   const int animation = Preview().CurrentAnimation;
+  // A paint program's file the game would refuse: converted first when the user asks.
+  if (const std::string use =
+          OfferConversion(*name, host_.Editor().Document().Slot(mask ? PictureSlot::Mask : PictureSlot::Sheet,
+                                                                static_cast<std::size_t>(animation)));
+      use != *name) {
+    name = use;
+    edit->SetText(ToQt(use));
+  }
   const SheetValue before{field, a->Frames, a->Points};
   SheetValue after = before;
   after.Name = *name;

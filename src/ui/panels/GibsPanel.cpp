@@ -73,8 +73,17 @@ void GibsPanel::PictureEdited(bool mask) {
   // As for a sheet: passing through the edit does not read its picture again.
   const bool asked = edit->isModified();
   edit->setModified(false);
-  const std::optional<std::string> name = TakeFileName(edit, field);
+  std::optional<std::string> name = TakeFileName(edit, field);
   if (!name) return;
+  if (*name != field || asked) {
+    // A paint program's file the game would refuse: converted first when the user asks.
+    if (const std::string use = OfferConversion(*name, host_.Editor().Document().Slot(mask ? PictureSlot::GibsMask
+                                                                                           : PictureSlot::GibsPicture));
+        use != *name) {
+      name = use;
+      edit->SetText(ToQt(use));
+    }
+  }
   const bool file = host_.Editor().Document().PictureExists(*name);
   if (!file && !name->empty() && *name != kNoFile && (*name != field || asked)) SayPictureNotFound(*name);
   if (*name != field)

@@ -4,6 +4,11 @@
 #include <QPalette>
 #include <QStringList>
 #include <algorithm>
+#include <exception>
+
+#include "background/Convert.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
 
 namespace vesmer::ui {
 
@@ -100,6 +105,55 @@ std::function<void()> Panel::Guarded(std::function<void()> handler) {
   return [this, handler = std::move(handler)] {
     if (!Preview().UpdatingControls) handler();
   };
+}
+
+std::string Panel::OfferConversion(const std::string& name, const PictureSlot& slot) {
+  const ModelDocument& document = host_.Editor().Document();
+  std::string path;
+  if (!name.empty() && name != kNoFile)
+    for (const std::string& candidate : document.PicturePaths(name))
+      if (FileExists(TTGAFile::FileNameOf(candidate))) {
+        path = TTGAFile::FileNameOf(candidate);
+        break;
+      }
+  if (path.empty()) return name;
+  // Read as the game reads it, quietly: a picture it takes needs nothing.
+  std::string said;
+  bool taken = false;
+  {
+    ScopedMessageSink quiet([&](const std::string& text) { said += (said.empty() ? "" : "; ") + text; });
+    TTGAFile probe;
+    try {
+      taken = probe.LoadFromFile(path);
+    } catch (const std::exception& e) {
+      said = e.what();
+    }
+  }
+  if (taken) return name;
+  const std::string text = document.RefusalText ? document.RefusalText({said, path, slot}) : said;
+  if (!host_.Dialogs().OfferConversion(ToQt(text), host_.Message("ConvertOffer", "Преобразовать"))) {
+    host_.AlreadySaid(text);  // the load to come says the same: once is enough
+    return name;
+  }
+  const std::string name0 = FileNamePart(path);
+  const std::size_t dot = name0.rfind('.');
+  const std::string out =
+      FolderPart(path) + (dot == std::string::npos || dot == 0 ? name0 : name0.substr(0, dot)) + ".tga";
+  if (FileExists(out) &&
+      !host_.Dialogs().AskYesNo(host_.Message("ConvertReplace", "Файл «%1» уже есть. Заменить его?").arg(ToQt(out)))) {
+    host_.AlreadySaid(text);
+    return name;
+  }
+  ConvertOptions options;
+  options.Role = slot.IsMask() ? PictureRole::Mask : PictureRole::Picture;
+  options.Replace = true;
+  if (const std::optional<std::string> error = ConvertPictureFile(path, out, options)) {
+    host_.Dialogs().ShowMessage(
+        host_.Message("ConvertFailed", "Картинку «%1» не преобразовать: %2").arg(ToQt(path), ToQt(*error)));
+    host_.AlreadySaid(text);
+    return name;
+  }
+  return out;
 }
 
 void Panel::SayPictureNotFound(const std::string& name) {

@@ -60,6 +60,10 @@ class Panel : public QObject {
   // nullopt, the edit showing field again, when it does not fit.
   std::optional<std::string> TakeFileName(TEdit* edit, const std::string& field);
   std::optional<std::string> TakeEditText(TEdit* edit, const std::string& field);
+  // A picked, typed or dropped picture the game's reader refuses (a PNG, a run-length coded TGA):
+  // says why with the fix and offers to convert it to <name>.tga beside it (asking before replacing
+  // a file). The name to use: the converted file's, else name as it was.
+  std::string OfferConversion(const std::string& name, const PictureSlot& slot);
   // Says that a typed or chosen picture name names no file, with the files looked for.
   void SayPictureNotFound(const std::string& name);
   TModel& Model() { return host_.Editor().Model(); }

@@ -32,6 +32,8 @@ class PanelHost {
   virtual std::optional<std::string> ChooseFile(FileDialogSpec& dialog, bool save) = 0;
   // The dialog sheets, masks and gibs pictures are picked with (it remembers the last folder).
   virtual FileDialogSpec& PictureDialog() = 0;
+  // A text the window has shown during this user action: the core's messages do not show it again.
+  virtual void AlreadySaid(const std::string& text) = 0;
   // Runs the step (its redo) and keeps it for undo.
   virtual void Push(QUndoCommand* step) = 0;
   virtual void RedrawPreview() = 0;
