@@ -215,6 +215,10 @@ class Packer {
     std::lock_guard<std::mutex> lock(m_);
     return stop_ || head_ == items_.size();
   }
+  void Cancel() {
+    std::lock_guard<std::mutex> lock(m_);
+    Stop(nullptr);
+  }
 
   // Once every thread is done: the record packing stopped at, if any, and what was thrown, if anything.
   std::optional<std::size_t> FailedItem() const { return failedItem_; }
@@ -408,9 +412,14 @@ bool PackModel(const std::string& descriptionPath, const std::string& modelFolde
       }
     }
     if (!progress || pool.empty()) packer.WorkGuarded();
-    while (progress && !packer.Over()) {
-      const std::size_t now = packer.WaitForMore(reported, std::chrono::milliseconds(50));
-      for (; reported < now; ++reported) progress->StepProgress();
+    try {
+      while (progress && !packer.Over()) {
+        const std::size_t now = packer.WaitForMore(reported, std::chrono::milliseconds(50));
+        for (; reported < now; ++reported) progress->StepProgress();
+      }
+    } catch (...) {
+      packer.Cancel();  // the threads stop at their next piece rather than finish for nothing
+      throw;
     }
   }
 
