@@ -7,7 +7,9 @@
 #include <QJsonObject>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 
 #include "archive/ArchiveTestSupport.h"
 #include "archive/CraftedArchives.h"
@@ -179,9 +181,17 @@ TEST_F(CliArchive, PackHoldsAFewPiecesOfTheFilesWhateverTheirSize) {
   const std::string measured = dir.file("measured.txt");
   const MeasuredRun few = RunMeasured({VESMER_CLI, "pack", model, out, "--catalogue", cat}, measured, measured);
   ASSERT_EQ(few.status, 0) << ReadFile(measured);
-  WriteFile(folder + "ouch.wav", Noise(32 << 20, 1));
-  WriteFile(folder + "OUCH2.WAV", Noise(32 << 20, 2));
-  WriteFile(folder + "dead.wav", Noise(32 << 20, 3));
+  // Written a MiB at a time: the program starts with this process's peak, which the system keeps
+  // across the fork and the exec.
+  std::mt19937_64 rng(1);
+  std::vector<std::uint64_t> piece(1 << 17);
+  for (const char* name : {"ouch.wav", "OUCH2.WAV", "dead.wav"}) {
+    std::ofstream file(folder + name, std::ios::binary);
+    for (int i = 0; i < 32; ++i) {
+      for (std::uint64_t& r : piece) r = rng();
+      file.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size() * 8));
+    }
+  }
   const MeasuredRun many = RunMeasured({VESMER_CLI, "pack", model, out, "--catalogue", cat}, measured, measured);
   ASSERT_EQ(many.status, 0) << ReadFile(measured);
   EXPECT_GT(fs::file_size(out), 96u << 20);
