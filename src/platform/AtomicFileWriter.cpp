@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -421,6 +422,31 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
 #else
   errno = 0;
   if (size > 0 && std::fwrite(p, 1, size, static_cast<std::FILE*>(file_)) != size) Fail(Reason(errno ? errno : EIO));
+#endif
+}
+
+void AtomicFileWriter::WriteAt(std::uint64_t offset, std::string_view data) {
+  if (!open_) throw EWriteError(failure_.empty() ? failureText_ + ": " + Reason(EBADF) : failure_);
+  const char* p = data.data();
+  std::size_t size = data.size();
+#ifndef _WIN32
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) Fail(Reason(EOVERFLOW));
+  auto at = static_cast<off_t>(offset);
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd_, p, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(Reason(errno));
+    if (n == 0) Fail(Reason(EIO));
+    p += n;
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+#else
+  auto* f = static_cast<std::FILE*>(file_);
+  errno = 0;
+  if (offset > static_cast<std::uint64_t>(INT64_MAX) || _fseeki64(f, static_cast<__int64>(offset), SEEK_SET) != 0 ||
+      (size > 0 && std::fwrite(p, 1, size, f) != size) || _fseeki64(f, 0, SEEK_END) != 0)
+    Fail(Reason(errno ? errno : EIO));
 #endif
 }
 

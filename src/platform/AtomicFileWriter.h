@@ -2,6 +2,7 @@
 // A file written in pieces to a temporary file beside its target and renamed over the target only
 // once complete, so an archive never needs to be assembled a second time in memory and a failure
 // never leaves a half-written file.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -87,6 +88,9 @@ class AtomicFileWriter {
   // Throws EWriteError; the temporary file is removed then.
   void Write(const void* data, std::size_t size);
   void Write(std::string_view data) { Write(data.data(), data.size()); }
+  // Writes over bytes already written, from offset on (a header whose contents are known only at the
+  // end, say); later Writes go on at the end. Throws EWriteError as Write does.
+  void WriteAt(std::uint64_t offset, std::string_view data);
   // Checks the target again, flushes to the disk, gives the file the replaced file's permissions (a
   // new one the usual ones) and renames it over the target. Throws EWriteError; the target is then
   // left as it was.
