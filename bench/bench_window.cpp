@@ -54,18 +54,18 @@ struct Scene {
   std::unique_ptr<TForm1> form;
 
   // big: zoom 8, no clip, over a 1024 x 1024 background (a TGA, or a JPEG when jpeg is set).
-  explicit Scene(bool big, bool jpeg = false) {
+  // frames: the Stand sheet's frame count.
+  explicit Scene(bool big, bool jpeg = false, int frames = 4) {
     WriteFile(dir.file("vesmer.ini"),
               "[General]\r\nbg_R=10\r\nbg_G=20\r\nbg_B=30\r\np_R=200\r\np_G=0\r\np_B=0\r\nAnimations=1\r\n"
               "Weapons=1\r\n[Animations]\r\nA1ID=Stand\r\nA1Name=Stand\r\nA1ShowWeapon=1\r\n"
               "[Weapons]\r\nW1ID=pistol\r\nW1Name=Pistol\r\nW1X=4\r\nW1Y=5\r\n");
     WriteFile(dir.file("Weapons/pistol.tga"), Tga(40, 16, 90));
-    WriteFile(dir.file("stand.tga"), Tga(256, 64, 200));
-    WriteFile(dir.file("standmask.tga"), Tga(256, 64, 255));
+    WriteFile(dir.file("stand.tga"), Tga(64 * frames, 64, 200));
+    WriteFile(dir.file("standmask.tga"), Tga(64 * frames, 64, 255));
     WriteFile(dir.file("bg.tga"), Tga(1024, 1024, 60));
-    WriteFile(dir.file("m.txt"),
-              "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=4\r\n"
-              "pistol_points=40:40,41:40,42:40,43:40\r\n");
+    WriteFile(dir.file("m.txt"), "[StandAnim]\r\nresource=stand\r\nmask=standmask\r\nframes=" + std::to_string(frames) +
+                                     "\r\npistol_points=40:40,41:40,42:40,43:40\r\n");
     form = std::make_unique<TForm1>(QString::fromStdString(dir.file("vesmer.ini")), &dialogs);
     form->SetProgressWindow(&progress);
     form->show();
@@ -76,18 +76,20 @@ struct Scene {
       for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 1024; ++x) samples.insert(samples.end(), {std::uint8_t(x), std::uint8_t(y), 60});
       WriteFile(dir.file("bg.jpg"), vesmer::testing::EncodeJpeg(1024, 1024, samples));
-      if (vesmer::LoadBackgroundPicture(dir.file("bg.jpg"), form->BackgroundPicture)) std::abort();
-      form->Preview.BackgroundIsTGA = false;
+      vesmer::Canvas picture;
+      if (vesmer::LoadBackgroundPicture(dir.file("bg.jpg"), picture)) std::abort();
+      form->RenderPanel().UseBackground(std::move(picture));
     } else if (big) {
-      form->BackgroundImage.LoadFromFile(dir.file("bg.tga"));
-      form->Preview.BackgroundIsTGA = true;
+      vesmer::TTGAFile image;
+      image.LoadFromFile(dir.file("bg.tga"));
+      form->RenderPanel().UseBackground(std::move(image));
     }
     if (big) {
-      form->cbBgOnOff->SetChecked(true);
-      form->cbClip->SetChecked(false);
-      form->seZoom->SetValue(8);
-      form->sbZoom->SetDown(true);
-      form->sbZoomClick();
+      form->RenderPanel().cbBgOnOff->SetChecked(true);
+      form->RenderPanel().cbClip->SetChecked(false);
+      form->RenderPanel().seZoom->SetValue(8);
+      form->RenderPanel().sbZoom->SetDown(true);
+      form->RenderPanel().sbZoomClick();
     }
     QApplication::processEvents();
   }
@@ -107,11 +109,11 @@ void Redraw(benchmark::State& state, bool big) {
   TForm1& f = *scene.form;
   int frame = 0;
   for (auto _ : state) {
-    f.seFrame->SetValue(frame = (frame + 1) % 4);  // a new frame: recompose and repaint
-    f.Image->repaint();                            // paints what the scroll box exposes
+    f.Strip().seFrame->SetValue(frame = (frame + 1) % 4);  // a new frame: recompose and repaint
+    f.PointPanel().Image->repaint();                       // paints what the scroll box exposes
   }
-  state.counters["image_w"] = f.Image->width();
-  state.counters["box_w"] = f.ScrollBox2->width();
+  state.counters["image_w"] = f.PointPanel().Image->width();
+  state.counters["box_w"] = f.PointPanel().ScrollBox2->width();
 }
 
 void Compose(benchmark::State& state, bool big) {
@@ -119,40 +121,74 @@ void Compose(benchmark::State& state, bool big) {
   Scene scene(big);
   TForm1& f = *scene.form;
   vesmer::PreviewSettings s;
-  s.BackgroundColour = f.shaBg->BrushColour();
-  s.PlayerColour = f.shaPlayer->BrushColour();
-  s.BackgroundOn = f.cbBgOnOff->Checked();
+  s.BackgroundColour = f.RenderPanel().shaBg->BrushColour();
+  s.PlayerColour = f.RenderPanel().shaPlayer->BrushColour();
+  s.BackgroundOn = f.RenderPanel().cbBgOnOff->Checked();
   s.ShowWeapon = true;
-  s.Clip = f.cbClip->Checked();
+  s.Clip = f.RenderPanel().cbClip->Checked();
   s.SelectedAnimation = 0;
   s.SelectedWeapon = 0;
-  const vesmer::PreviewPictures p{f.Stores, f.GibsImage, f.GibsMaskImage, f.BackgroundImage, f.BackgroundPicture};
+  const vesmer::PreviewPictures p{f.Document().Stores, f.Document().GibsImage, f.Document().GibsMaskImage,
+                                  f.RenderPanel().BackgroundImage(), f.RenderPanel().BackgroundPicture()};
+  vesmer::Canvas preview = f.PreviewCanvas(), gibs = f.GibsCanvas();  // composed into as the window's are
   for (auto _ : state) {
-    f.Preview.CurrentFrame = (f.Preview.CurrentFrame + 1) % 4;
-    benchmark::DoNotOptimize(vesmer::ComposePreview(f.Catalogue, f.Model, p, s, f.Preview, f.PreviewCanvas,
-                                                    f.GibsCanvas));
+    f.Preview().CurrentFrame = (f.Preview().CurrentFrame + 1) % 4;
+    benchmark::DoNotOptimize(vesmer::ComposePreview(f.Catalogue(), f.Model(), p, s, f.Preview(), preview, gibs));
   }
 }
+
+// The frame strip of a 255-frame animation: every thumbnail composed again (a new animation, weapon
+// or colour), and the one of a nudged point. Both must stay far inside a 16 ms playback tick.
+void BM_FrameStrip_Whole255(benchmark::State& state) {
+  App app;
+  Scene scene(false, false, 255);
+  TForm1& f = *scene.form;
+  if (f.FramesPanel().FrameStrip1->Count() != 255) std::abort();
+  for (auto _ : state) {
+    f.FramesPanel().Refresh();
+    f.RedrawPreview();
+  }
+  state.counters["thumbnails"] = benchmark::Counter(double(f.FramesPanel().Composed()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameStrip_Whole255)->Unit(benchmark::kMillisecond);
+
+void BM_FrameStrip_OnePointNudged255(benchmark::State& state) {
+  App app;
+  Scene scene(false, false, 255);
+  TForm1& f = *scene.form;
+  f.PointPanel().sbWeapPick->SetDown(true);
+  int step = 0;
+  for (auto _ : state) f.FormKeyDown(++step % 2 ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+}
+BENCHMARK(BM_FrameStrip_OnePointNudged255)->Unit(benchmark::kMicrosecond);
+
+void BM_Redraw_AtRest255(benchmark::State& state) {
+  App app;
+  Scene scene(false, false, 255);
+  TForm1& f = *scene.form;
+  for (auto _ : state) f.RedrawPreview();
+}
+BENCHMARK(BM_Redraw_AtRest255)->Unit(benchmark::kMicrosecond);
 
 // One step of a drag on the zoomed preview: a mouse move on Image to the repainted preview.
 void DragStep(benchmark::State& state, bool jpeg) {
   App app;
   Scene scene(true, jpeg);
   TForm1& f = *scene.form;
-  f.sbWeapPick->SetDown(true);
+  f.PointPanel().sbWeapPick->SetDown(true);
   auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, f.Image->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(f.Image, &e);
+    QMouseEvent e(type, at, f.PointPanel().Image->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(f.PointPanel().Image, &e);
   };
   send(QEvent::MouseButtonPress, {320, 320}, Qt::LeftButton, Qt::LeftButton);
   int step = 0;
   for (auto _ : state) {
     step = (step + 1) % 16;
     send(QEvent::MouseMove, {320 + 8 * step, 320 + 8 * step}, Qt::NoButton, Qt::LeftButton);
-    f.Image->repaint();
+    f.PointPanel().Image->repaint();
   }
   send(QEvent::MouseButtonRelease, {320, 320}, Qt::LeftButton, Qt::NoButton);
-  state.counters["image_w"] = f.Image->width();
+  state.counters["image_w"] = f.PointPanel().Image->width();
 }
 
 void BM_DragStep_Zoom8_NoClip_Background1024(benchmark::State& s) { DragStep(s, false); }
@@ -222,7 +258,7 @@ void BM_StartUp_ToFirstPreview_40x3Weapons_20Animations(benchmark::State& state)
     TForm2 progress;
     form->SetProgressWindow(&progress);
     form->show();
-    WaitForPaint(form->Image);
+    WaitForPaint(form->PointPanel().Image);
     state.SetIterationTime(t.nsecsElapsed() / 1e9);
     form.reset();
   }

@@ -64,7 +64,7 @@ PY
 
 frame=200
 python3 - "$runs" "$work" "$frame" "$cli" "$anchor" <<'PY'
-import sys
+import os, sys
 sys.path.insert(0, 'bench')
 from pairs import paired
 runs, work, frame, cli, anchor = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
@@ -72,7 +72,10 @@ runs, work, frame, cli, anchor = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys
 for model, pictures in (('alone.txt', ['sheet.tga']), ('masked.txt', ['sheet.tga', 'mask.tga'])):
     a = [cli, 'render', f'{work}/{model}', '--out', f'{work}/ours.png', '--frame', frame]
     b = [anchor, f'{work}/anchor.png', frame] + [f'{work}/{p}' for p in pictures]
-    ours, theirs, ratio = paired([a], [b], runs)
+    # Each render writes a new picture, as a render usually does (one replacing a file is flushed to
+    # the disk first, which the anchor never does).
+    gone = lambda: os.path.exists(f'{work}/ours.png') and os.remove(f'{work}/ours.png')
+    ours, theirs, ratio = paired([a], [b], runs, before_a=gone)
     print(f'{model:11s} render {ours * 1e3:7.2f} ms   anchor {theirs * 1e3:7.2f} ms   '
           f'ratio (median of pairs) {ratio:.2f} x   [{runs} pairs]')
 PY

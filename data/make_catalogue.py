@@ -61,6 +61,7 @@ CAPTIONS = [
     ('cbShowWeapon', 'Show weapon'), ('cbClip', 'Fixed size (64x64)'),
     ('btnBg', 'Background colour'), ('btnPlayerColor', 'Player colour'),
     ('Label27', '[4] Weapon point:'),
+    ('Label28', '[7] Frames'),
     ('Label18', '[5] Gibs'), ('Label19', 'Picture'), ('Label20', 'Mask'), ('Label21', 'Count'),
     ('cbGibsOnce', 'Unique piece'),
     ('Label6', '[6] Sounds:'), ('Label7', 'Pain (PAIN)'), ('Label16', 'Death (DIE)'),
@@ -81,7 +82,7 @@ MENU = [
     ('acExport', 'Export animation...'),
     ('RecentMenu', 'Recent files'), ('N7', 'Exit'),
     ('N8', 'Panels'), ('N9', 'Model'), ('N10', 'Animation'), ('N11', 'Rendering'),
-    ('N12', 'Weapon placement'), ('N14', 'Sounds'), ('N13', 'Gibs'),
+    ('N12', 'Weapon placement'), ('N14', 'Sounds'), ('N13', 'Gibs'), ('N16', 'Frames'),
     ('mnEdit', 'Edit'), ('acUndo', 'Undo'), ('acRedo', 'Redo'),
     ('mnView', 'View'),
     ('mnPoints', 'Points'), ('acPointToNext', 'Point to the next frame, and go there'),
@@ -99,6 +100,12 @@ MENU = [
 # every name is there to change), the English that of vesmer-en.ini. "%1".."%n" stand for what a text
 # names (a file, a frame, a number). A test holds both files to the code.
 MESSAGES = [
+    ('PictureUnnamed', 'Картинка', 'Picture'),
+    ('PictureFix', 'Сохраните картинку как 32-битный TGA без сжатия или преобразуйте её: %1',
+     'Save it as a 32-bit uncompressed TGA, or convert it: %1'),
+    ('PictureFixRenamed',
+     'Сохраните картинку как 32-битный TGA без сжатия или преобразуйте её: %1, затем укажите в модели %2',
+     'Save it as a 32-bit uncompressed TGA, or convert it: %1, then name %2 in the model'),
     ('ModelNotFound', 'Файл описания модели «%1» не найден.', 'The model description file "%1" is not found.'),
     ('ModelIsFolder', '«%1» — папка, а не файл описания модели.', '"%1" is a folder, not a model description file.'),
     ('ModelNotRegular',
@@ -139,6 +146,10 @@ MESSAGES = [
     ('DropPictureWhere',
      'Картинку «%1» можно бросить на панель свойств анимации (лист или маска) или на панель кусков.',
      'The picture "%1" can be dropped on the animation panel (sheet or mask) or on the gibs panel.'),
+    ('PictureNotFound',
+     'Картинка «%1» не найдена (искали %2): имя осталось в модели, но на просмотре картинки нет.',
+     'The picture "%1" is not found (looked for %2): the name stays in the model, but the preview shows no '
+     'picture for it.'),
     ('SheetTooManyFrames',
      'Лист «%1» шириной %2 пикселей содержит %3 кадров, а в анимации их может быть не больше %4. Лист не принят.',
      'The sheet "%1", %2 pixels wide, holds %3 frames, but an animation can have at most %4. The sheet is not '
@@ -230,6 +241,26 @@ MESSAGES = [
      'Problems found (a double click goes to the place):'),
     ('ProblemsBack', 'Вернуться', 'Go back'),
     ('ProblemsPackAnyway', 'Всё равно запаковать', 'Pack anyway'),
+    ('ProblemsFill', 'Заполнить пустые анимации...', 'Fill the empty animations...'),
+    ('PackCannotSucceed',
+     'Архив не собрать: игра загружает каждый файл, который называет модель, а некоторых нет. Каждой анимации '
+     'нужны лист и маска.',
+     'The archive cannot be packed: the game loads every file the model names, and some are missing. Every '
+     'animation needs its sheet and mask.'),
+    ('FillAnimationsQuestion', 'Лист и маску какой анимации дать анимациям, у которых их нет?',
+     'Which animation\'s sheet and mask should the animations without them take?'),
+    ('FillAnimationsStep', 'Заполнение пустых анимаций', 'Filling the empty animations'),
+    ('ConvertOffer', 'Преобразовать', 'Convert'),
+    ('ConvertReplace', 'Файл «%1» уже есть. Заменить его?', 'The file "%1" already exists. Replace it?'),
+    ('ConvertFailed', 'Картинку «%1» не преобразовать: %2', 'The picture "%1" cannot be converted: %2'),
+    ('SheetReloaded', 'Лист «%1» изменён на диске и перечитан. Ctrl+T — следить за рукой с текущего кадра.',
+     'The sheet "%1" changed on disk and was read again. Ctrl+T follows the hand from the current frame.'),
+    ('DescriptionReloaded', 'Файл «%1» изменён другой программой и перечитан.',
+     'The file "%1" was changed by another program and read again.'),
+    ('DescriptionChangedAsk',
+     'Файл описания изменён другой программой. Открыть его заново? Несохранённые правки пропадут.',
+     'The description file was changed by another program. Open it again? Unsaved edits will be lost.'),
+    ('DescriptionChangedKeep', 'Оставить мои правки', 'Keep my edits'),
     ('ProblemError', 'ошибка: %1', 'error: %1'),
     ('ProblemWarning', 'предупреждение: %1', 'warning: %1'),
 ]
@@ -255,7 +286,15 @@ CHECK_MESSAGES = [
      '%1 %2: в имени ресурса «%3» есть символ «%4», которого нет в кодировке Windows-1251',
      '%1 %2: its resource name "%3" holds "%4", a character Windows-1251 cannot hold'),
     ('CheckPathNotText', '%1 %2: путь не прочесть как текст', '%1 %2: the path cannot be read as text'),
-    ('CheckTgaRefused', '%1 %2: файл TGA не прочитан: %3', '%1 %2: the TGA reader refuses it: %3'),
+    ('CheckTgaRefused', '%1 %2: файл TGA не прочитан: %3; сохраните его как 32-битный TGA без сжатия или '
+     'преобразуйте: %4',
+     '%1 %2: the TGA reader refuses it: %3; save it as a 32-bit uncompressed TGA, or convert it: %4'),
+    ('CheckUpsideDown',
+     '%1 %2 — 24-битная картинка, в заголовке которой первой указана верхняя строка: игра считает первую строку '
+     'нижней и рисует картинку вверх ногами, как и предпросмотр; преобразуйте её: %3',
+     '%1 %2 is a 24-bit picture whose header says its top row comes first: the game takes the first row for the '
+     'bottom one and draws it upside down, as the preview shows it; convert it: %3'),
+    ('CheckConvertRenamed', '%1, затем укажите в модели %2', '%1, then name %2 in the model'),
     ('CheckNotTga', 'это не картинка TGA', 'it cannot be read as a TGA picture'),
     ('CheckSheetNarrow',
      '%1 %2 шириной %3 пикселей — уже одного кадра в 64 пикселя',

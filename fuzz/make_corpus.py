@@ -168,6 +168,28 @@ def tgas():
     put("fuzz_tga", "offset.tga", tga_header(3, 3, 24, 32) + pixels(9, 3) + struct.pack(">ii", -2, 250))
 
 
+def any_tga(kind, width, height, depth, descriptor, data, colour_map=b"", map_length=0, map_depth=0, id_field=b""):
+    header = struct.pack("<BBBHHBHHHHBB", len(id_field), 1 if colour_map else 0, kind, 0, map_length, map_depth, 0, 0,
+                         width, height, depth, descriptor)
+    return header + id_field + colour_map + data
+
+
+def convert_tgas():
+    """The TGA kinds the converter reads itself: run-length coded, colour-mapped, grey, 16-bit."""
+    def pixels(n, size):
+        return bytes((i * 53 + 7) % 256 for i in range(n * size))
+
+    put("fuzz_convert", "rle-24.tga", any_tga(10, 4, 2, 24, 0, bytes([0x82, 1, 2, 3, 0x04]) + pixels(5, 3)))
+    put("fuzz_convert", "rle-32-across-rows.tga", any_tga(10, 3, 2, 32, 0x28, bytes([0x85, 9, 8, 7, 255])))
+    put("fuzz_convert", "grey.tga", any_tga(3, 4, 3, 8, 0, pixels(12, 1)))
+    put("fuzz_convert", "grey-alpha-rle.tga", any_tga(11, 4, 1, 16, 0x28, bytes([0x83, 200, 100])))
+    put("fuzz_convert", "mapped.tga", any_tga(1, 3, 2, 8, 0, bytes([0, 1, 2, 2, 1, 0]), pixels(3, 3), 3, 24))
+    put("fuzz_convert", "mapped-rle-32.tga",
+        any_tga(9, 4, 2, 8, 0x20, bytes([0x87, 1]), pixels(2, 4), 2, 32))
+    put("fuzz_convert", "16-bit-alpha.tga", any_tga(2, 3, 2, 16, 0x21, pixels(6, 2)))
+    put("fuzz_convert", "right-to-left.tga", any_tga(2, 3, 1, 24, 0x10, pixels(3, 3), id_field=b"id"))
+
+
 # ---- BMP pictures ----
 def bmp(width, height, bpp, rows, palette=b"", compression=0, masks=b"", header_size=40):
     info = struct.pack("<IiiHHIIiiII", header_size, width, height, 1, bpp, compression, len(rows), 2835, 2835,
@@ -290,12 +312,13 @@ def gifs():
 
 def main():
     for target in ["fuzz_ini", "fuzz_catalogue", "fuzz_points", "fuzz_tga", "fuzz_bmp", "fuzz_jpeg",
-                   "fuzz_archive", "fuzz_roundtrip", "fuzz_track", "fuzz_gif"]:
+                   "fuzz_archive", "fuzz_roundtrip", "fuzz_track", "fuzz_gif", "fuzz_convert"]:
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     descriptions()
     catalogues()
     points()
     tgas()
+    convert_tgas()
     bmps()
     archives()
     roundtrips()

@@ -1,7 +1,4 @@
 // pack, check, list, extract: the archive commands.
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +9,7 @@
 
 #include "CliCommon.h"
 #include "Commands.h"
+#include "Json.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ModelCheck.h"
 #include "archive/PackModel.h"
@@ -31,14 +29,14 @@ struct LoadedArchive {
   std::vector<TArchiveEntry> entries;
 };
 
-void PrintNotAnArchive(const QString& arg, const EArchiveFormat& e) {
-  PrintError(arg + " is not a valid QVPAK archive: " + QString::fromStdString(e.what()));
+void PrintNotAnArchive(const std::string& arg, const EArchiveFormat& e) {
+  PrintError(arg + " is not a valid QVPAK archive: " + e.what());
 }
 
 // Reads the archive and checks its table (records that share bytes included), which costs time in
 // proportion to the records alone; prints the problem and gives nullopt. The streams are inflated
 // by the commands, each within its own bound.
-std::optional<LoadedArchive> LoadArchive(const QString& arg) {
+std::optional<LoadedArchive> LoadArchive(const std::string& arg) {
   auto path = ExistingFile(arg, "archive");
   if (!path) return std::nullopt;
   auto bytes = ReadWholeFile(*path, std::numeric_limits<std::size_t>::max());
@@ -110,33 +108,45 @@ std::string Joined(const std::vector<std::string>& names) {
   for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
   return s;
 }
+
+// text in a column of width characters: right-aligned for a positive width, left-aligned for a
+// negative one. A character is one column however many bytes UTF-8 gives it.
+std::string Column(const std::string& text, int width) {
+  const auto characters = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+  const std::size_t wanted = static_cast<std::size_t>(width < 0 ? -width : width);
+  const std::string pad(characters < wanted ? wanted - characters : 0, ' ');
+  return width < 0 ? text + pad : pad + text;
+}
+std::string Column(std::uint64_t number, int width) { return Column(std::to_string(number), width); }
 }  // namespace
 
-int Pack(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("MODEL.txt", "The model description file, packed as it is on disk.");
-  parser.addPositionalArgument("OUT.wad", "The archive to write (replaced when it exists).");
-  parser.addOption(QCommandLineOption(
-      "force", "Pack even when the check finds errors (a file missing or refused, two names the archive makes one)."));
+int Pack(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("MODEL.txt", "The model description file, packed as it is on disk.");
+  parser.AddPositional("OUT.wad", "The archive to write (replaced when it exists).");
+  parser.AddOption(
+      "force", "Pack even when the check finds errors (a file missing or refused, two names the archive makes one).");
   if (!ParseArgs(parser, "pack", args, 2)) return kUsage;
-  const std::string out = PathArg(parser.positionalArguments()[1]);
+  const std::string out = parser.Positional()[1];
   const std::optional<OpenedModel> opened = OpenModelArgument(parser);
   if (!opened) return kFailure;
   // The document's folder: through a link, the linked file's, where its pictures and sounds lie.
   const ModelDocument& document = opened->document;
   // What the game could not use is refused before anything is written, as the window's check
   // before packing stops there; warnings pack.
-  if (!parser.isSet("force")) {
+  if (!parser.IsSet("force")) {
     int errors = 0;
     for (const TModelProblem& p : CheckModel(opened->path, document.Folder, opened->loaded.catalogue, document.Model)) {
       if (p.Kind != TModelProblem::Error) continue;
-      PrintError("error: " + QStr(p.Text));
+      PrintError("error: " + p.Text);
       ++errors;
     }
     if (errors > 0) {
-      PrintError(QString("%1 error(s): the archive would not hold the model as the game needs it; nothing was written "
-                         "(check lists the warnings too; --force packs anyway)")
-                     .arg(errors));
+      PrintError(std::to_string(errors) +
+                 " error(s): the archive would not hold the model as the game needs it; nothing was written "
+                 "(check lists the warnings too; --force packs anyway)");
       return kFailure;
     }
   }
@@ -144,10 +154,10 @@ int Pack(const QStringList& args) {
   return PackModel(opened->path, document.Folder, opened->loaded.catalogue, document.Model, out) ? kOk : kFailure;
 }
 
-int Check(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("MODEL.txt", "The model description file.");
-  parser.addOption(QCommandLineOption("strict", "Fail on warnings too."));
+int Check(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("MODEL.txt", "The model description file.");
+  parser.AddOption("strict", "Fail on warnings too.");
   if (!ParseArgs(parser, "check", args, 1)) return kUsage;
   const std::optional<OpenedModel> opened = OpenModelArgument(parser);
   if (!opened) return kFailure;
@@ -160,23 +170,23 @@ int Check(const QStringList& args) {
     std::printf("%s: %s\n", p.Kind == TModelProblem::Error ? "error" : "warning", p.Text.c_str());
   }
   if (problems.empty() && !errors) std::printf("OK\n");
-  return errors || (parser.isSet("strict") && !problems.empty()) ? kFailure : kOk;
+  return errors || (parser.IsSet("strict") && !problems.empty()) ? kFailure : kOk;
 }
 
-int List(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("ARCHIVE.wad", "The archive.");
-  parser.addOption(QCommandLineOption("json", "Print the records as a JSON array."));
-  parser.addOption(QCommandLineOption(
-      "sizes", QString("Inflate every resource to print its size and check its stream, however long that takes "
-                       "(without it, inflating stops once %1 bytes have come out in all).")
-                   .arg(kListInflateBudget)));
+int List(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("ARCHIVE.wad", "The archive.");
+  parser.AddOption("json", "Print the records as a JSON array.");
+  parser.AddOption("sizes",
+                   "Inflate every resource to print its size and check its stream, however long that takes (without "
+                   "it, inflating stops once " +
+                       std::to_string(kListInflateBudget) + " bytes have come out in all).");
   if (!ParseArgs(parser, "list", args, 1, false)) return kUsage;
-  const QString arg = parser.positionalArguments()[0];
+  const std::string arg = parser.Positional()[0];
   auto archive = LoadArchive(arg);
   if (!archive) return kFailure;
   // The sizes of the resources inflated within the budget; the rest are not known.
-  const std::uint64_t budget = parser.isSet("sizes") ? std::numeric_limits<std::uint64_t>::max() : kListInflateBudget;
+  const std::uint64_t budget = parser.IsSet("sizes") ? std::numeric_limits<std::uint64_t>::max() : kListInflateBudget;
   std::vector<std::optional<std::uint64_t>> sizes(archive->entries.size());
   std::uint64_t spent = 0;
   std::size_t unknown = 0;
@@ -195,69 +205,57 @@ int List(const QStringList& args) {
       return kFailure;
     }
   }
-  if (parser.isSet("json")) {
-    QJsonArray records;
+  if (parser.IsSet("json")) {
+    Json records = Json::Array();
     for (const TArchiveEntry& e : archive->entries) {
       const auto& size = sizes[e.Index];
-      records.append(QJsonObject{{"index", static_cast<qint64>(e.Index)},
-                                 {"kind", e.IsSection ? "section" : "resource"},
-                                 {"name", QStr(e.Name)},
-                                 {"offset", static_cast<qint64>(e.Offset)},
-                                 {"length", static_cast<qint64>(e.Length)},
-                                 {"size", e.IsSection ? QJsonValue(0)
-                                          : size      ? QJsonValue(static_cast<qint64>(*size))
-                                                      : QJsonValue(QJsonValue::Null)}});
+      Json record = Json::Object();
+      record.Set("index", static_cast<std::int64_t>(e.Index))
+          .Set("kind", e.IsSection ? "section" : "resource")
+          .Set("name", e.Name)
+          .Set("offset", static_cast<std::int64_t>(e.Offset))
+          .Set("length", static_cast<std::int64_t>(e.Length))
+          .Set("size", e.IsSection ? Json(0)
+                       : size      ? Json(static_cast<std::int64_t>(*size))
+                                   : Json());
+      records.Append(std::move(record));
     }
-    std::fputs(QJsonDocument(records).toJson(QJsonDocument::Indented).constData(), stdout);
+    std::fputs(records.Indented().c_str(), stdout);
   } else {
     // The columns named once, in the widths of the lines below them.
-    std::printf("%s\n", QString("%1  %2  %3  %4  %5  %6")
-                            .arg("index", 5)
-                            .arg("kind", -8)
-                            .arg("name", -16)
-                            .arg("offset", 10)
-                            .arg("length", 10)
-                            .arg("inflated", 10)
-                            .toUtf8()
-                            .constData());
+    std::printf("%s  %s  %s  %s  %s  %s\n", Column("index", 5).c_str(), Column("kind", -8).c_str(),
+                Column("name", -16).c_str(), Column("offset", 10).c_str(), Column("length", 10).c_str(),
+                Column("inflated", 10).c_str());
     for (const TArchiveEntry& e : archive->entries) {
-      QString line = QString("%1  %2  %3  %4  %5")
-                         .arg(e.Index, 5)
-                         .arg(e.IsSection ? "section " : "resource")
-                         .arg(QStr(e.Name), -16)
-                         .arg(e.Offset, 10)
-                         .arg(e.Length, 10);
-      if (const auto& size = sizes[e.Index]; !e.IsSection)
-        line += size ? QString("  %1").arg(static_cast<qulonglong>(*size), 10) : QString("  %1").arg("?", 10);
-      std::printf("%s\n", line.toUtf8().constData());
+      std::string line = Column(e.Index, 5) + "  " + (e.IsSection ? "section " : "resource") + "  " +
+                         Column(e.Name, -16) + "  " + Column(e.Offset, 10) + "  " + Column(e.Length, 10);
+      if (const auto& size = sizes[e.Index]; !e.IsSection) line += "  " + (size ? Column(*size, 10) : Column("?", 10));
+      std::printf("%s\n", line.c_str());
     }
   }
   if (unknown > 0)
-    PrintError(QString("note: %1 resource(s) not inflated: their sizes would take more than %2 inflated bytes to "
-                       "learn (--sizes inflates every stream)")
-                   .arg(unknown)
-                   .arg(kListInflateBudget));
+    PrintError("note: " + std::to_string(unknown) + " resource(s) not inflated: their sizes would take more than " +
+               std::to_string(kListInflateBudget) + " inflated bytes to learn (--sizes inflates every stream)");
   return kOk;
 }
 
-int Extract(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("ARCHIVE.wad", "The archive.");
-  parser.addPositionalArgument("DIR", "The folder to unpack into: DIR/SECTION/NAME.");
-  parser.addOption(QCommandLineOption(
-      "force",
-      "Write however much the resources inflate to. Without it, an archive whose files would come to "
-      "more than 64 times its size (or 1 GiB, if that is more) is refused before anything is written."));
+int Extract(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("ARCHIVE.wad", "The archive.");
+  parser.AddPositional("DIR", "The folder to unpack into: DIR/SECTION/NAME.");
+  parser.AddOption("force",
+                   "Write however much the resources inflate to. Without it, an archive whose files would come to "
+                   "more than 64 times its size (or 1 GiB, if that is more) is refused before anything is written.");
   if (!ParseArgs(parser, "extract", args, 2, false)) return kUsage;
-  const QString arg = parser.positionalArguments()[0];
-  const std::string dir = PathArg(parser.positionalArguments()[1]);
+  const std::string arg = parser.Positional()[0];
+  const std::string dir = parser.Positional()[1];
   auto archive = LoadArchive(arg);
   if (!archive) return kFailure;
 
   // Every stream is checked, and what they come to counted, before anything is written. This pass
   // keeps nothing; the one that writes inflates again, straight into the files.
   const std::uint64_t bound =
-      parser.isSet("force") ? std::numeric_limits<std::uint64_t>::max() : ExtractBound(archive->bytes.size());
+      parser.IsSet("force") ? std::numeric_limits<std::uint64_t>::max() : ExtractBound(archive->bytes.size());
   std::vector<std::uint64_t> sizes(archive->entries.size());
   try {
     std::uint64_t total = 0;
@@ -266,10 +264,8 @@ int Extract(const QStringList& args) {
     PrintNotAnArchive(arg, e);
     return kFailure;
   } catch (const PastTheBound&) {
-    PrintError(arg + QString(": extracting would write more than %1 bytes (%2); nothing was written; --force goes "
-                             "past the bound")
-                         .arg(bound)
-                         .arg(kExtractBoundText));
+    PrintError(arg + ": extracting would write more than " + std::to_string(bound) + " bytes (" + kExtractBoundText +
+               "); nothing was written; --force goes past the bound");
     return kFailure;
   }
 
@@ -316,11 +312,10 @@ int Extract(const QStringList& args) {
       if (fs::is_directory(fs::symlink_status(*it, ec))) fs::remove(*it, ec);
     }
     std::fflush(stdout);
-    PrintError(QString::fromStdString(failure.what()));
-    PrintError(
-        written.empty()
-            ? QString("no file written")
-            : QString("%1 file(s) written before the failure: %2").arg(written.size()).arg(QStr(Joined(written))));
+    PrintError(failure.what());
+    PrintError(written.empty()
+                   ? std::string("no file written")
+                   : std::to_string(written.size()) + " file(s) written before the failure: " + Joined(written));
     return kFailure;
   }
   std::printf("%zu file(s) written\n", written.size());

@@ -1,97 +1,88 @@
 #include "CliCommon.h"
 
-#include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
+#include "archive/CheckTexts.h"
 #include "model/ModelDescription.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "raster/GameTga.h"
 
 namespace vesmer::cli {
 
-void PrintError(const QString& text) { std::fprintf(stderr, "vesmer-cli: %s\n", text.toUtf8().constData()); }
+void PrintError(const std::string& text) { std::fprintf(stderr, "vesmer-cli: %s\n", text.c_str()); }
 
-bool ParseArgs(QCommandLineParser& parser, const QString& command, const QStringList& args, int positional,
-               bool withCatalogue) {
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+bool ParseArgs(ArgParser& parser, const std::string& command, const Args& args, int positional, bool withCatalogue) {
   // Every command takes --catalogue; those that read no model accept it and need none.
-  parser.addOption(QCommandLineOption(
-      "catalogue",
-      withCatalogue ? "The editor catalogue (default: vesmer.ini beside the program, else in its installed data "
-                      "folder)."
-                    : "Accepted as by every command; this one needs no catalogue.",
-      "FILE"));
-  parser.addOption(QCommandLineOption({"h", "help"}, "Show this command's options."));
-  QStringList full = args;
-  full.prepend("vesmer-cli " + command);
-  if (!parser.parse(full)) {
-    PrintError(parser.errorText());
+  parser.AddOption("catalogue",
+                   withCatalogue ? "The editor catalogue (default: vesmer.ini beside the program, else in its "
+                                   "installed data folder)."
+                                 : "Accepted as by every command; this one needs no catalogue.",
+                   "FILE");
+  parser.AddOption("help", "Show this command's options.");
+  if (!parser.Parse(args)) {
+    PrintError(parser.ErrorText());
     return false;
   }
-  if (parser.isSet("help")) {
-    // Qt names the program as it was started; the command belongs there too.
-    QString text = parser.helpText();
-    const QString started = "Usage: " + QCoreApplication::arguments().value(0);
-    if (text.startsWith(started)) text.replace(0, started.size(), "Usage: vesmer-cli " + command);
-    std::fputs(text.toUtf8().constData(), stdout);
+  if (parser.IsSet("help")) {
+    std::fputs(parser.HelpText(command).c_str(), stdout);
     throw HelpShown{};
   }
-  if (parser.positionalArguments().size() != positional) {
-    PrintError(QString("%1 takes %2 argument(s); see vesmer-cli --help").arg(command).arg(positional));
+  if (static_cast<int>(parser.Positional().size()) != positional) {
+    PrintError(command + " takes " + std::to_string(positional) + " argument(s); see vesmer-cli --help");
     return false;
   }
   return true;
 }
 
-std::string PathArg(const QString& arg) { return arg.toStdString(); }
-
-std::optional<std::string> ExistingFile(const QString& arg, const char* what) {
-  std::string path = PathArg(arg);
+std::optional<std::string> ExistingFile(const std::string& arg, const char* what) {
   std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(NativePath(path), ec);
-  if (std::filesystem::is_regular_file(st)) return path;
+  const std::filesystem::file_status st = std::filesystem::status(NativePath(arg), ec);
+  if (std::filesystem::is_regular_file(st)) return arg;
   if (st.type() == std::filesystem::file_type::not_found)
-    PrintError(QString("no such %1: %2").arg(what, arg));
+    PrintError(std::string("no such ") + what + ": " + arg);
   else if (std::filesystem::is_directory(st))
-    PrintError(QString("%1 is a folder, not a %2").arg(arg, what));
+    PrintError(arg + " is a folder, not a " + what);
   else if (ec)
-    PrintError(QString("cannot read the %1 %2: %3").arg(what, arg, QString::fromStdString(ec.message())));
+    PrintError(std::string("cannot read the ") + what + " " + arg + ": " + ec.message());
   else
-    PrintError(QString("%1 is not a regular file, so it cannot be a %2").arg(arg, what));
+    PrintError(arg + " is not a regular file, so it cannot be a " + what);
   return std::nullopt;
 }
 
-std::optional<LoadedCatalogue> LoadCatalogue(const QCommandLineParser& parser) {
+std::optional<LoadedCatalogue> LoadCatalogue(const ArgParser& parser) {
   std::string path = DefaultCataloguePath();
   bool found = true;
-  if (!parser.isSet("catalogue") && !FileExists(path)) {
+  if (!parser.IsSet("catalogue") && !FileExists(path)) {
     // Without one there are no animation or weapon kinds: nothing of a model's sheets is seen.
-    PrintError(QString("warning: no catalogue: vesmer.ini is neither beside the program nor in its installed data "
-                       "folder (%1); give one with --catalogue FILE")
-                   .arg(QStr(path)));
+    PrintError("warning: no catalogue: vesmer.ini is neither beside the program nor in its installed data folder (" +
+               path + "); give one with --catalogue FILE");
     found = false;
   }
-  if (parser.isSet("catalogue")) {
-    std::string given = PathArg(parser.value("catalogue"));
+  if (parser.IsSet("catalogue")) {
+    std::string given = parser.Value("catalogue");
     if (!FileExists(given)) {
-      PrintError("catalogue not found: " + parser.value("catalogue"));
+      PrintError("catalogue not found: " + given);
       return std::nullopt;
     }
     path = given;
   }
   LoadedCatalogue loaded;
   loaded.found = found;
+  loaded.path = path;
   NullProgress progress;
   std::mt19937 random{std::random_device{}()};
   // A refused catalogue has had its reason printed; the window goes on without it, a command stops.
-  if (!ReadCatalogue(path, loaded.catalogue, loaded.stores, progress, random)) return std::nullopt;
+  if (!ReadCatalogue(path, loaded.catalogue, loaded.stores, progress, random, WeaponSprites::None)) return std::nullopt;
   return loaded;
 }
 
-std::optional<OpenedModel> OpenModelArgument(const QCommandLineParser& parser, const ModelSetup& setup) {
+std::optional<OpenedModel> OpenModelArgument(const ArgParser& parser, const ModelSetup& setup) {
   OpenedModel opened;
-  const std::optional<std::string> path = ExistingFile(parser.positionalArguments()[0], "model description file");
+  const std::optional<std::string> path = ExistingFile(parser.Positional()[0], "model description file");
   if (!path) return std::nullopt;
   opened.path = *path;
   if (setup.otherInputs && !setup.otherInputs()) return std::nullopt;
@@ -103,6 +94,35 @@ std::optional<OpenedModel> OpenModelArgument(const QCommandLineParser& parser, c
   NullProgress progress;
   opened.document.Open(opened.path, opened.loaded.catalogue, progress);
   return opened;
+}
+
+bool LoadNamedPicture(const ModelDocument& document, TTGAFile& store, const std::string& name, const Wording& what) {
+  if (name.empty() || name == kNoFile) {
+    store.Clear();
+    return true;
+  }
+  std::string said;
+  bool loaded = false;
+  {
+    // The reader's own words, said once below with the file they are about.
+    ScopedMessageSink capture([&](const std::string& m) { said += (said.empty() ? "" : "; ") + m; });
+    loaded = document.LoadPicture(store, name);
+  }
+  if (loaded) return true;
+  const std::vector<std::string> files = document.PictureFiles(name);
+  const auto found = std::find_if(files.begin(), files.end(), [](const std::string& f) { return FileExists(f); });
+  if (found == files.end()) {
+    std::vector<Wording> tried;
+    for (const std::string& f : files) tried.push_back(PlainText(f));
+    PrintError(EnglishWording(Worded("CheckNotFoundTried", {what, PlainText(name), Joined(", ", std::move(tried))})));
+  } else if (!said.empty()) {
+    // The document words a refusal whole: the reader's words, what the picture is and its file, the fix.
+    PrintError(said);
+  } else {
+    PrintError(EnglishWording(Worded("CheckTgaRefused", {what, PlainText(*found), Worded("CheckNotTga"),
+                                                         PlainText(ConversionHintFor(*found, false).Command)})));
+  }
+  return false;
 }
 
 }  // namespace vesmer::cli

@@ -9,28 +9,28 @@
 
 namespace vesmer::cli {
 
-int Export(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("MODEL.txt", "The model description file.");
-  parser.addOption({"out",
-                    "Where to write: a name ending in .png gives a strip of every frame, left to right; .gif the "
-                    "animation as it plays, looping.",
-                    "FILE"});
+int Export(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("MODEL.txt", "The model description file.");
+  parser.AddOption("out",
+                   "Where to write: a name ending in .png gives a strip of every frame, left to right; .gif the "
+                   "animation as it plays, looping.",
+                   "FILE");
   AddPreviewOptions(parser, "Animation kind ID (required).");
   if (!ParseArgs(parser, "export", args, 1)) return kUsage;
-  if (!parser.isSet("out")) {
+  if (!parser.IsSet("out")) {
     PrintError("export needs --out FILE.png or FILE.gif");
     return kUsage;
   }
-  const std::string out = PathArg(parser.value("out"));
+  const std::string out = parser.Value("out");
   const std::optional<ExportFormat> format = ExportFormatOf(out);
   if (!format) {
-    PrintError("export writes a PNG strip or an animated GIF: give --out a name ending in .png or .gif (not " +
-               parser.value("out") + ")");
+    PrintError("export writes a PNG strip or an animated GIF: give --out a name ending in .png or .gif (not " + out +
+               ")");
     return kUsage;
   }
   // No default: the catalogue's first animation is rarely the one worth showing.
-  if (!parser.isSet("animation")) {
+  if (!parser.IsSet("animation")) {
     PrintError("export needs --animation ID");
     return kUsage;
   }
@@ -41,11 +41,13 @@ int Export(const QStringList& args) {
   std::optional<PreviewModel> opened = OpenPreviewModel(parser, failure);
   if (!opened) return failure;
   ModelDocument& document = opened->document;
-  LoadAnimationPictures(document, opened->animation);
+  // One missing or refused is drawn as the window draws it, and the command fails once it is written.
+  const bool allLoaded = LoadAnimationPictures(opened->catalogue, document, opened->animation);
 
   ExportOptions options;
   options.Settings = SettingsOf(parser, *values, opened->catalogue, opened->animation, opened->weapon);
   options.Zoom = values->zoom;
+  LoadDrawnSprite(*opened, options.Settings);
   TTGAFile backgroundImage;
   Canvas backgroundPicture;
   if (!LoadBackground(parser, options.Settings, options.BackgroundIsTGA, backgroundImage, backgroundPicture))
@@ -54,13 +56,14 @@ int Export(const QStringList& args) {
   const PreviewPictures pictures{document.Stores, document.GibsImage, document.GibsMaskImage, backgroundImage,
                                  backgroundPicture};
   const ExportResult result = ExportAnimation(opened->catalogue, document.Model, pictures, options, *format);
-  for (const std::string& note : result.Notes) PrintError("note: " + QStr(note));
+  for (const std::string& note : result.Notes) PrintError("note: " + note);
   if (!result.Error.empty()) {
-    PrintError(QStr(result.Error));
+    PrintError(result.Error);
     return kFailure;
   }
-  WriteFileAtomic(out, result.Bytes, UnableToWrite(out));
-  return kOk;
+  // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
+  WriteFileAtomic(out, result.Bytes, UnableToWrite(out), Durability::SyncedWhenReplacing);
+  return allLoaded ? kOk : kFailure;
 }
 
 }  // namespace vesmer::cli

@@ -1,12 +1,10 @@
 // show, resave, new: the model document's commands.
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cstdio>
 #include <filesystem>
 
 #include "CliCommon.h"
 #include "Commands.h"
+#include "Json.h"
 #include "model/ModelDescription.h"
 #include "platform/FileLock.h"
 #include "platform/Paths.h"
@@ -14,68 +12,72 @@
 namespace vesmer::cli {
 
 namespace {
-QJsonArray PointJson(const TPoint& p) { return QJsonArray{p.X, p.Y}; }
+Json PointJson(const TPoint& p) { return std::move(Json::Array().Append(p.X).Append(p.Y)); }
 
-QJsonArray SoundsJson(const std::vector<TSoundRec>& sounds) {
-  QJsonArray out;
-  for (const TSoundRec& s : sounds) out.append(QJsonObject{{"FileName", QStr(s.FileName)}, {"Level", s.Level}});
+Json SoundsJson(const std::vector<TSoundRec>& sounds) {
+  Json out = Json::Array();
+  for (const TSoundRec& s : sounds)
+    out.Append(std::move(Json::Object().Set("FileName", s.FileName).Set("Level", s.Level)));
   return out;
 }
 
-QJsonObject ModelJson(const TModel& m, const EditorCatalogue& cat) {
-  QJsonArray animations;
+Json ModelJson(const TModel& m, const EditorCatalogue& cat) {
+  Json animations = Json::Array();
   for (std::size_t i = 0; i < m.Animations.size(); ++i) {
     const TModelAnimation& a = m.Animations[i];
-    QJsonObject points;
+    Json points = Json::Object();
     for (std::size_t w = 0; w < a.Points.size() && w < cat.WeaponKinds.size(); ++w) {
-      QJsonArray list;
-      for (const TPoint& p : a.Points[w]) list.append(PointJson(p));
-      points.insert(QStr(cat.WeaponKinds[w].ID), list);
+      Json list = Json::Array();
+      for (const TPoint& p : a.Points[w]) list.Append(PointJson(p));
+      points.Set(cat.WeaponKinds[w].ID, std::move(list));
     }
-    animations.append(QJsonObject{{"ID", QStr(cat.AnimationKinds[i].ID)},
-                                  {"Resource", QStr(a.Resource)},
-                                  {"Mask", QStr(a.Mask)},
-                                  {"Frames", a.Frames},
-                                  {"WaitCount", a.WaitCount},
-                                  {"BackAnim", a.BackAnim},
-                                  {"Points", points}});
+    Json animation = Json::Object();
+    animation.Set("ID", cat.AnimationKinds[i].ID)
+        .Set("Resource", a.Resource)
+        .Set("Mask", a.Mask)
+        .Set("Frames", a.Frames)
+        .Set("WaitCount", a.WaitCount)
+        .Set("BackAnim", a.BackAnim)
+        .Set("Points", std::move(points));
+    animations.Append(std::move(animation));
   }
-  return QJsonObject{{"Name", QStr(m.Name)},
-                     {"Author", QStr(m.Author)},
-                     {"Description", QStr(m.Description)},
-                     {"Version", m.Version},
-                     {"FlagPoint", PointJson(m.FlagPoint)},
-                     {"FlagAngle", m.FlagAngle},
-                     {"PainCount", m.PainCount},
-                     {"PainSounds", SoundsJson(m.PainSounds)},
-                     {"DieCount", m.DieCount},
-                     {"DieSounds", SoundsJson(m.DieSounds)},
-                     {"GibsResource", QStr(m.GibsResource)},
-                     {"GibsMask", QStr(m.GibsMask)},
-                     {"GibsCount", m.GibsCount},
-                     {"GibsOnce", m.GibsOnce},
-                     {"Animations", animations}};
+  Json model = Json::Object();
+  model.Set("Name", m.Name)
+      .Set("Author", m.Author)
+      .Set("Description", m.Description)
+      .Set("Version", m.Version)
+      .Set("FlagPoint", PointJson(m.FlagPoint))
+      .Set("FlagAngle", m.FlagAngle)
+      .Set("PainCount", m.PainCount)
+      .Set("PainSounds", SoundsJson(m.PainSounds))
+      .Set("DieCount", m.DieCount)
+      .Set("DieSounds", SoundsJson(m.DieSounds))
+      .Set("GibsResource", m.GibsResource)
+      .Set("GibsMask", m.GibsMask)
+      .Set("GibsCount", m.GibsCount)
+      .Set("GibsOnce", m.GibsOnce)
+      .Set("Animations", std::move(animations));
+  return model;
 }
 
 }  // namespace
 
-int Show(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("MODEL.txt", "The model description file.");
+int Show(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("MODEL.txt", "The model description file.");
   if (!ParseArgs(parser, "show", args, 1)) return kUsage;
   const std::optional<OpenedModel> opened = OpenModelArgument(parser);
   if (!opened) return kFailure;
-  const QJsonObject json = ModelJson(opened->document.Model, opened->loaded.catalogue);
-  std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), stdout);
+  std::fputs(ModelJson(opened->document.Model, opened->loaded.catalogue).Indented().c_str(), stdout);
   return kOk;
 }
 
-int Resave(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("MODEL.txt", "The model description file.");
-  parser.addPositionalArgument("OUT.txt", "Where to save it (merged into the file when it exists).");
+int Resave(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("MODEL.txt", "The model description file.");
+  parser.AddPositional("OUT.txt", "Where to save it (merged into the file when it exists).");
   if (!ParseArgs(parser, "resave", args, 2)) return kUsage;
-  const std::string out = PathArg(parser.positionalArguments()[1]);
+  const std::string out = parser.Positional()[1];
   // The output is merged into: held from before the input (perhaps the same file) is read.
   std::optional<OpenedModel> opened = OpenModelArgument(parser, {.mergeInto = &out});
   if (!opened) return kFailure;
@@ -84,11 +86,11 @@ int Resave(const QStringList& args) {
   return kOk;
 }
 
-int New(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("OUT.txt", "Where to write the new model.");
+int New(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("OUT.txt", "Where to write the new model.");
   if (!ParseArgs(parser, "new", args, 1)) return kUsage;
-  const std::string out = PathArg(parser.positionalArguments()[0]);
+  const std::string out = parser.Positional()[0];
   auto loaded = LoadCatalogue(parser);
   if (!loaded) return kFailure;
   TModel model;

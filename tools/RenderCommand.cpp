@@ -19,39 +19,37 @@ constexpr std::size_t kMaxOutputPixels = std::size_t(1) << 26;
 
 }  // namespace
 
-int Render(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("MODEL.txt", "The model description file.");
-  parser.addOption({"out", "Where to write the picture (PNG).", "FILE.png"});
+int Render(const Args& args) {
+  ArgParser parser;
+  parser.AddPositional("MODEL.txt", "The model description file.");
+  parser.AddOption("out", "Where to write the picture (PNG).", "FILE.png");
   AddPreviewOptions(parser, "Animation kind ID (default: the catalogue's first).");
-  parser.addOptions({
-      {"frame", "Frame of the animation (default 0).", "N"},
-      {"gibs", "Write the gibs preview instead of the frame."},
-  });
+  parser.AddOption("frame", "Frame of the animation (default 0).", "N");
+  parser.AddOption("gibs", "Write the gibs preview instead of the frame.");
   if (!ParseArgs(parser, "render", args, 1)) return kUsage;
-  if (!parser.isSet("out")) {
+  if (!parser.IsSet("out")) {
     PrintError("render needs --out FILE.png");
     return kUsage;
   }
   // The picture is PNG; a name that says otherwise would hold bytes of another kind than it names.
-  if (!parser.value("out").endsWith(".png", Qt::CaseInsensitive)) {
-    PrintError("render writes PNG pictures only: give --out a name ending in .png (not " + parser.value("out") + ")");
+  if (!EndsWithNoCase(parser.Value("out"), ".png")) {
+    PrintError("render writes PNG pictures only: give --out a name ending in .png (not " + parser.Value("out") + ")");
     return kUsage;
   }
   std::optional<int> frame = 0;
-  if (parser.isSet("frame")) {
-    bool ok = false;
-    frame = parser.value("frame").toInt(&ok);
-    if (!ok) {
+  if (parser.IsSet("frame")) {
+    int given = 0;
+    if (!ParseInt(parser.Value("frame"), given)) {
       PrintError("--frame takes a whole number");
       return kUsage;
     }
+    frame = given;
   }
   const std::optional<PreviewValues> values = ReadPreviewValues(parser);
   if (!values) return kUsage;
   const int zoom = values->zoom;
 
-  const std::string out = PathArg(parser.value("out"));
+  const std::string out = parser.Value("out");
   int failure = kFailure;
   std::optional<PreviewModel> opened = OpenPreviewModel(parser, failure);
   if (!opened) return failure;
@@ -59,26 +57,30 @@ int Render(const QStringList& args) {
   ModelDocument& document = opened->document;
   const TModel& model = document.Model;
   const int animation = opened->animation, weapon = opened->weapon;
-  if (animation >= 0 && !parser.isSet("gibs")) {
+  if (animation >= 0 && !parser.IsSet("gibs")) {
     // A model file may say 0 frames: shown as one, as the window and export show it.
     const int frames = EffectiveFrames(model.Animations[static_cast<std::size_t>(animation)]);
     if (*frame < 0 || *frame >= frames) {
-      const QString id = QStr(catalogue.AnimationKinds[static_cast<std::size_t>(animation)].ID);
-      PrintError(
-          QString("frame %1 is outside animation %2; its frames are 0 to %3").arg(*frame).arg(id).arg(frames - 1));
+      const std::string& id = catalogue.AnimationKinds[static_cast<std::size_t>(animation)].ID;
+      PrintError("frame " + std::to_string(*frame) + " is outside animation " + id + "; its frames are 0 to " +
+                 std::to_string(frames - 1));
       return kUsage;
     }
   }
 
   // Only the pictures the written picture shows: the gibs for --gibs, else the chosen animation's.
-  if (parser.isSet("gibs")) {
-    document.LoadPicture(document.GibsImage, model.GibsResource);
-    document.LoadPicture(document.GibsMaskImage, model.GibsMask);
+  // One missing or refused is drawn as the window draws it, and the command fails once it is written.
+  bool allLoaded = true;
+  if (parser.IsSet("gibs")) {
+    allLoaded = LoadNamedPicture(document, document.GibsImage, model.GibsResource, Worded("ResourceGibsPicture"));
+    allLoaded =
+        LoadNamedPicture(document, document.GibsMaskImage, model.GibsMask, Worded("ResourceGibsMask")) && allLoaded;
   } else {
-    LoadAnimationPictures(document, animation);
+    allLoaded = LoadAnimationPictures(catalogue, document, animation);
   }
 
   PreviewSettings settings = SettingsOf(parser, *values, catalogue, animation, weapon);
+  if (!parser.IsSet("gibs")) LoadDrawnSprite(*opened, settings);
   PreviewState state;
   state.CurrentFrame = *frame;
   TTGAFile backgroundImage;
@@ -90,17 +92,16 @@ int Render(const QStringList& args) {
                                  backgroundPicture};
   ComposePreview(catalogue, model, pictures, settings, state, preview, gibs);
 
-  const Canvas& picture = parser.isSet("gibs") ? gibs : preview;
+  const Canvas& picture = parser.IsSet("gibs") ? gibs : preview;
   if (picture.Width() == 0 || picture.Height() == 0) {
     PrintError("the composed picture is empty");
     return kFailure;
   }
   const std::size_t pixels = std::size_t(picture.Width()) * zoom * std::size_t(picture.Height()) * zoom;
   if (pixels > kMaxOutputPixels) {
-    PrintError(QString("the picture would be %1 x %2 pixels at zoom %3; use a smaller zoom")
-                   .arg(picture.Width() * zoom)
-                   .arg(picture.Height() * zoom)
-                   .arg(zoom));
+    PrintError("the picture would be " + std::to_string(std::size_t(picture.Width()) * zoom) + " x " +
+               std::to_string(std::size_t(picture.Height()) * zoom) + " pixels at zoom " + std::to_string(zoom) +
+               "; use a smaller zoom");
     return kFailure;
   }
   const std::optional<std::string> png = EncodePng(picture, zoom);
@@ -108,8 +109,9 @@ int Render(const QStringList& args) {
     PrintError("the picture could not be encoded as PNG");
     return kFailure;
   }
-  WriteFileAtomic(out, *png, UnableToWrite(out));
-  return kOk;
+  // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
+  WriteFileAtomic(out, *png, UnableToWrite(out), Durability::SyncedWhenReplacing);
+  return allLoaded ? kOk : kFailure;
 }
 
 }  // namespace vesmer::cli

@@ -1,22 +1,26 @@
 // vesmer-cli: the command-line face of the editor's core.
-#include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CliCommon.h"
 #include "Commands.h"
 #include "platform/Messages.h"
+#include "platform/Version.h"
 
 namespace {
 struct Command {
   const char* name;
-  int (*run)(const QStringList&);
+  int (*run)(const vesmer::cli::Args&);
   const char* arguments;
   const char* what;
 };
 
-// In the order of a model's life: made, looked at, edited, shown, packed, unpacked.
+// In the order of a model's life: its pictures made, the model made, looked at, edited, shown, packed,
+// unpacked.
 const Command kCommands[] = {
+    {"convert", vesmer::cli::Convert, "[--mask] [--force] IN OUT.tga | IN... DIR",
+     "turn pictures (PNG, BMP, JPEG, any TGA) into the TGA form the game reads"},
     {"new", vesmer::cli::New, "OUT.txt", "write a new default model"},
     {"show", vesmer::cli::Show, "MODEL.txt", "print the model as JSON"},
     {"check", vesmer::cli::Check, "MODEL.txt [--strict]", "list what would fail or look wrong"},
@@ -42,28 +46,26 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName("vesmer-cli");
-  QCoreApplication::setApplicationVersion(VESMER_VERSION);
-  vesmer::SetMessageSink([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-  QStringList args = app.arguments();
-  if (args.size() < 2) {
+  // The core's messages (the packer's, the catalogue's) are the program's too: named as its own are.
+  vesmer::SetMessageSink([](const std::string& text) { std::fprintf(stderr, "vesmer-cli: %s\n", text.c_str()); });
+  if (argc < 2) {
     PrintHelp();
     return vesmer::cli::kUsage;
   }
-  const QString command = args[1];
+  // Arguments are taken as the bytes they are: UTF-8 names on the systems the program runs on.
+  const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     PrintHelp();
     return vesmer::cli::kOk;
   }
   if (command == "--version" || command == "-v") {
-    std::printf("vesmer-cli %s\n", VESMER_VERSION);
+    std::printf("vesmer-cli %s\n", vesmer::Version());
     return vesmer::cli::kOk;
   }
   for (const Command& c : kCommands)
     if (command == c.name) {
       try {
-        return c.run(args.mid(2));
+        return c.run(vesmer::cli::Args(argv + 2, argv + argc));
       } catch (const vesmer::cli::HelpShown&) {
         return vesmer::cli::kOk;
       } catch (const std::exception& e) {
@@ -71,6 +73,6 @@ int main(int argc, char** argv) {
         return vesmer::cli::kFailure;
       }
     }
-  std::fprintf(stderr, "vesmer-cli: unknown command '%s'; see vesmer-cli --help\n", command.toUtf8().constData());
+  std::fprintf(stderr, "vesmer-cli: unknown command '%s'; see vesmer-cli --help\n", command.c_str());
   return vesmer::cli::kUsage;
 }

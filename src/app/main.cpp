@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/Unit2.h"
 #include "platform/Paths.h"
+#include "platform/Version.h"
 #include "ui/QtLanguage.h"
 #include "ui/vesmeru.h"
 #include "ui/widgets/Events.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   const vesmer::app::EditorArgs args = vesmer::app::ParseEditorArgs(std::vector<std::string>(argv + 1, argv + argc));
   switch (args.What) {
     case vesmer::app::EditorArgs::Action::Help: std::fputs(vesmer::app::EditorHelp(program).c_str(), stdout); return 0;
-    case vesmer::app::EditorArgs::Action::Version: std::printf("vesmer %s\n", VESMER_VERSION); return 0;
+    case vesmer::app::EditorArgs::Action::Version: std::printf("vesmer %s\n", vesmer::Version()); return 0;
     case vesmer::app::EditorArgs::Action::Usage:
       std::fprintf(stderr, "%s: %s\n%s", program.c_str(), args.Problem.c_str(),
                    vesmer::app::EditorHelp(program).c_str());
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("vesmer");
-  QApplication::setApplicationVersion(VESMER_VERSION);
+  QApplication::setApplicationVersion(vesmer::Version());
   // Until the catalogue says otherwise the interface is Russian, and so are Qt's dialog buttons.
   vesmer::ui::UseQtLanguage("ru");
   TForm1 form1(args.CataloguePath.empty() ? QString() : QString::fromLocal8Bit(args.CataloguePath.c_str()));

@@ -23,7 +23,15 @@ const std::vector<TCheckPattern>& CheckPatterns() {
       {"CheckNameNotCp1251", "%1 %2: its resource name \"%3\" holds \"%4\", a character Windows-1251 cannot hold",
        "%1 %2: в имени ресурса «%3» есть символ «%4», которого нет в кодировке Windows-1251"},
       {"CheckPathNotText", "%1 %2: the path cannot be read as text", "%1 %2: путь не прочесть как текст"},
-      {"CheckTgaRefused", "%1 %2: the TGA reader refuses it: %3", "%1 %2: файл TGA не прочитан: %3"},
+      {"CheckTgaRefused",
+       "%1 %2: the TGA reader refuses it: %3; save it as a 32-bit uncompressed TGA, or convert it: %4",
+       "%1 %2: файл TGA не прочитан: %3; сохраните его как 32-битный TGA без сжатия или преобразуйте: %4"},
+      {"CheckUpsideDown",
+       "%1 %2 is a 24-bit picture whose header says its top row comes first: the game takes the first row for the "
+       "bottom one and draws it upside down, as the preview shows it; convert it: %3",
+       "%1 %2 — 24-битная картинка, в заголовке которой первой указана верхняя строка: игра считает первую строку "
+       "нижней и рисует картинку вверх ногами, как и предпросмотр; преобразуйте её: %3"},
+      {"CheckConvertRenamed", "%1, then name %2 in the model", "%1, затем укажите в модели %2"},
       {"CheckNotTga", "it cannot be read as a TGA picture", "это не картинка TGA"},
       {"CheckSheetNarrow", "%1 %2 is %3 pixels wide, narrower than one 64-pixel frame",
        "%1 %2 шириной %3 пикселей — уже одного кадра в 64 пикселя"},

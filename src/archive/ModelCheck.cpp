@@ -17,6 +17,7 @@
 #include "platform/IntText.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "raster/GameTga.h"
 #include "raster/TGA.h"
 
 namespace vesmer {
@@ -27,6 +28,25 @@ constexpr int kFrame = kFrameSide;
 Wording Size(const TTGAFile& t) { return PlainText(std::to_string(t.Width) + " x " + std::to_string(t.Height)); }
 
 Wording Number(long long n) { return PlainText(std::to_string(n)); }
+
+// The command that brings the picture at path into the game's form, and the name to give the model
+// when it writes another file.
+Wording ConversionOf(const std::string& path, const TPackItem& item) {
+  const TConversionHint hint =
+      ConversionHintFor(path, item.Role == TPackItem::Mask || item.Role == TPackItem::GibsMask);
+  if (!hint.NewName) return PlainText(hint.Command);
+  return Worded("CheckConvertRenamed", {PlainText(hint.Command), PlainText(hint.Output)});
+}
+
+// Whether the file's header is that of a 24-bit picture whose top row comes first, which is the only
+// 24-bit form the reader takes and which the game draws upside down (it reads every first row as the
+// bottom one).
+bool TopRowFirst24(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char header[18];
+  if (!in.read(header, sizeof header)) return false;
+  return header[2] == 2 && header[16] == 24 && (header[17] & 0x20) != 0;
+}
 
 struct Picture {
   std::string Path;  // the path packing would take
@@ -84,6 +104,8 @@ class Checker {
       Error(Worded("CheckPathNotText", {item.LabelWords, PlainText(pic.Path)}));
       return std::nullopt;
     }
+    // The file as it is on disk, for a command to name (the path packing takes may differ in case).
+    const std::string onDisk = *name;
     // The reader appends ".tga" to a name without any "."; "./" names the same file with one.
     if (name->find('.') == std::string::npos) name->insert(FolderPart(*name).size(), "./");
     std::string said;
@@ -99,9 +121,12 @@ class Checker {
     if (!loaded) {
       // What the reader said is its own text, in its own language.
       Error(Worded("CheckTgaRefused",
-                   {item.LabelWords, PlainText(pic.Path), said.empty() ? Worded("CheckNotTga") : PlainText(said)}));
+                   {item.LabelWords, PlainText(pic.Path), said.empty() ? Worded("CheckNotTga") : PlainText(said),
+                    ConversionOf(onDisk, item)}));
       return std::nullopt;
     }
+    if (TopRowFirst24(*resolved))
+      Warning(Worded("CheckUpsideDown", {item.LabelWords, PlainText(pic.Path), ConversionOf(onDisk, item)}));
     return pic;
   }
 
@@ -313,6 +338,15 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
     }
   }
   return problems;
+}
+
+bool StopsPacking(const TModelProblem& problem) {
+  static const char* const kStops[] = {"CheckNotFound",      "CheckNotFoundTried", "CheckCannotOpen",
+                                       "CheckNameNotCp1251", "CheckPathNotText",   "CheckNoDescription"};
+  if (problem.Kind != TModelProblem::Error) return false;
+  for (const char* key : kStops)
+    if (problem.Words.Key == key) return true;
+  return false;
 }
 
 }  // namespace vesmer

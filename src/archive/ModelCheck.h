@@ -39,4 +39,8 @@ struct TModelProblem {
 std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const std::string& modelFolder,
                                       const EditorCatalogue& catalogue, const TModel& model);
 
+// Whether packing itself fails on the problem (a file it must add cannot be found or opened, or its
+// name cannot be written), rather than packing something the game may show wrongly.
+bool StopsPacking(const TModelProblem& problem);
+
 }  // namespace vesmer

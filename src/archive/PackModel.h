@@ -40,7 +40,7 @@ std::vector<TPackItem> ModelPackList(const std::string& descriptionPath, const E
                                      const TModel& model);
 
 // Finds a file the model names. path is used as it is, then with extension appended when it does not
-// contain it (case-sensitive search), then with modelFolder put in front. Existence tests go through
+// contain it (letter case aside), then with modelFolder put in front. Existence tests go through
 // the platform resolver, so letter case does not matter. path ends as the last path tried; tried,
 // when given, receives every path tried. "N/A" names no file, whatever exists on disk. A relative
 // path is taken against the process's current folder. Shows nothing.
@@ -69,7 +69,11 @@ inline constexpr const char* kNoDescriptionFileMessage =
 unsigned UsableCpuCount();
 
 // Packs the model into archivePath. Files are read once each and compressed on `threads` threads
-// (0: one per CPU it may run on, UsableCpuCount); the archive is the same whatever the number. On
+// (0: one per CPU it may run on, UsableCpuCount, but none for less than 256 KiB of input: a small
+// model gets fewer); the archive is the same whatever the number. Records are written into the
+// archive's temporary file as they are ready, in table order, so memory stays about 1 MiB a thread
+// (its pieces and zlib's state) and at most 2 MiB a thread of stream held for later records,
+// whatever the files' sizes. On
 // the first file that cannot be found or added it shows "File not found: \n\r<path>" (when not
 // found) and "<prefix> QVPAK Error: <text>" (followed by ": <name>" for a name Windows-1251 cannot
 // hold), adds nothing more, writes no archive and returns false. An empty descriptionPath shows

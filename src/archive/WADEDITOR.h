@@ -12,7 +12,13 @@
 // Reading and compressing a file does not touch the builder: CompressResourceFile can run for many
 // files at once on other threads, and AddCompressed then adds the results in the order wanted. An
 // archive built that way is byte for byte the one AddResource would build.
+//
+// TArchiveWriter writes the same archive without holding it: records in table order, each stream
+// written as it comes (from a TResourceCompressor, a piece at a time).
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,6 +69,39 @@ TCompressedResource CompressResourceFile(std::string_view fileName);
 // The zlib stream of bytes with the archive's settings. Throws EArchiveError("Error") or std::bad_alloc.
 std::string CompressResource(std::string_view bytes);
 
+// Compresses one input after another with the archive's settings, holding a piece of the input and
+// of the stream at a time: each stream is byte for byte the one CompressResource makes of the whole
+// input (zlib's output does not depend on how its input is split). zlib's state and the buffers are
+// kept from one input to the next. Not for two threads at once.
+class TResourceCompressor {
+ public:
+  // The stream is handed over in pieces of this size, the last one shorter.
+  static constexpr std::size_t kPieceSize = std::size_t(256) << 10;
+  using Sink = std::function<void(std::string_view piece)>;
+
+  // Throws EArchiveError("Error") or std::bad_alloc.
+  TResourceCompressor();
+  ~TResourceCompressor();
+  TResourceCompressor(const TResourceCompressor&) = delete;
+  TResourceCompressor& operator=(const TResourceCompressor&) = delete;
+
+  // Reads the file (as CompressResourceFile finds it) in pieces and hands its stream to sink, in
+  // order. Returns kQvpakOk, or kQvpakCantOpen / kQvpakReadError, when what was handed over is no
+  // complete stream. Throws EArchiveError, std::bad_alloc and what sink throws.
+  std::int32_t CompressFile(std::string_view fileName, const Sink& sink);
+  // The stream of bytes, handed to sink in pieces.
+  void CompressBytes(std::string_view bytes, const Sink& sink);
+
+ private:
+  void Feed(std::string_view bytes, bool last, const Sink& sink);
+
+  struct Deflater;  // zlib's stream, kept out of this header
+  std::unique_ptr<Deflater> z_;
+  std::string input_;
+  std::string output_;
+  std::size_t filled_ = 0;  // bytes of output_ made and not yet handed over
+};
+
 class TWADEditor_1 {
  public:
   // sizeLimit caps the archive file's size (tests lower it; it cannot exceed the format's limit).
@@ -107,6 +146,54 @@ class TWADEditor_1 {
   std::vector<std::string> data_;  // the streams in data-area order; the data area is their concatenation
   std::int32_t dataSize_ = 0;
   std::vector<TArchiveRec> table_;
+  std::int32_t lastError_ = kQvpakOk;
+  std::int64_t sizeLimit_;
+};
+
+class AtomicFileWriter;
+
+// Writes an archive of a number of records known at the start straight into its file, record by
+// record in table order, as each resource's stream comes in pieces: the file is byte for byte the
+// one TWADEditor_1 saves for the same adds, but no stream is held. The table precedes the data, so
+// its place is kept and filled in by Commit once every length is known; the file is a temporary one
+// beside the target, renamed over it by Commit, as SaveTo does.
+class TArchiveWriter {
+ public:
+  // Starts the temporary file. A failure to write it, here or in any later call, is kept and thrown
+  // by Commit: an add that fails is still reported first, as the builder's adds come before SaveTo.
+  TArchiveWriter(std::string_view fileName, std::size_t records, std::int64_t sizeLimit = kMaxArchiveFileSize);
+  ~TArchiveWriter();
+  TArchiveWriter(const TArchiveWriter&) = delete;
+  TArchiveWriter& operator=(const TArchiveWriter&) = delete;
+
+  // As TWADEditor_1::AddSection.
+  bool AddSection(std::string_view name);
+  // The next piece of the next resource's stream, written now.
+  void Append(std::string_view piece);
+  // Ends the next resource: its stream is what Append was given since the last add, then
+  // resource.Stream. Fails as TWADEditor_1::AddCompressed does (resource.Error, the name, the
+  // limits). After a failed add the archive is given up: Commit throws std::logic_error.
+  bool AddCompressed(TCompressedResource resource, std::string_view resourceName);
+
+  // Writes the table and renames the file over the target. Throws the kept EWriteError, or a new one
+  // ("Unable to write to <path>: <reason>"); the target is then left as it was. std::logic_error
+  // when the records added are not the ones announced.
+  void Commit();
+
+  std::string GetLastErrorStr() const { return QvpakErrorText(lastError_); }
+  std::int32_t LastError() const { return lastError_; }
+
+ private:
+  template <class Write>
+  void Guarded(Write write);
+
+  std::unique_ptr<AtomicFileWriter> file_;  // gone once a write failed
+  std::exception_ptr writeFailure_;
+  std::size_t records_;
+  std::vector<TArchiveRec> table_;
+  std::int64_t dataSize_ = 0;     // the data area written, the resource being streamed included
+  std::int64_t recordStart_ = 0;  // where that resource's stream starts in the data area
+  bool givenUp_ = false;
   std::int32_t lastError_ = kQvpakOk;
   std::int64_t sizeLimit_;
 };

@@ -35,12 +35,10 @@ std::string CannotOpen(const std::string& name, const std::string& reason) {
   return "Cannot open file \"" + name + "\". " + reason;
 }
 
-struct FileBytes {
-  std::unique_ptr<std::uint8_t[]> data;  // not initialised first: the read fills it
-  std::size_t size = 0;
-};
+}  // namespace
 
-// The file's bytes into bytes; the message otherwise.
+namespace picture_detail {
+
 std::optional<std::string> ReadPictureFile(const std::string& name, FileBytes& bytes) {
   const fs::path path = NativePath(name);
   std::error_code ec;
@@ -62,7 +60,7 @@ std::optional<std::string> ReadPictureFile(const std::string& name, FileBytes& b
   return std::nullopt;
 }
 
-}  // namespace
+}  // namespace picture_detail
 
 
 std::string_view PictureExtension(std::string_view path) {
@@ -92,8 +90,8 @@ std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas
     return "Unknown picture file extension (." + std::string(ext.empty() ? ext : ext.substr(1)) + ")";
 
   if (bmp && !bitmapDecoder) return "This program was built without a reader for BMP pictures";
-  FileBytes bytes;
-  if (auto error = ReadPictureFile(path, bytes)) return error;
+  picture_detail::FileBytes bytes;
+  if (auto error = picture_detail::ReadPictureFile(path, bytes)) return error;
   return bmp ? bitmapDecoder(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out, stop);
 }
 

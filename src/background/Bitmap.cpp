@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <new>
+#include <numeric>
 
 #include "background/Decoders.h"
 #include "background/QtBitmap.h"
@@ -21,6 +24,8 @@ std::uint32_t Little(const std::uint8_t* p, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
   return v;
 }
+
+}  // namespace
 
 // Whether the file holds the pixel data its headers declare for a width x height picture. Rows
 // stored as they are take their bits rounded up to 4 bytes each, from the offset the file header
@@ -52,6 +57,42 @@ bool HoldsItsPixels(const std::uint8_t* data, std::size_t size, std::uint64_t wi
     return true;
   }
   return start + needed <= size;
+}
+
+namespace {
+// What turns the 8-bit values Qt's reader gives a 16-bit bitmap's channels into the values other
+// readers give: Qt widens a channel of 5 or 6 bits by shifting it up (31 of 5 bits becomes 248),
+// others repeat its high bits below it (31 becomes 255), so that white stays white. One table per channel
+// (blue, green, red); nullopt for a bitmap of another depth, whose channels come out whole.
+using Widening = std::array<std::array<std::uint8_t, 256>, 3>;
+std::optional<Widening> SixteenBitWidening(const std::uint8_t* data, std::size_t size) {
+  if (size < 14 + 40 || Little(data + 14, 4) < 40 || Little(data + 28, 2) != 16) return std::nullopt;
+  const std::uint32_t coding = Little(data + 30, 4);
+  std::uint32_t masks[3];  // blue, green, red
+  if (coding == 0) {
+    masks[0] = 0x001F, masks[1] = 0x03E0, masks[2] = 0x7C00;  // 5 bits each, the format's default
+  } else if ((coding == 3 || coding == 6) && size >= 14 + 40 + 12) {
+    masks[2] = Little(data + 54, 4), masks[1] = Little(data + 58, 4), masks[0] = Little(data + 62, 4);
+  } else {
+    return std::nullopt;
+  }
+  Widening widening;
+  for (int c = 0; c < 3; ++c) {
+    std::uint32_t m = masks[c] & 0xFFFF;
+    while (m && !(m & 1)) m >>= 1;
+    const int bits = std::popcount(m);
+    std::iota(widening[c].begin(), widening[c].end(), 0);
+    // The 5- and 6-bit channels of the common layouts (565, 555), in whole runs; ImageMagick, the
+    // reader held up to, widens narrower ones as Qt does, and Qt gives a wider mask's values whole.
+    if ((bits != 5 && bits != 6) || (m & (m + 1)) != 0) continue;
+    for (int value = 0; value < 256; ++value) {
+      const int raw = value >> (8 - bits);
+      int wide = 0;
+      for (int shift = 8 - bits; shift > -bits; shift -= bits) wide |= shift >= 0 ? raw << shift : raw >> -shift;
+      widening[c][std::size_t(value)] = static_cast<std::uint8_t>(wide);
+    }
+  }
+  return widening;
 }
 }  // namespace
 
@@ -88,6 +129,7 @@ std::optional<std::string> LoadBmp(const std::uint8_t* data, std::size_t size, C
   } catch (const std::bad_alloc&) {
     return "Not enough memory for the bitmap";
   }
+  const std::optional<Widening> widening = SixteenBitWidening(data, size);
   for (int y = 0; y < image.height(); ++y) {
     const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     std::uint8_t* dst = picture.ScanLine(y);
@@ -95,6 +137,10 @@ std::optional<std::string> LoadBmp(const std::uint8_t* data, std::size_t size, C
       dst[0] = static_cast<std::uint8_t>(qBlue(src[x]));
       dst[1] = static_cast<std::uint8_t>(qGreen(src[x]));
       dst[2] = static_cast<std::uint8_t>(qRed(src[x]));
+    }
+    if (widening) {
+      std::uint8_t* row = picture.ScanLine(y);
+      for (int i = 0; i < image.width() * 3; ++i) row[i] = (*widening)[std::size_t(i % 3)][row[i]];
     }
   }
   out = std::move(picture);

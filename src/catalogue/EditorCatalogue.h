@@ -65,16 +65,27 @@ inline constexpr int kMaxSuffixes = 64;
 inline constexpr long long kMaxWeaponSprites = 65536;  // weapons x suffixes (the two bounds above keep it)
 inline constexpr long long kMaxPointLists = 65536;     // animations x weapons
 
+// Whether ReadCatalogue loads the weapon sprites: the window shows any of them; a command reads only
+// the one it draws (LoadWeaponSprite).
+enum class WeaponSprites { All, None };
+
 // Reads the catalogue from path (a missing file gives every default), creates the animation stores
-// and loads the weapon sprites from "Weapons\" + ID + suffix + ".tga", first against the current
-// folder, then against the catalogue's own folder. Progress counts 2 x A + W x S steps.
+// and (unless sprites says None, which leaves every sprite store empty) loads the weapon sprites
+// from "Weapons\" + ID + suffix + ".tga", first against the current folder, then against the
+// catalogue's own folder. Progress counts 2 x A + W x S steps.
 // Negative counts read as 0 and a SuffixIndex outside the suffixes is clamped into range. A sprite
 // that is there but cannot be opened stays empty, its reason said through the message sink.
 // A catalogue declaring more than the bounds above is refused: its reason is said through the
 // message sink, the catalogue comes out as for a missing file, and the result is false (the window
 // goes on with that empty catalogue; the command line stops).
 bool ReadCatalogue(const std::string& path, EditorCatalogue& catalogue, AnimationStores& stores, IProgress& progress,
-                   std::mt19937& random);
+                   std::mt19937& random, WeaponSprites sprites = WeaponSprites::All);
+
+// Loads the sprite of one weapon kind for one suffix (indices in the catalogue read from path) as
+// ReadCatalogue loads each: from "Weapons\" + ID + suffix + ".tga" against the current folder, then
+// the catalogue's; one that is there but cannot be opened stays empty, its reason said. Indices
+// outside the catalogue load nothing.
+void LoadWeaponSprite(EditorCatalogue& catalogue, const std::string& path, std::size_t weapon, std::size_t suffix);
 
 // The catalogue file: "vesmer.ini" in the executable's folder, else in the installed data folder
 // <prefix>/share/vesmer beside <prefix>/bin (the first when neither exists).

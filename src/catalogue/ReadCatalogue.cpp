@@ -73,8 +73,28 @@ std::string EditorCatalogue::MessageText(const std::string& key, const std::stri
   return Cp1251ToUtf8(Source->ReadView("Messages", *name, ""));
 }
 
+void LoadWeaponSprite(EditorCatalogue& cat, const std::string& path, std::size_t weapon, std::size_t suffix) {
+  if (weapon >= cat.WeaponKinds.size() || suffix >= cat.Suffixes.size()) return;
+  WeaponKind& kind = cat.WeaponKinds[weapon];
+  if (kind.Sprites.size() < cat.Suffixes.size()) kind.Sprites.resize(cat.Suffixes.size());
+  const std::string catalogueFolder = FolderPart(path);
+  const std::string relative = "Weapons\\" + kind.ID + cat.Suffixes[suffix] + ".tga";
+  // A desktop launcher starts programs in the home folder: fall back to the catalogue's folder.
+  // A sprite found in neither stays the empty store it is; so does one that is there but cannot
+  // be opened (a folder of that name, no read permission): one weapon's picture is not worth
+  // stopping every command and the editor's start-up for.
+  try {
+    if (FileExists(relative))
+      kind.Sprites[suffix].LoadFromFile(relative);
+    else if (!catalogueFolder.empty() && FileExists(catalogueFolder + relative))
+      kind.Sprites[suffix].LoadFromFile(catalogueFolder + relative);
+  } catch (const EFOpenError& e) {
+    ShowMessage(e.what());
+  }
+}
+
 bool ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStores& stores, IProgress& progress,
-                   std::mt19937& random) {
+                   std::mt19937& random, WeaponSprites sprites) {
   auto ini = std::make_shared<IniFile>(IniFile::Load(path));
   const std::optional<std::string> refused = BeyondBounds(*ini);
   if (refused) {
@@ -82,7 +102,6 @@ bool ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
     ini = std::make_shared<IniFile>();  // the editor still starts, with the catalogue of no file
   }
   cat.Source = ini;
-  const std::string catalogueFolder = FolderPart(path);
 
   cat.BackgroundColour = ReadColour(*ini, "bg_R", "bg_G", "bg_B", random);
   cat.PlayerColour = ReadColour(*ini, "p_R", "p_G", "p_B", random);
@@ -124,19 +143,7 @@ bool ReadCatalogue(const std::string& path, EditorCatalogue& cat, AnimationStore
     kind.Sprites.clear();
     kind.Sprites.resize(S);
     for (int s = 0; s < S; ++s) {
-      const std::string relative = "Weapons\\" + kind.ID + cat.Suffixes[s] + ".tga";
-      // A desktop launcher starts programs in the home folder: fall back to the catalogue's folder.
-      // A sprite found in neither stays the empty store it is; so does one that is there but cannot
-      // be opened (a folder of that name, no read permission): one weapon's picture is not worth
-      // stopping every command and the editor's start-up for.
-      try {
-        if (FileExists(relative))
-          kind.Sprites[s].LoadFromFile(relative);
-        else if (!catalogueFolder.empty() && FileExists(catalogueFolder + relative))
-          kind.Sprites[s].LoadFromFile(catalogueFolder + relative);
-      } catch (const EFOpenError& e) {
-        ShowMessage(e.what());
-      }
+      if (sprites == WeaponSprites::All) LoadWeaponSprite(cat, path, std::size_t(n - 1), std::size_t(s));
       progress.StepProgress();
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "raster/GameTga.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -37,14 +38,39 @@ std::optional<std::string> FileKeyOf(const std::filesystem::path& path) {
   return path.string();
 #endif
 }
+
+std::vector<std::string> AnimationIDs(const EditorCatalogue& catalogue) {
+  std::vector<std::string> ids;
+  for (const AnimationKind& kind : catalogue.AnimationKinds) ids.push_back(kind.ID);
+  return ids;
+}
 }  // namespace
+
+std::string EnglishRefusalText(const PictureRefusal& refusal) {
+  const PictureSlot& slot = refusal.Slot;
+  const std::string animation = slot.AnimationID.empty() ? "Animation" : slot.AnimationID;
+  std::string what = "Picture";
+  switch (slot.Kind) {
+    case PictureSlot::Unnamed: break;
+    case PictureSlot::GibsPicture: what = "Gibs picture"; break;
+    case PictureSlot::GibsMask: what = "Gibs mask"; break;
+    case PictureSlot::Sheet: what = animation + " sheet"; break;
+    case PictureSlot::Mask: what = animation + " mask"; break;
+  }
+  const TConversionHint hint = ConversionHintFor(refusal.Path, slot.IsMask());
+  return refusal.ReaderMessage + "\n" + what + ": " + refusal.Path +
+         "\nSave it as a 32-bit uncompressed TGA, or convert it: " + hint.Command +
+         (hint.NewName ? ", then name " + hint.Output + " in the model" : "");
+}
 
 void ModelDocument::New(const EditorCatalogue& catalogue) {
   SetDefaultModelData(Model, catalogue);
   onDisk_ = DiskState{};
+  animationIDs_ = AnimationIDs(catalogue);
 }
 
 void ModelDocument::Open(const std::string& path, const EditorCatalogue& catalogue, IProgress& progress) {
+  animationIDs_ = AnimationIDs(catalogue);
   const std::optional<std::string> bytes = ReadFileIfPresent(path);
   // The pictures lie beside the file, not beside a link to it; the folder is kept whole (absolute),
   // so that what is found there does not depend on where the program was started or stands later.
@@ -121,51 +147,124 @@ struct ModelDocument::PictureCache {
   }
 };
 
-bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name) const {
-  return LoadPicture(store, name, nullptr);
+PictureSlot ModelDocument::Slot(PictureSlot::TKind kind, std::size_t animation) const {
+  PictureSlot slot;
+  slot.Kind = kind;
+  if (kind == PictureSlot::Sheet || kind == PictureSlot::Mask) {
+    slot.Animation = animation;
+    if (animation < animationIDs_.size()) slot.AnimationID = animationIDs_[animation];
+  }
+  return slot;
 }
 
-bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, PictureCache* cache) const {
+PictureSlot ModelDocument::SlotOf(const TTGAFile& store, const std::string& name) const {
+  if (&store == &GibsImage) return Slot(PictureSlot::GibsPicture);
+  if (&store == &GibsMaskImage) return Slot(PictureSlot::GibsMask);
+  for (std::size_t i = 0; i < Stores.AnimationSheets.size(); ++i)
+    if (&store == &Stores.AnimationSheets[i]) return Slot(PictureSlot::Sheet, i);
+  for (std::size_t i = 0; i < Stores.AnimationMasks.size(); ++i)
+    if (&store == &Stores.AnimationMasks[i]) return Slot(PictureSlot::Mask, i);
+  if (name == Model.GibsResource) return Slot(PictureSlot::GibsPicture);
+  if (name == Model.GibsMask) return Slot(PictureSlot::GibsMask);
+  for (std::size_t i = 0; i < Model.Animations.size(); ++i) {
+    if (name == Model.Animations[i].Resource) return Slot(PictureSlot::Sheet, i);
+    if (name == Model.Animations[i].Mask) return Slot(PictureSlot::Mask, i);
+  }
+  return {};
+}
+
+bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name) const {
+  return LoadPicture(store, name, SlotOf(store, name), nullptr);
+}
+
+bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const PictureSlot& slot) const {
+  return LoadPicture(store, name, slot, nullptr);
+}
+
+namespace {
+// The file a load of name reads, as it is on disk (another letter case found for it included), whole:
+// the command a message suggests for it must work from wherever it is typed.
+std::string FileReadFor(const std::string& name) {
+  const std::string file = TTGAFile::FileNameOf(name);
+  const std::optional<std::filesystem::path> path = ResolveFile(file);
+  return AbsolutePath(path ? FromNativePath(*path).value_or(file) : file);
+}
+}  // namespace
+
+bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const PictureSlot& slot,
+                                PictureCache* cache) const {
   if (name.empty() || name == kNoFile) {
     store.Clear();
     return false;
   }
+  // What the reader says is held back and said once, for the first file it refused, with what the
+  // picture is, its file and the fix: one message however many paths were tried.
+  std::optional<PictureRefusal> refused;
+  auto sayRefusal = [&] {
+    if (refused) ShowMessage(RefusalText ? RefusalText(*refused) : refused->ReaderMessage);
+    refused.reset();
+  };
   // A file that exists but cannot be opened is said, as a format error is, and loading goes on
   // with the model's next picture.
   try {
+    // The file the first path reached: run from the model's folder, both paths name it, and a
+    // picture the reader refused is not read (nor its refusal said) a second time.
+    std::optional<std::filesystem::path> tried;
     for (const std::string& candidate : PicturePaths(name)) {
+      const std::optional<std::filesystem::path> file = ResolveFile(TTGAFile::FileNameOf(candidate));
+      if (file && tried) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(*file, *tried, ec)) continue;
+      }
+      if (file) tried = file;
       const std::optional<PictureCache::Key> key = cache ? PictureCache::KeyOf(candidate) : std::nullopt;
       if (key) {
         if (const auto seen = cache->files.find(*key); seen != cache->files.end()) {
           if (seen->second.outcome == PictureCache::Outcome::Loaded) {
             store.SharePixelsOf(seen->second.picture);
+            sayRefusal();
             return true;
           }
           store.Clear();
-          if (seen->second.outcome == PictureCache::Outcome::Unopenable) return false;
+          if (seen->second.outcome == PictureCache::Outcome::Unopenable) break;
           continue;
         }
       }
       bool loaded;
+      std::string said;
       try {
+        ScopedMessageSink capture([&](const std::string& m) { said += (said.empty() ? "" : "\n") + m; });
         loaded = store.LoadFromFile(candidate);
       } catch (const EFOpenError&) {
         if (key) cache->files[*key].outcome = PictureCache::Outcome::Unopenable;
         throw;
       }
+      if (!loaded && !said.empty() && !refused) refused = PictureRefusal{said, FileReadFor(candidate), slot};
       if (key) {
         PictureCache::Read& read = cache->files[*key];
         read.outcome = loaded ? PictureCache::Outcome::Loaded : PictureCache::Outcome::Refused;
         if (loaded) read.picture.SharePixelsOf(store);
       }
-      if (loaded) return true;
+      if (loaded) {
+        sayRefusal();
+        return true;
+      }
     }
+    sayRefusal();
     return false;
   } catch (const EFOpenError& e) {
     store.Clear();
+    sayRefusal();
     ShowMessage(e.what());
     return false;
   }
+}
+
+std::vector<std::string> ModelDocument::PictureFiles(const std::string& name) const {
+  std::vector<std::string> files;
+  if (name.empty() || name == kNoFile) return files;
+  for (const std::string& path : PicturePaths(name)) files.push_back(TTGAFile::FileNameOf(path));
+  return files;
 }
 
 bool ModelDocument::PictureExists(const std::string& name) const {
@@ -179,18 +278,19 @@ void ModelDocument::LoadPictures(const EditorCatalogue& catalogue, IProgress& pr
   // Every picture is tried by its own name and then in Folder: the same folders each time.
   ScopedResolverCache folderListings;
   PictureCache read;
-  LoadPicture(GibsImage, Model.GibsResource, &read);
+  animationIDs_ = AnimationIDs(catalogue);
+  LoadPicture(GibsImage, Model.GibsResource, Slot(PictureSlot::GibsPicture), &read);
   progress.StepProgress();
-  LoadPicture(GibsMaskImage, Model.GibsMask, &read);
+  LoadPicture(GibsMaskImage, Model.GibsMask, Slot(PictureSlot::GibsMask), &read);
   progress.StepProgress();
   const std::size_t kinds = catalogue.AnimationKinds.size();
   if (Stores.AnimationSheets.size() < kinds) Stores.AnimationSheets.resize(kinds);
   if (Stores.AnimationMasks.size() < kinds) Stores.AnimationMasks.resize(kinds);
   for (std::size_t i = 0; i < kinds; ++i) {
     const TModelAnimation* a = i < Model.Animations.size() ? &Model.Animations[i] : nullptr;
-    if (a) LoadPicture(Stores.AnimationSheets[i], a->Resource, &read);
+    if (a) LoadPicture(Stores.AnimationSheets[i], a->Resource, Slot(PictureSlot::Sheet, i), &read);
     progress.StepProgress();
-    if (a) LoadPicture(Stores.AnimationMasks[i], a->Mask, &read);
+    if (a) LoadPicture(Stores.AnimationMasks[i], a->Mask, Slot(PictureSlot::Mask, i), &read);
     progress.StepProgress();
   }
 }

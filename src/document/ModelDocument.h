@@ -4,8 +4,10 @@
 // open models and find their pictures the same way.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/EditorCatalogue.h"
 #include "model/Model.h"
@@ -13,6 +15,25 @@
 #include "raster/TGA.h"
 
 namespace vesmer {
+
+// Which of the model's pictures a store holds, for the messages that name it.
+struct PictureSlot {
+  enum TKind { Unnamed, GibsPicture, GibsMask, Sheet, Mask } Kind = Unnamed;
+  std::size_t Animation = 0;  // Sheet, Mask: the animation kind's index
+  std::string AnimationID;    // and its ID in the catalogue ("" when the catalogue has none there)
+  bool IsMask() const { return Kind == GibsMask || Kind == Mask; }
+};
+
+// A picture the reader refused: what it said, the file, and which picture it was read for.
+struct PictureRefusal {
+  std::string ReaderMessage;  // the reader's own words, as it shows them
+  std::string Path;           // the file it refused
+  PictureSlot Slot;
+};
+
+// The reader's words as the first line, then what the picture is and its file ("Walk sheet:
+// /m/walk.png"), then how to mend it (vesmer-cli convert with the paths): as vesmer-cli says it.
+std::string EnglishRefusalText(const PictureRefusal& refusal);
 
 class ModelDocument {
  public:
@@ -44,9 +65,21 @@ class ModelDocument {
   // makes it again); one that cannot be read counts as changed.
   bool ChangedOnDisk(const std::string& path) const;
 
+  // How a picture the reader refuses is said, once per load, for the first file it refused; by
+  // default EnglishRefusalText. The window words it in its own language.
+  std::function<std::string(const PictureRefusal&)> RefusalText = EnglishRefusalText;
+
   // A picture the model names: by its name as stored, then from Folder followed by the name. "N/A"
-  // and "" name no file: the store is emptied. False when neither load gave a picture.
+  // and "" name no file: the store is emptied. False when neither load gave a picture. A refusal is
+  // said naming the slot: the one given, else the store's when it is one of the document's, else
+  // the first of the model's pictures of that name.
   bool LoadPicture(TTGAFile& store, const std::string& name) const;
+  bool LoadPicture(TTGAFile& store, const std::string& name, const PictureSlot& slot) const;
+  // The slot of one of the model's pictures, with its animation's ID.
+  PictureSlot Slot(PictureSlot::TKind kind, std::size_t animation = 0) const;
+  // The files a load of name tries, in order, as the TGA reader opens them (".tga" added to a name
+  // without a dot); none for "N/A" and "". For saying where a picture was looked for.
+  std::vector<std::string> PictureFiles(const std::string& name) const;
   // Whether a load would find a file of that name, by the same two paths and as a load looks (a name
   // without a dot means name.tga).
   bool PictureExists(const std::string& name) const;
@@ -54,6 +87,8 @@ class ModelDocument {
   // each (2 x A + 2 steps; the caller has started the progress). A file named more than once is
   // read once: the stores that name it share its pixels, and a refusal is said once.
   void LoadPictures(const EditorCatalogue& catalogue, IProgress& progress);
+  // Where a picture the model names is looked for, in order.
+  std::array<std::string, 2> PicturePaths(const std::string& name) const { return {name, Folder + name}; }
 
  private:
   struct DiskState {
@@ -63,10 +98,10 @@ class ModelDocument {
     std::uint64_t Hash = 0;
   };
   DiskState onDisk_;
+  std::vector<std::string> animationIDs_;  // the catalogue's, from the last New or Open
   struct PictureCache;
-  // Where a picture the model names is looked for, in order.
-  std::array<std::string, 2> PicturePaths(const std::string& name) const { return {name, Folder + name}; }
-  bool LoadPicture(TTGAFile& store, const std::string& name, PictureCache* cache) const;
+  PictureSlot SlotOf(const TTGAFile& store, const std::string& name) const;
+  bool LoadPicture(TTGAFile& store, const std::string& name, const PictureSlot& slot, PictureCache* cache) const;
 };
 
 }  // namespace vesmer

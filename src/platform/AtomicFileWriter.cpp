@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -317,8 +318,8 @@ void OutputFolder::RemoveStaleTemporariesOf(const std::string& name) {
 
 // ---- AtomicFileWriter ----
 
-AtomicFileWriter::AtomicFileWriter(std::string_view path, std::string failureText)
-    : failureText_(std::move(failureText)) {
+AtomicFileWriter::AtomicFileWriter(std::string_view path, std::string failureText, Durability durability)
+    : failureText_(std::move(failureText)), durability_(durability) {
   // A save through a link writes the file it names rather than replacing the link.
   const fs::path target = NativePath(LinkTarget(path));
   if (target.empty()) Fail(Reason(ENOENT));
@@ -447,6 +448,31 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
 #endif
 }
 
+void AtomicFileWriter::WriteAt(std::uint64_t offset, std::string_view data) {
+  if (!open_) throw EWriteError(failure_.empty() ? failureText_ + ": " + Reason(EBADF) : failure_);
+  const char* p = data.data();
+  std::size_t size = data.size();
+#ifndef _WIN32
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) Fail(Reason(EOVERFLOW));
+  auto at = static_cast<off_t>(offset);
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd_, p, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(Reason(errno));
+    if (n == 0) Fail(Reason(EIO));
+    p += n;
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+#else
+  auto* f = static_cast<std::FILE*>(file_);
+  errno = 0;
+  if (offset > static_cast<std::uint64_t>(INT64_MAX) || _fseeki64(f, static_cast<__int64>(offset), SEEK_SET) != 0 ||
+      (size > 0 && std::fwrite(p, 1, size, f) != size) || _fseeki64(f, 0, SEEK_END) != 0)
+    Fail(Reason(errno ? errno : EIO));
+#endif
+}
+
 void AtomicFileWriter::Commit() {
   if (!open_) throw EWriteError(failure_.empty() ? failureText_ + ": " + Reason(EBADF) : failure_);
 #ifndef _WIN32
@@ -462,7 +488,8 @@ void AtomicFileWriter::Commit() {
     // system drops them when a file is written in place.
     if (::fchmod(fd_, st.st_mode & 0777) != 0) Fail(Reason(errno));
   }
-  if (::fsync(fd_) != 0) Fail(Reason(errno));
+  const bool sync = durability_ == Durability::Synced || exists;
+  if (sync && ::fsync(fd_) != 0) Fail(Reason(errno));
   open_ = false;
   const int closed = ::close(fd_);
   fd_ = -1;
@@ -470,7 +497,7 @@ void AtomicFileWriter::Commit() {
   if (::renameat(dir_, tempName_.c_str(), dir_, name_.c_str()) != 0) Fail(Reason(errno));
   tempName_.clear();
   // Makes the rename itself last through a power cut; the save has happened whatever this says.
-  const int synced = ::openat(dir_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int synced = sync ? ::openat(dir_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (synced >= 0) {
     [[maybe_unused]] int ignored = ::fsync(synced);
     ::close(synced);
@@ -482,7 +509,10 @@ void AtomicFileWriter::Commit() {
   ::close(dir_);
   dir_ = -1;
 #else
-  if (!FlushFileBuffers(file_)) Fail(WindowsReason(GetLastError()));
+  // A new file made afresh (Durability::SyncedWhenReplacing) goes without the flushes.
+  const bool sync =
+      durability_ == Durability::Synced || GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (sync && !FlushFileBuffers(file_)) Fail(WindowsReason(GetLastError()));
   open_ = false;
   const bool closed = CloseHandle(file_);
   file_ = nullptr;
@@ -506,7 +536,7 @@ void AtomicFileWriter::Commit() {
         !SetFileAttributesW(temp_.c_str(), FILE_ATTRIBUTE_ARCHIVE | (found.dwFileAttributes & kept)))
       Fail(WindowsReason(GetLastError()));
   }
-  if (!MoveFileExW(temp_.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExW(temp_.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | (sync ? MOVEFILE_WRITE_THROUGH : 0)))
     Fail(WindowsReason(GetLastError()));
   temp_.clear();
   RemoveStaleTemporaries(target_);

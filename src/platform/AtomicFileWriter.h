@@ -2,6 +2,7 @@
 // A file written in pieces to a temporary file beside its target and renamed over the target only
 // once complete, so an archive never needs to be assembled a second time in memory and a failure
 // never leaves a half-written file.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,6 +58,16 @@ class OutputFolder {
 #endif
 };
 
+// How hard Commit works for the file to outlast a power cut.
+enum class Durability {
+  // The data flushed to the disk before the rename, and the rename after it: a file that replaces
+  // one is the old or the new after a crash, never an empty one. Every file by default.
+  Synced,
+  // The same when the target exists; a new file is renamed into place without the flushes. For
+  // outputs made afresh (a rendered picture) that nobody loses anything by missing after a crash.
+  SyncedWhenReplacing,
+};
+
 class AtomicFileWriter {
  public:
   // Creates the temporary file. A target without write permission (a read-only file, or one in a
@@ -64,7 +75,7 @@ class AtomicFileWriter {
   // or where only the folder's bits count. So is a target that is not a regular file (a folder, a
   // FIFO, a device, a socket: "it is a FIFO, not a regular file"), which the rename would replace
   // by one. A link is followed: a save through it writes the file it names.
-  AtomicFileWriter(std::string_view path, std::string failureText);
+  AtomicFileWriter(std::string_view path, std::string failureText, Durability durability = Durability::Synced);
   // The same for the file called name (one file-name component) inside folder, where a link in the
   // file's place is refused ("it is a symbolic link, not a regular file") rather than followed. The
   // folder must outlive the writer.
@@ -77,6 +88,9 @@ class AtomicFileWriter {
   // Throws EWriteError; the temporary file is removed then.
   void Write(const void* data, std::size_t size);
   void Write(std::string_view data) { Write(data.data(), data.size()); }
+  // Writes over bytes already written, from offset on (a header whose contents are known only at the
+  // end, say); later Writes go on at the end. Throws EWriteError as Write does.
+  void WriteAt(std::uint64_t offset, std::string_view data);
   // Checks the target again, flushes to the disk, gives the file the replaced file's permissions (a
   // new one the usual ones) and renames it over the target. Throws EWriteError; the target is then
   // left as it was.
@@ -90,6 +104,7 @@ class AtomicFileWriter {
   std::string failureText_;
   std::string failure_;  // the first failure's full text, repeated by later calls
   bool followLinks_ = true;
+  Durability durability_ = Durability::Synced;
   OutputFolder* folder_ = nullptr;  // the folder given, if one was
 #ifndef _WIN32
   int dir_ = -1;          // the target's folder

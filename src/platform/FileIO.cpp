@@ -74,8 +74,9 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxB
   }
 }
 
-void WriteFileAtomic(std::string_view path, std::string_view data, const std::string& failureText) {
-  AtomicFileWriter out(path, failureText);
+void WriteFileAtomic(std::string_view path, std::string_view data, const std::string& failureText,
+                     Durability durability) {
+  AtomicFileWriter out(path, failureText, durability);
   out.Write(data);
   out.Commit();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AtomicFileWriter.h"
+
 namespace vesmer {
 
 // A write that did not complete. The text is what the user is shown.
@@ -34,7 +36,8 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxB
 
 // Writes data to a temporary file beside the target, then renames it over the target, so a failure
 // never leaves a half-written file. On failure nothing changes and EWriteError is thrown with
-// failureText, ": " and the reason the system gave (AtomicFileWriter.h).
-void WriteFileAtomic(std::string_view path, std::string_view data, const std::string& failureText);
+// failureText, ": " and the reason the system gave (AtomicFileWriter.h); durability as there.
+void WriteFileAtomic(std::string_view path, std::string_view data, const std::string& failureText,
+                     Durability durability = Durability::Synced);
 
 }  // namespace vesmer

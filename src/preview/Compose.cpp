@@ -70,6 +70,25 @@ void DrawGripPath(Canvas& canvas, const std::vector<TPoint>& points, int frames,
   }
 }
 
+// The flag point as a flag: a white pole of 7 pixels standing on the point, a red pennant at its top,
+// each pixel outlined in black so it shows on any sheet. Only what lies on the canvas.
+void DrawFlagMark(Canvas& canvas, TPoint at) {
+  auto plot = [&](std::int64_t x, std::int64_t y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    if (x < 0 || y < 0 || x >= canvas.Width() || y >= canvas.Height()) return;
+    std::uint8_t* p = canvas.ScanLine(static_cast<int>(y)) + x * 3;
+    p[0] = b, p[1] = g, p[2] = r;
+  };
+  const std::int64_t x = at.X, y = at.Y;
+  // The outline first: the pole's and the pennant's neighbours.
+  for (std::int64_t dy = -7; dy <= 1; ++dy)
+    for (std::int64_t dx = -1; dx <= 1; ++dx) plot(x + dx, y + dy, 0, 0, 0);
+  for (std::int64_t dy = -7; dy <= -3; ++dy)
+    for (std::int64_t dx = 1; dx <= 5; ++dx) plot(x + dx, y + dy, 0, 0, 0);
+  for (std::int64_t dy = -6; dy <= 0; ++dy) plot(x, y + dy, 255, 255, 255);
+  for (std::int64_t dy = -6; dy <= -4; ++dy)
+    for (std::int64_t dx = 1; dx <= 4 - (dy == -5 ? 0 : 1); ++dx) plot(x + dx, y + dy, 230, 30, 30);
+}
+
 }  // namespace
 
 bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const PreviewPictures& pictures,
@@ -147,6 +166,7 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
   }
   drawFrame(state.CurrentFrame);
   if (settings.OnionSkin && points) DrawGripPath(preview, *points, animation->Frames, state.CurrentFrame);
+  if (settings.ShowFlag) DrawFlagMark(preview, model.FlagPoint);
 
   if (settings.Clip) preview.SetSize(kFrameSide, kFrameSide);
   return true;

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -68,6 +69,7 @@ DialogTexts DialogTexts::From(const TextLookup& lookup) {
   t.ProblemsHeader = text("ProblemsHeader", "Найдены проблемы (двойной щелчок переходит к месту):");
   t.ProblemsBack = text("ProblemsBack", "Вернуться");
   t.ProblemsPackAnyway = text("ProblemsPackAnyway", "Всё равно запаковать");
+  t.ProblemsFill = text("ProblemsFill", "Заполнить пустые анимации...");
   t.CarryIntro = text("CarryIntro",
                       "Файл описания хранит только имена файлов, поэтому картинки и звуки должны "
                       "лежать рядом с ним. Из новой папки не найдутся:");
@@ -86,10 +88,9 @@ DialogTexts DialogTexts::From(const TextLookup& lookup) {
 }
 
 QStringList DialogTexts::All() const {
-  return {SaveChanges,    ProblemsTitle, ProblemsHeader, ProblemsBack,    ProblemsPackAnyway,
-          CarryIntro,     CarryQuestion, CarryCopy,      CarrySaveAnyway, OffsetWeapon,
-          OffsetX,        OffsetY,       TrackTitle,     TrackPatch,      TrackRadius,
-          TrackThreshold, TrackPixels};
+  return {SaveChanges, ProblemsTitle, ProblemsHeader, ProblemsBack,    ProblemsPackAnyway, ProblemsFill,
+          CarryIntro,  CarryQuestion, CarryCopy,      CarrySaveAnyway, OffsetWeapon,       OffsetX,
+          OffsetY,     TrackTitle,    TrackPatch,     TrackRadius,     TrackThreshold,     TrackPixels};
 }
 
 std::optional<QString> QtDialogs::Run(const FileDialogSpec& dialog, bool save) {
@@ -151,23 +152,40 @@ IDialogs::SaveChoice QtDialogs::AskSaveChanges() {
 
 namespace vesmer::ui {
 
-IDialogs::ProblemsAnswer QtDialogs::ShowProblems(const QStringList& lines) {
+IDialogs::ProblemsAnswer QtDialogs::ShowProblems(const ProblemsOffer& offer) {
   QDialog box(parent_);
   box.setObjectName("dlgProblems");
   const DialogTexts texts = Texts();
   box.setWindowTitle(texts.ProblemsTitle);
   auto* layout = new QVBoxLayout(&box);
+  if (!offer.Note.isEmpty()) {
+    auto* note = new QLabel(offer.Note, &box);
+    note->setWordWrap(true);
+    QFont bold = note->font();
+    bold.setBold(true);
+    note->setFont(bold);
+    layout->addWidget(note);
+  }
   layout->addWidget(new QLabel(texts.ProblemsHeader, &box));
   auto* list = new QListWidget(&box);
-  list->addItems(lines);
+  list->addItems(offer.Lines);
   list->setMinimumWidth(560);
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(&box);
   QPushButton* back = buttons->addButton(texts.ProblemsBack, QDialogButtonBox::RejectRole);
-  buttons->addButton(texts.ProblemsPackAnyway, QDialogButtonBox::AcceptRole);
+  ProblemsAnswer answer;
+  answer.PackAnyway = false;
+  if (offer.CanFill) {
+    QPushButton* fill = buttons->addButton(texts.ProblemsFill, QDialogButtonBox::ActionRole);
+    QObject::connect(fill, &QPushButton::clicked, &box, [&] {
+      answer.Fill = true;
+      box.reject();
+    });
+  }
+  // Packing that cannot succeed is not offered: it would only fail on the first missing file.
+  if (offer.CanPack) buttons->addButton(texts.ProblemsPackAnyway, QDialogButtonBox::AcceptRole);
   back->setDefault(true);
   layout->addWidget(buttons);
-  ProblemsAnswer answer;
   QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &box, [&](QListWidgetItem* item) {
@@ -178,6 +196,28 @@ IDialogs::ProblemsAnswer QtDialogs::ShowProblems(const QStringList& lines) {
   return answer;
 }
 
+bool QtDialogs::OfferConversion(const QString& text, const QString& convert) {
+  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent_);
+  QPushButton* yes = box.addButton(convert, QMessageBox::AcceptRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+bool QtDialogs::AskYesNo(const QString& question) {
+  return QMessageBox::question(parent_, QCoreApplication::applicationName(), question,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<int> QtDialogs::AskAnimation(const QString& question, const QStringList& names, int preselected) {
+  bool ok = false;
+  const QString chosen =
+      QInputDialog::getItem(parent_, Texts().ProblemsTitle, question, names,
+                            std::clamp(preselected, 0, static_cast<int>(names.size()) - 1), false, &ok);
+  if (!ok) return std::nullopt;
+  return static_cast<int>(names.indexOf(chosen));
+}
+
 }  // namespace vesmer::ui
 
 namespace vesmer::ui {
@@ -185,14 +225,16 @@ namespace vesmer::ui {
 IDialogs::ChangedChoice QtDialogs::AskFileChanged(const ChangedTexts& texts) {
   QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), texts.Question, QMessageBox::NoButton,
                   parent_);
-  QPushButton* overwrite = box.addButton(texts.Overwrite, QMessageBox::DestructiveRole);
+  // A question without the overwrite (another program changed the file while the window shows it).
+  QPushButton* overwrite =
+      texts.Overwrite.isEmpty() ? nullptr : box.addButton(texts.Overwrite, QMessageBox::DestructiveRole);
   QPushButton* reopen = box.addButton(texts.Reopen, QMessageBox::ActionRole);
   QPushButton* cancel = box.addButton(texts.Cancel, QMessageBox::RejectRole);
   // Nothing is lost by the default: Enter cancels.
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);
   box.exec();
-  if (box.clickedButton() == overwrite) return ChangedChoice::Overwrite;
+  if (overwrite && box.clickedButton() == overwrite) return ChangedChoice::Overwrite;
   if (box.clickedButton() == reopen) return ChangedChoice::Reopen;
   return ChangedChoice::Cancel;
 }

@@ -39,13 +39,37 @@ class IDialogs {
   virtual SaveChoice AskSaveChanges() { return SaveChoice::Discard; }
   // What the check found before packing, one line each: pack anyway, or go back (with the index of
   // the line double-clicked to go to its place, -1 for none).
+  // The problems found before packing and what may be done about them.
+  struct ProblemsOffer {
+    QStringList Lines;
+    bool CanPack = true;   // packing can succeed: "pack anyway" is offered
+    bool CanFill = false;  // some animation lacks its sheet or mask and another has both
+    QString Note;          // why packing cannot succeed, shown above the list ("" when it can)
+  };
   struct ProblemsAnswer {
     bool PackAnyway = true;
-    int Chosen = -1;
+    int Chosen = -1;    // the row double-clicked, to go to its place
+    bool Fill = false;  // fill the empty animations from another
   };
-  virtual ProblemsAnswer ShowProblems(const QStringList& lines) {
-    (void)lines;
+  virtual ProblemsAnswer ShowProblems(const ProblemsOffer& offer) {
+    (void)offer;
     return {};
+  }
+  // A picture the game's reader refuses: the text says why and how to mend it; true when the user
+  // chose to convert it (the button named convert), false for OK.
+  virtual bool OfferConversion(const QString& text, const QString& convert) {
+    (void)text, (void)convert;
+    return false;
+  }
+  // A yes-or-no question whose no changes nothing (replacing a file); true for yes.
+  virtual bool AskYesNo(const QString& question) {
+    (void)question;
+    return false;
+  }
+  // Which animation the empty ones take their sheet and mask from: an index into names, nullopt on cancel.
+  virtual std::optional<int> AskAnimation(const QString& question, const QStringList& names, int preselected) {
+    (void)question, (void)names;
+    return preselected;
   }
   // The offset of a point tool, and for copying from another weapon which one (an index into
   // weapons; the list empty when no weapon is asked for). nullopt on cancel.
@@ -96,7 +120,7 @@ using TextLookup = std::function<QString(const char* key, const char* russian)>;
 // The texts the real dialogs show themselves (the ones the window passes in aside).
 struct DialogTexts {
   QString SaveChanges;
-  QString ProblemsTitle, ProblemsHeader, ProblemsBack, ProblemsPackAnyway;
+  QString ProblemsTitle, ProblemsHeader, ProblemsBack, ProblemsPackAnyway, ProblemsFill;
   // The carry question is CarryIntro, a blank line, the files one a line, a blank line, CarryQuestion.
   QString CarryIntro, CarryQuestion, CarryCopy, CarrySaveAnyway;
   QString OffsetWeapon, OffsetX, OffsetY;
@@ -120,7 +144,10 @@ class QtDialogs final : public IDialogs {
   std::optional<QColor> PickColour(const QColor& initial) override;
   void ShowMessage(const QString& text) override;
   SaveChoice AskSaveChanges() override;
-  ProblemsAnswer ShowProblems(const QStringList& lines) override;
+  ProblemsAnswer ShowProblems(const ProblemsOffer& offer) override;
+  std::optional<int> AskAnimation(const QString& question, const QStringList& names, int preselected) override;
+  bool OfferConversion(const QString& text, const QString& convert) override;
+  bool AskYesNo(const QString& question) override;
   CarryChoice AskCarryResources(const QStringList& lines) override;
   ChangedChoice AskFileChanged(const ChangedTexts& texts) override;
   std::optional<PointOffset> AskPointOffset(const QString& title, const QStringList& weapons) override;

@@ -12,6 +12,7 @@ namespace vesmer::ui {
 // One change of the document, with the indices of what changed.
 struct DocumentChange {
   enum class What {
+    Whole,  // the whole model: opened or new, its pictures read
     Name,
     Author,
     Description,  // the header's texts
@@ -47,6 +48,7 @@ class EditorDocument final : public QObject {
   explicit EditorDocument(QObject* parent = nullptr);
 
   ModelDocument& Document() { return document_; }
+  const ModelDocument& Document() const { return document_; }
   TModel& Model() { return document_.Model; }
   const TModel& Model() const { return document_.Model; }
   QUndoStack& History() { return history_; }

@@ -6,7 +6,7 @@
 namespace vesmer::ui {
 
 // A panel's position in the panels menu and in PanelList, counted from 1 as the menu items' tags.
-enum class PanelId { Model = 1, Anim, RenderOpts, Sprite, Gibs, Sounds };
+enum class PanelId { Model = 1, Anim, RenderOpts, Sprite, Gibs, Sounds, Frames };
 inline int PanelIndex(PanelId id) { return static_cast<int>(id) - 1; }
 
 struct PanelSlot {

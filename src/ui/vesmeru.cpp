@@ -1,5 +1,6 @@
 // Construction, event binding, the first show and start-up, the handler guard, text at the window's edge.
 #include "ui/vesmeru.h"
+#include "ui/tools/FlagPointTool.h"
 #include "ui/tools/GripPointTool.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUndoStack>
@@ -99,14 +101,11 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     try {
       handler();
     } catch (...) {
-      dialogs_->ShowMessage(ExceptionText(std::current_exception(), Catalogue));
+      dialogs_->ShowMessage(ExceptionText(std::current_exception(), catalogue_));
     }
     // Every change to the model comes through a handler: the caption follows it here.
     UpdateCaption();
   });
-  tool_ = std::make_unique<ui::GripPointTool>(*this);
-  // Every step of the history changes the document; the window shows what it says changed.
-  connect(&Editor, &ui::EditorDocument::Changed, this, [this](const ui::DocumentChange& c) { DocumentChanged(c); });
   SetMessageSink([this](const std::string& text) {
     if (eventDepth_ > 0) {
       if (std::find(shownThisEvent_.begin(), shownThisEvent_.end(), text) != shownThisEvent_.end()) return;
@@ -114,20 +113,27 @@ TForm1::TForm1(const QString& cataloguePath, ui::IDialogs* dialogs, QWidget* par
     }
     dialogs_->ShowMessage(ToQt(text));
   });
-  UseQtBitmapReader();  // BMP backgrounds through Qt's reader, which the window links anyway
-  // Two: a bitmap's decode cannot be stopped, and the next pick should not wait for it.
-  pictureThreads_ = std::make_unique<QThreadPool>();
-  pictureThreads_->setMaxThreadCount(2);
+  // A refused picture is said in the window's language.
+  Document().RefusalText = [this](const PictureRefusal& refusal) { return RefusalText(refusal); };
+  // BMP backgrounds and the pictures to convert through Qt's readers, which the window links anyway.
+  UseQtBitmapReader();
 
   BuildControls();
   BuildMenu();
   BindEvents();
+  // The status line says what a save, pack, export or a reload from disk did; it never takes the focus.
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(false);
+  gripTool_ = std::make_unique<ui::GripPointTool>(static_cast<ui::PanelHost&>(*this), pointPanel_->sbWeapPick);
+  flagTool_ = std::make_unique<ui::FlagPointTool>(static_cast<ui::PanelHost&>(*this));
+  // Every step of the history changes the document; the panels (connected first) show what it says
+  // changed, the window the preview.
+  connect(&editor_, &ui::EditorDocument::Changed, this, [this](const ui::DocumentChange& c) { DocumentChanged(c); });
 
-  Timer = new QTimer(this);
-  Timer->setObjectName("Timer");
-  Timer->setTimerType(Qt::PreciseTimer);
-  Timer->setInterval(kTickMilliseconds);
-  connect(Timer, &QTimer::timeout, this, [this] { RunEvent([this] { TimerTimer(); }); });
+  // Files another program changes are read again.
+  watch_ = std::make_unique<ui::FileWatch>(this);
+  watch_->OnChanged = [this](const std::string& file) { RunEvent([&] { FileChangedOnDisk(file); }); };
+
   // Every move of the focus starts a new time of typing (see Push).
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     ++focusTime_;
@@ -145,109 +151,45 @@ TForm1::~TForm1() {
   // The widgets below go after this body, and the focus moves as they go: nothing of TForm1 is left
   // then for the watch to write.
   disconnect(focusWatch_);
-  // A picture still being decoded is of no use now; what it posts back goes with this window.
-  backgroundStop_.request_stop();
-  pictureThreads_->waitForDone();
-  Timer->stop();
+  // Playback and the background's decode stop before the panels go.
+  renderPanel_.reset();
   SetEventGuard({});
   SetMessageSink({});
   // The canvases outlive nothing that still paints them.
-  Image->SetCanvas(nullptr);
-  iGibs->SetCanvas(nullptr);
+  pointPanel_->Image->SetCanvas(nullptr);
+  gibsPanel_->iGibs->SetCanvas(nullptr);
 }
-
 
 void TForm1::BindEvents() {
   // Change handlers return at once while code fills the controls (the guard flag is set), so that
-  // filling the controls never writes back into the model. Only the handlers bound through this
-  // are guarded; the playback order box stores its state even then, and the zoom, playback, check
-  // box and button handlers do not look at the flag.
+  // filling the controls never writes back into the model. The panels bind their own controls.
   auto guarded = [this](void (TForm1::*handler)()) {
     return [this, handler] {
-      if (!Preview.UpdatingControls) (this->*handler)();
+      if (!preview_.UpdatingControls) (this->*handler)();
     };
   };
-  cbAnimations->OnChange = guarded(&TForm1::cbAnimationsChange);
-  cbWeapons->OnChange = guarded(&TForm1::cbWeaponsChange);
-  seFrame->OnChange = guarded(&TForm1::seFrameChange);
+  strip_.cbAnimations->OnChange = guarded(&TForm1::cbAnimationsChange);
+  strip_.cbWeapons->OnChange = guarded(&TForm1::cbWeaponsChange);
+  strip_.seFrame->OnChange = guarded(&TForm1::seFrameChange);
 
-  sbMOpen->OnClick = [this] { sbMOpenClick(); };
-  sbMSave->OnClick = [this] { sbMSaveClick(); };
-  sbMNew->OnClick = [this] { sbMNewClick(); };
-  sbSaveQVPAK->OnClick = [this] { sbSaveQVPAKClick(); };
-  edMName->OnExit = [this] { edMNameExit(); };
-  edMAuthor->OnExit = [this] { edMAuthorExit(); };
-  edMDescription->OnExit = [this] { edMDescriptionExit(); };
-  seMFlagX->OnChange = guarded(&TForm1::seMFlagXChange);
-  seMFlagY->OnChange = guarded(&TForm1::seMFlagYChange);
-  seFlagAngle->OnChange = guarded(&TForm1::seFlagAngleChange);
+  // The file buttons of panel [1] are the window's file commands, as the "Модель" menu's items are.
+  vesmer::ui::ModelPanel& m = *modelPanel_;
+  m.sbMOpen->OnClick = [this] { sbMOpenClick(); };
+  m.sbMSave->OnClick = [this] { sbMSaveClick(); };
+  m.sbMNew->OnClick = [this] { sbMNewClick(); };
+  m.sbSaveQVPAK->OnClick = [this] { sbSaveQVPAKClick(); };
+  m.sbFlagPick->OnClick = [this] { sbFlagPickClick(); };
 
-  edAnimFile->OnExit = [this] { edAnimFileExit(); };
-  edAnimFile->OnKeyPress = [this](QChar c) { edAnimFileKeyPress(c); };
-  sbAnimFileOpen->OnClick = [this] { sbAnimFileOpenClick(); };
-  edAnimMask->OnExit = [this] { edAnimMaskExit(); };
-  edAnimMask->OnKeyPress = [this](QChar c) { edAnimMaskKeyPress(c); };
-  sbAnimMaskOpen->OnClick = [this] { sbAnimMaskOpenClick(); };
-  cbBackAnim->OnClick = [this] { cbBackAnimClick(); };
-  cbBackAnim->OnExit = [this] { cbBackAnimExit(); };
-  cbBackAnim->OnKeyPress = [this](QChar c) { cbBackAnimKeyPress(c); };
-  seAnimDelay->OnChange = guarded(&TForm1::seAnimDelayChange);
-
-  sbAnimOnOff->OnClick = [this] { sbAnimOnOffClick(); };
-  sbZoom->OnClick = [this] { sbZoomClick(); };
-  sbOpenBgPicture->OnClick = [this] { sbOpenBgPictureClick(); };
-  cbBgOnOff->OnClick = [this] { cbBgOnOffClick(); };
-  cbBgOnOff->OnExit = [this] { cbBgOnOffExit(); };
-  cbBgOnOff->OnKeyDown = [this](int k, Qt::KeyboardModifiers m) { cbBgOnOffKeyDown(k, m); };
-  cbShowWeapon->OnClick = [this] { cbShowWeaponClick(); };
-  cbShowWeapon->OnExit = [this] { cbShowWeaponExit(); };
-  cbShowWeapon->OnKeyDown = [this](int k, Qt::KeyboardModifiers m) { cbShowWeaponKeyDown(k, m); };
-  seZoom->OnChange = [this] { seZoomChange(); };
-  cbClip->OnClick = [this] { cbClipClick(); };
-  cbClip->OnExit = [this] { cbClipExit(); };
-  cbClip->OnKeyDown = [this](int k, Qt::KeyboardModifiers m) { cbClipKeyDown(k, m); };
-  btnBg->OnClick = [this] { btnBgClick(); };
-  shaBg->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { shaBgMouseDown(b, m, x, y); };
-  btnPlayerColor->OnClick = [this] { btnPlayerColorClick(); };
-  shaPlayer->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-    shaPlayerMouseDown(b, m, x, y);
+  // The preview in panel [4]: its mouse and keys go to the preview tool.
+  vesmer::ui::WeaponPointPanel& p = *pointPanel_;
+  p.sbWeapPick->OnClick = [this] { sbWeapPickClick(); };
+  p.ScrollBox2->OnClick = [this] { ScrollBox2Click(); };
+  p.Image->OnClick = [this] { ScrollBox2Click(); };
+  p.Image->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+    ImageMouseDown(b, m, x, y);
   };
-
-  seWeapX->OnChange = guarded(&TForm1::seWeapXChange);
-  seWeapY->OnChange = guarded(&TForm1::seWeapYChange);
-  ScrollBox2->OnClick = [this] { ScrollBox2Click(); };
-  Image->OnClick = [this] { ScrollBox2Click(); };
-  Image->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { ImageMouseDown(b, m, x, y); };
-  Image->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { ImageMouseUp(b, m, x, y); };
-  Image->OnWheel = [this](int steps, Qt::KeyboardModifiers) { ImageWheel(steps); };
-
-  edGibsFile->OnExit = [this] { edGibsFileExit(); };
-  sbGibsFileOpen->OnClick = [this] { sbGibsFileOpenClick(); };
-  edGibsMask->OnExit = [this] { edGibsMaskExit(); };
-  sbGibsMaskOpen->OnClick = [this] { sbGibsMaskOpenClick(); };
-  // Showing a model sets the box by code: its steps must not reset the model's unique piece then.
-  cbGibsOnce->OnClick = guarded(&TForm1::cbGibsOnceClick);
-  cbGibsOnce->OnKeyDown = [this](int k, Qt::KeyboardModifiers m) {
-    if (!Preview.UpdatingControls) cbGibsOnceKeyDown(k, m);
-  };
-  seGibsCount->OnChange = guarded(&TForm1::seGibsCountChange);
-  seGibsCount->OnExit = guarded(&TForm1::seGibsCountExit);
-  edGibsOnce->OnExit = [this] { edGibsOnceExit(); };
-
-  sbAddPain->OnClick = [this] { sbAddPainClick(); };
-  sbAddDie->OnClick = [this] { sbAddDieClick(); };
-  lbPain->OnClick = [this] { lbPainClick(); };
-  lbPain->OnKeyDown = [this](int k, Qt::KeyboardModifiers m) { lbPainKeyDown(k, m); };
-  lbDie->OnClick = [this] { lbDieClick(); };
-  lbDie->OnKeyDown = [this](int k, Qt::KeyboardModifiers m) { lbDieKeyDown(k, m); };
-  sbPainOpen->OnClick = [this] { sbPainOpenClick(); };
-  sbDieOpen->OnClick = [this] { sbDieOpenClick(); };
-  edPainName->OnExit = [this] { edPainNameExit(); };
-  edPainName->OnKeyPress = [this](QChar c) { edPainNameKeyPress(c); };
-  edDieName->OnExit = [this] { edDieNameExit(); };
-  edDieName->OnKeyPress = [this](QChar c) { edDieNameKeyPress(c); };
-  cbPainLevel->OnChange = guarded(&TForm1::cbPainLevelChange);
-  cbDieLevel->OnChange = guarded(&TForm1::cbDieLevelChange);
+  p.Image->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { ImageMouseUp(b, m, x, y); };
+  p.Image->OnWheel = [this](int steps, Qt::KeyboardModifiers) { ImageWheel(steps); };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,50 +214,46 @@ void TForm1::FormShow() {
 void TForm1::FormCreate() {
   if (!progress_ || initialised_) return;
   initialised_ = true;
-  random_.seed(
+  renderPanel_->Random().seed(
       static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 
-  PreviewCanvas = Canvas(kFrameSide, kFrameSide, kFuchsia);
-  Image->SetCanvas(&PreviewCanvas);
-  GibsCanvas = Canvas(kGibsCanvasSide, kGibsCanvasSide, kFuchsia);
-  iGibs->SetCanvas(&GibsCanvas);
-  GibsImage.Clear();
-  GibsMaskImage.Clear();
-  BackgroundPicture = Canvas();
-  BackgroundImage.Clear();
+  previewCanvas_ = Canvas(kFrameSide, kFrameSide, kFuchsia);
+  pointPanel_->Image->SetCanvas(&previewCanvas_);
+  gibsCanvas_ = Canvas(kGibsCanvasSide, kGibsCanvasSide, kFuchsia);
+  gibsPanel_->iGibs->SetCanvas(&gibsCanvas_);
+  Document().GibsImage.Clear();
+  Document().GibsMaskImage.Clear();
+  renderPanel_->ClearBackground();
 
   // The catalogue's sprites and the new model's pictures are all looked up in the same few folders.
   ScopedResolverCache folderListings;
   ReadCatalogueIntoWindow();
-  cbAnimations->SetItemIndex(0);
-  cbWeapons->SetItemIndex(0);
+  strip_.cbAnimations->SetItemIndex(0);
+  strip_.cbWeapons->SetItemIndex(0);
   SetDefaultModel();
   RedrawPreview();
 }
 
 void TForm1::ReadCatalogueIntoWindow() {
   catalogueFound_ = FileExists(cataloguePath_);
-  ReadCatalogue(cataloguePath_, Catalogue, Stores, *progress_, random_);
-  shaBg->SetBrushColour(Catalogue.BackgroundColour);
-  shaPlayer->SetBrushColour(Catalogue.PlayerColour);
-  cbAnimations->Clear();
-  for (const AnimationKind& k : Catalogue.AnimationKinds) cbAnimations->AddItem(ToQt(k.Name));
-  cbWeapons->Clear();
-  for (const WeaponKind& k : Catalogue.WeaponKinds) cbWeapons->AddItem(ToQt(k.Name));
-  cbDieLevel->Clear();
-  for (const std::string& n : Catalogue.DieLevelNames) cbDieLevel->AddItem(ToQt(n));
-  cbPainLevel->Clear();
-  for (const std::string& n : Catalogue.PainLevelNames) cbPainLevel->AddItem(ToQt(n));
+  ReadCatalogue(cataloguePath_, catalogue_, Document().Stores, *progress_, renderPanel_->Random());
+  renderPanel_->shaBg->SetBrushColour(catalogue_.BackgroundColour);
+  renderPanel_->shaPlayer->SetBrushColour(catalogue_.PlayerColour);
+  strip_.cbAnimations->Clear();
+  for (const AnimationKind& k : catalogue_.AnimationKinds) strip_.cbAnimations->AddItem(ToQt(k.Name));
+  strip_.cbWeapons->Clear();
+  for (const WeaponKind& k : catalogue_.WeaponKinds) strip_.cbWeapons->AddItem(ToQt(k.Name));
+  soundsPanel_->ShowLevelNames();
   ApplyInterfaceTexts();
   // Qt's dialog buttons follow the interface's language; a catalogue with English texts says so.
-  ui::UseQtLanguage(ui::InterfaceLanguage(Catalogue.InterfaceText("Language", "")));
+  ui::UseQtLanguage(ui::InterfaceLanguage(catalogue_.InterfaceText("Language", "")));
 }
 
 
 void TForm1::SetDefaultModel() {
-  Document.New(Catalogue);
-  Editor.History().clear();  // the steps name places in the model that was
-  ModelToControls();
+  Document().New(catalogue_);
+  editor_.History().clear();  // the steps name places in the model that was
+  ShowWholeModel();
   ModelIsSaved("");
 }
 
@@ -352,9 +290,11 @@ void TForm1::ForgetRecentFile(const QString& file) {
 }
 
 void TForm1::ModelIsSaved(const std::string& path) {
-  Editor.MarkSaved();
+  editor_.MarkSaved();
   documentPath_ = path;
   UpdateCaption();
+  WatchFiles();
+  if (!path.empty()) watch_->Seen(AbsolutePath(path));
   if (path.empty()) return;
   const QString file = QFileInfo(ToQt(path)).absoluteFilePath();
   QStringList recent = RecentFiles();
@@ -366,19 +306,19 @@ void TForm1::ModelIsSaved(const std::string& path) {
 }
 
 void TForm1::FillRecentMenu() {
-  RecentMenu->clear();
+  menu_.RecentMenu->clear();
   const QStringList recent = RecentFiles();
   for (const QString& file : recent) {
     // A file deleted since is not offered; the list keeps it should it come back (a drive plugged in).
     if (!QFileInfo::exists(file)) continue;
-    QAction* a = RecentMenu->addAction(file);
+    QAction* a = menu_.RecentMenu->addAction(file);
     connect(a, &QAction::triggered, this, [this, file] {
       RunEvent([this, file] {
         if (!OpenModelFile(file.toStdString()) && !QFileInfo::exists(file)) ForgetRecentFile(file);
       });
     });
   }
-  RecentMenu->setEnabled(!RecentMenu->actions().isEmpty());
+  menu_.RecentMenu->setEnabled(!menu_.RecentMenu->actions().isEmpty());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -393,7 +333,10 @@ void TForm1::dropEvent(QDropEvent* event) {
   const std::string path = urls[0].toLocalFile().toStdString();
   const QPoint at = event->position().toPoint();
   RunEvent([this, path, at] {
-    if (QString::fromStdString(path).endsWith(".tga", Qt::CaseInsensitive)) {
+    // A picture of any kind goes to the panel it is dropped on (one the game would refuse is offered
+    // for conversion there); anything else opens as a description file.
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    if (suffix == "tga" || suffix == "png" || suffix == "bmp" || suffix == "jpg" || suffix == "jpeg") {
       if (!DropPicture(path, at))
         Dialogs().ShowMessage(Message("DropPictureWhere",
                                       "Картинку «%1» можно бросить на панель свойств анимации "
@@ -412,21 +355,12 @@ bool TForm1::DropPicture(const std::string& path, QPoint pos) {
       if (w == panel) return !panel->isHidden();
     return false;
   };
-  // The mask's edit or button takes the mask; anywhere else on the panel, the picture.
-  const bool mask = under == edAnimMask || under == sbAnimMaskOpen || under == Label23 || under == edGibsMask ||
-                    under == sbGibsMaskOpen || under == Label20;
-  if (within(pAnim)) {
-    if (mask)
-      PutIntoEdit(edAnimMask, path, [this] { edAnimMaskExit(); });
-    else
-      PutIntoEdit(edAnimFile, path, [this] { edAnimFileExit(); });
+  if (within(animPanel_->pAnim)) {
+    animPanel_->DropPicture(path, under);
     return true;
   }
-  if (within(pGibs)) {
-    if (mask)
-      PutIntoEdit(edGibsMask, path, [this] { edGibsMaskExit(); });
-    else
-      PutIntoEdit(edGibsFile, path, [this] { edGibsFileExit(); });
+  if (within(gibsPanel_->pGibs)) {
+    gibsPanel_->DropPicture(path, under);
     return true;
   }
   return false;
@@ -478,7 +412,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 QString TForm1::ToQt(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 QString TForm1::Message(const char* key, const char* russian) const {
-  return ToQt(Catalogue.MessageText(key, russian));
+  return ToQt(catalogue_.MessageText(key, russian));
 }
 
 std::optional<std::string> TForm1::FromQt(const QString& text, bool fileName) {
@@ -505,102 +439,46 @@ std::optional<std::string> TForm1::ChooseFile(FileDialogSpec& dialog, bool save)
   return path.toStdString();
 }
 
-std::optional<std::string> TForm1::TakeFileName(TEdit* edit, const std::string& field) {
-  std::optional<std::string> text = FromQt(edit->Text(), true);
-  if (!text) edit->SetText(ToQt(field));  // refused: the edit shows what the model still holds
-  return text;
-}
-
-std::optional<std::string> TForm1::TakeEditText(TEdit* edit, const std::string& field) {
-  std::optional<std::string> text = FromQt(edit->Text());
-  if (!text) edit->SetText(ToQt(field));
-  return text;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The edit history
+
+void TForm1::AlreadySaid(const std::string& text) {
+  if (eventDepth_ > 0) shownThisEvent_.push_back(text);
+}
 
 void TForm1::Push(QUndoCommand* step) {
   // A change made while a spin edit of this window has the focus was typed or stepped there (or is
   // the range's clamp as the focus leaves it: the focus has moved, but its signal comes after).
   if (focusedSpin_)
     if (auto* command = dynamic_cast<ui::ModelCommand*>(step)) command->TypedIn(focusedSpin_, focusTime_);
-  Editor.History().push(step);
+  editor_.History().push(step);
 }
 
 void TForm1::DocumentChanged(const ui::DocumentChange& c) {
   using What = ui::DocumentChange::What;
-  const TModelAnimation* a = c.Animation >= 0 && static_cast<std::size_t>(c.Animation) < Model.Animations.size()
-                                 ? &Model.Animations[static_cast<std::size_t>(c.Animation)]
-                                 : nullptr;
-  const bool shown = a && c.Animation == Preview.CurrentAnimation;
-  // Values set by code below raise the controls' change events: the guard keeps them from storing.
+  // Another picture named: that is the file to watch now.
+  if (c.Kind == What::Sheet || c.Kind == What::Mask || c.Kind == What::GibsPicture || c.Kind == What::GibsMask)
+    WatchFiles();
+  // The panels have shown the change already; the preview shows what the model now holds.
   switch (c.Kind) {
-    case What::Name: edMName->SetText(ToQt(Model.Name)); return;
-    case What::Author: edMAuthor->SetText(ToQt(Model.Author)); return;
-    case What::Description: edMDescription->SetText(ToQt(Model.Description)); return;
     case What::FlagPoint:
-      if (!c.MadeHere) {
-        ui::GuardScope guard(Preview.UpdatingControls);
-        seMFlagX->SetValue(Model.FlagPoint.X);
-        seMFlagY->SetValue(Model.FlagPoint.Y);
-      }
-      RedrawPreview();
-      return;
-    case What::FlagAngle:
-      if (!c.MadeHere) {
-        ui::GuardScope guard(Preview.UpdatingControls);
-        seFlagAngle->SetValue(Model.FlagAngle);
-      }
-      return;
     case What::Point:
-      if (!c.MadeHere) ShowCurrentPoint();
-      RedrawPreview();
-      return;
-    case What::Points:
-      ShowCurrentPoint();
-      RedrawPreview();
-      return;
-    case What::Sheet:
-    case What::Mask: ShowSheet(c.Animation, c.Kind == What::Mask); return;
-    case What::Delay:
-      if (!c.MadeHere && shown) {
-        ui::GuardScope guard(Preview.UpdatingControls);
-        seAnimDelay->SetValue(a->WaitCount);
-        ShowDelay(a->WaitCount);
-      }
-      return;
-    case What::PlaybackOrder:
-      if (shown) {
-        ui::GuardScope guard(Preview.UpdatingControls);
-        cbBackAnim->SetChecked(a->BackAnim == 1);
-      }
-      return;
-    case What::Sounds:
-    case What::Sound: ShowSounds(c.Pain, c.Index); return;
-    case What::GibsPicture:
-    case What::GibsMask: ShowGibsPicture(c.Kind == What::GibsMask); return;
-    case What::GibsCount:
-      if (!c.MadeHere) {
-        ui::GuardScope guard(Preview.UpdatingControls);
-        seGibsCount->SetValue(Model.GibsCount);
-      }
-      return;
-    case What::GibsOnce: ShowGibsOnce(); return;
+    case What::Points: RedrawPreview(); return;
+    default: return;
   }
 }
 
 void TForm1::acUndoClick() {
   // A drag in progress is a step not yet made, from where the point was at its start: an undo
   // under it would be overwritten by the next move.
-  if (tool_->Active()) return;
+  if (Dragging()) return;
   // An edit being typed in is a change not yet made: it is made first, and is then what is undone.
   LeaveFocusedEdit();
-  Editor.History().undo();
+  editor_.History().undo();
 }
 
 void TForm1::acRedoClick() {
-  if (tool_->Active()) return;
+  if (Dragging()) return;
   LeaveFocusedEdit();  // a change made now drops the steps there were to redo, as any change does
-  Editor.History().redo();
+  editor_.History().redo();
 }

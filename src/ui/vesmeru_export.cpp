@@ -14,21 +14,21 @@
 using namespace vesmer;
 
 void TForm1::acExportClick() {
-  if (!CurrentAnimation(Model, Preview) || Preview.CurrentWeapon < 0 ||
-      Preview.CurrentAnimation >= static_cast<int>(Catalogue.AnimationKinds.size())) {
+  if (!CurrentAnimation(Model(), preview_) || preview_.CurrentWeapon < 0 ||
+      preview_.CurrentAnimation >= static_cast<int>(catalogue_.AnimationKinds.size())) {
     Dialogs().ShowMessage(Message("ExportNothingChosen", "Выберите анимацию и оружие для экспорта."));
     return;
   }
   // Offered: the animation's ID as the name, in the folder exported to last (else the model's), as
   // the kind of file exported last.
-  const QString folder = !sdExport.FileName.isEmpty() ? QFileInfo(sdExport.FileName).absolutePath()
-                         : !ModelFolder.empty()       ? QDir(ToQt(ModelFolder)).absolutePath()
-                                                      : QDir::currentPath();
-  const QString ext = sdExport.FileName.endsWith(".png", Qt::CaseInsensitive) ? ".png" : ".gif";
-  sdExport.FileName = folder + '/' +
-                      ToQt(Catalogue.AnimationKinds[static_cast<std::size_t>(Preview.CurrentAnimation)].ID).toLower() +
-                      ext;
-  const std::optional<std::string> path = ChooseFile(sdExport, true);
+  const QString folder = !files_.sdExport.FileName.isEmpty() ? QFileInfo(files_.sdExport.FileName).absolutePath()
+                         : !Document().Folder.empty()        ? QDir(ToQt(Document().Folder)).absolutePath()
+                                                             : QDir::currentPath();
+  const QString ext = files_.sdExport.FileName.endsWith(".png", Qt::CaseInsensitive) ? ".png" : ".gif";
+  files_.sdExport.FileName =
+      folder + '/' + ToQt(catalogue_.AnimationKinds[static_cast<std::size_t>(preview_.CurrentAnimation)].ID).toLower() +
+      ext;
+  const std::optional<std::string> path = ChooseFile(files_.sdExport, true);
   if (!path) return;
   const std::optional<ExportFormat> format = ExportFormatOf(*path);
   if (!format) {
@@ -38,13 +38,14 @@ void TForm1::acExportClick() {
   }
   ExportOptions options;
   options.Settings = CurrentPreviewSettings();
-  options.BackgroundIsTGA = Preview.BackgroundIsTGA;
-  options.Zoom = sbZoom->Down() ? Preview.ZoomFactor : 1;
-  const PreviewPictures pictures{Stores, GibsImage, GibsMaskImage, BackgroundImage, BackgroundPicture};
+  options.BackgroundIsTGA = preview_.BackgroundIsTGA;
+  options.Zoom = renderPanel_->sbZoom->Down() ? preview_.ZoomFactor : 1;
+  const PreviewPictures pictures{Document().Stores, Document().GibsImage, Document().GibsMaskImage,
+                                 renderPanel_->BackgroundImage(), renderPanel_->BackgroundPicture()};
   // A long unclipped animation over a photo takes seconds to reduce to GIF's colours.
   const ExportResult result = [&] {
     const ui::BusyCursor busy;
-    return ExportAnimation(Catalogue, Model, pictures, options, *format);
+    return ExportAnimation(catalogue_, Model(), pictures, options, *format);
   }();
   if (result.TooLarge) {
     Dialogs().ShowMessage(Message("ExportTooLarge",

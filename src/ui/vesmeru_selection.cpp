@@ -16,45 +16,42 @@ using vesmer::ui::CurrentPointAt;
 using vesmer::ui::GuardScope;
 
 void TForm1::cbAnimationsChange() {
-  Preview.CurrentAnimation = cbAnimations->ItemIndex();
-  TModelAnimation* a = CurrentAnimation(Model, Preview);
+  preview_.CurrentAnimation = strip_.cbAnimations->ItemIndex();
+  TModelAnimation* a = CurrentAnimation(Model(), preview_);
   if (!a) {
-    seFrame->SetMaxValue(0);
+    strip_.seFrame->SetMaxValue(0);
     return;
   }
-  Preview.CurrentFrame = 0;
+  preview_.CurrentFrame = 0;
   {
-    GuardScope guard(Preview.UpdatingControls);
-    seFrame->SetMaxValue(EffectiveFrames(*a) - 1);
+    GuardScope guard(preview_.UpdatingControls);
+    strip_.seFrame->SetMaxValue(EffectiveFrames(*a) - 1);
     StopPlayback();
-    ShowAnimationProperties();
-    seFrame->SetValue(0);  // the box shows the frame on screen
+    animPanel_->Refresh();
+    strip_.seFrame->SetValue(0);  // the box shows the frame on screen
   }
   cbWeaponsChange();
 }
 
 void TForm1::cbWeaponsChange() {
-  Preview.CurrentWeapon = cbWeapons->ItemIndex();
-  if (Preview.CurrentWeapon < 0) return;
+  preview_.CurrentWeapon = strip_.cbWeapons->ItemIndex();
+  if (preview_.CurrentWeapon < 0) return;
   ShowCurrentPoint();
   RedrawPreview();
 }
 
 void TForm1::seFrameChange() {
-  const TModelAnimation* a = CurrentAnimation(Model, Preview);
-  if (!a || Preview.CurrentWeapon < 0) return;
+  const TModelAnimation* a = CurrentAnimation(Model(), preview_);
+  if (!a || preview_.CurrentWeapon < 0) return;
   {
-    GuardScope guard(Preview.UpdatingControls);
+    GuardScope guard(preview_.UpdatingControls);
     const int last = EffectiveFrames(*a) - 1;
-    seFrame->SetMaxValue(last);
+    strip_.seFrame->SetMaxValue(last);
     // A negative number typed in is taken as frame 0, as one beyond the end is taken as the last.
-    const int typed = seFrame->Value();
-    if (typed > last || typed < 0) seFrame->SetValue(ClampFrame(typed, *a));
-    Preview.CurrentFrame = ClampFrame(seFrame->Value(), *a);
-    if (const TPoint* p = CurrentPoint(Model, Preview)) {
-      seWeapX->SetValue(p->X);
-      seWeapY->SetValue(p->Y);
-    }
+    const int typed = strip_.seFrame->Value();
+    if (typed > last || typed < 0) strip_.seFrame->SetValue(ClampFrame(typed, *a));
+    preview_.CurrentFrame = ClampFrame(strip_.seFrame->Value(), *a);
+    ShowCurrentPoint();
   }
   RedrawPreview();
 }
@@ -62,7 +59,7 @@ void TForm1::seFrameChange() {
 void TForm1::keyPressEvent(QKeyEvent* event) {
   // The window sees keys only while no control holds the focus.
   QWidget* focus = QApplication::focusWidget();
-  if (!focus || focus == this || focus == Client) {
+  if (!focus || focus == this || focus == client_) {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     RunEvent([this, key, modifiers] { FormKeyDown(key, modifiers); });
@@ -72,13 +69,20 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
-  if (Preview.CurrentAnimation < 0 || Preview.CurrentWeapon < 0) return;
+  if (preview_.CurrentAnimation < 0 || preview_.CurrentWeapon < 0) return;
   auto nudge = [this](Nudge direction) {
-    const TPoint* p = CurrentPoint(Model, Preview);
+    // With the flag's pick button down the keys move the flag point, the grip point otherwise.
+    if (modelPanel_->sbFlagPick->Down()) {
+      const TPoint flag = Model().FlagPoint;
+      if (const TPoint after = Nudged(flag, direction); after != flag)
+        Push(new ui::FlagPointCommand(editor_, flag, after, ui::PointMove::Nudge));
+      return;
+    }
+    const TPoint* p = CurrentPoint(Model(), preview_);
     if (!p) return;
     // At the edge of the number's range a nudge may leave the point where it is: no step then.
     if (const TPoint after = Nudged(*p, direction); after != *p)
-      Push(new ui::GripPointCommand(Editor, CurrentPointAt(Preview), *p, after, ui::PointMove::Nudge));
+      Push(new ui::GripPointCommand(editor_, CurrentPointAt(preview_), *p, after, ui::PointMove::Nudge));
   };
   switch (key) {
     case Qt::Key_PageUp:
@@ -91,10 +95,11 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
     case Qt::Key_Up: nudge(Nudge::Up); break;
     case Qt::Key_Right: nudge(Nudge::Right); break;
     case Qt::Key_Down: nudge(Nudge::Down); break;
-    case Qt::Key_R: RandomColour(shaPlayer); break;
+    case Qt::Key_R: renderPanel_->RandomPlayerColour(); break;
     default: break;
   }
   ShowCurrentPoint();
+  ShowFlagPoint();
   RedrawPreview();
 }
 
@@ -109,8 +114,8 @@ void TForm1::WalkTo(int key) {
     case Qt::Key_Delete: walk = Walk::NextAnimation; break;
     default: return;
   }
-  const Selection from{Preview.CurrentAnimation, Preview.CurrentWeapon, Preview.CurrentFrame};
-  const WalkResult r = WalkFrom(Model, static_cast<int>(Catalogue.WeaponKinds.size()), from, walk);
+  const Selection from{preview_.CurrentAnimation, preview_.CurrentWeapon, preview_.CurrentFrame};
+  const WalkResult r = WalkFrom(Model(), static_cast<int>(catalogue_.WeaponKinds.size()), from, walk);
   if (r.End == WalkEnd::AtStart) {
     Dialogs().ShowMessage(Message("WalkAtStart", "Дальше некуда! Самое начало!"));
     return;
@@ -120,37 +125,37 @@ void TForm1::WalkTo(int key) {
     return;
   }
   // The lists change without their handlers: playback goes on and the frame is not reset.
-  cbAnimations->SetItemIndex(r.To.Animation);
-  cbWeapons->SetItemIndex(r.To.Weapon);
-  Preview.CurrentAnimation = r.To.Animation;
-  Preview.CurrentWeapon = r.To.Weapon;
+  strip_.cbAnimations->SetItemIndex(r.To.Animation);
+  strip_.cbWeapons->SetItemIndex(r.To.Weapon);
+  preview_.CurrentAnimation = r.To.Animation;
+  preview_.CurrentWeapon = r.To.Weapon;
   // The properties panel follows the animation now shown, so leaving one of its edits cannot
   // copy the previous animation's values into this one.
-  if (r.To.Animation != from.Animation) ShowAnimationProperties();
+  if (r.To.Animation != from.Animation) animPanel_->Refresh();
   ShowFrame(r.To.Frame);
 }
 
 void TForm1::ShowFrame(int frame) {
-  const TModelAnimation* a = CurrentAnimation(Model, Preview);
+  const TModelAnimation* a = CurrentAnimation(Model(), preview_);
   if (!a) return;
   {
     // The bound first: the frame edit clamps what it is given to its range.
-    GuardScope guard(Preview.UpdatingControls);
-    seFrame->SetMaxValue(EffectiveFrames(*a) - 1);
-    seFrame->SetValue(frame);
+    GuardScope guard(preview_.UpdatingControls);
+    strip_.seFrame->SetMaxValue(EffectiveFrames(*a) - 1);
+    strip_.seFrame->SetValue(frame);
   }
   seFrameChange();
 }
 
 void TForm1::GoTo(Selection to) {
-  const int animations = static_cast<int>(Model.Animations.size());
-  const int weapons = static_cast<int>(Catalogue.WeaponKinds.size());
+  const int animations = static_cast<int>(Model().Animations.size());
+  const int weapons = static_cast<int>(catalogue_.WeaponKinds.size());
   if (to.Animation < 0 || to.Animation >= animations) return;
-  if (cbAnimations->ItemIndex() != to.Animation) {
-    cbAnimations->SetItemIndex(to.Animation);
+  if (strip_.cbAnimations->ItemIndex() != to.Animation) {
+    strip_.cbAnimations->SetItemIndex(to.Animation);
     cbAnimationsChange();  // shows the animation's properties and stops playback
   }
-  if (to.Weapon >= 0 && to.Weapon < weapons) cbWeapons->SetItemIndex(to.Weapon);
-  Preview.CurrentWeapon = cbWeapons->ItemIndex();
+  if (to.Weapon >= 0 && to.Weapon < weapons) strip_.cbWeapons->SetItemIndex(to.Weapon);
+  preview_.CurrentWeapon = strip_.cbWeapons->ItemIndex();
   ShowFrame(to.Frame);
 }

@@ -85,13 +85,13 @@ QString FailureText(const EditorCatalogue& catalogue, const TrackResult& r, cons
 // Grip tracking
 
 const TTGAFile* TForm1::TrackedSheet() {
-  const TModelAnimation* a = CurrentAnimation(Model, Preview);
-  const int anim = Preview.CurrentAnimation, weapon = Preview.CurrentWeapon;
+  const TModelAnimation* a = CurrentAnimation(Model(), preview_);
+  const int anim = preview_.CurrentAnimation, weapon = preview_.CurrentWeapon;
   if (!a || weapon < 0 || weapon >= static_cast<int>(a->Points.size()) ||
-      anim >= static_cast<int>(Stores.AnimationSheets.size()))
+      anim >= static_cast<int>(Document().Stores.AnimationSheets.size()))
     return nullptr;
   StopPlayback();
-  const TTGAFile& sheet = Stores.AnimationSheets[static_cast<std::size_t>(anim)];
+  const TTGAFile& sheet = Document().Stores.AnimationSheets[static_cast<std::size_t>(anim)];
   if (!sheet.Loaded) {
     Dialogs().ShowMessage(Message("PointsNoSheet", "Лист анимации не загружен: точки искать негде."));
     return nullptr;
@@ -100,23 +100,23 @@ const TTGAFile* TForm1::TrackedSheet() {
 }
 
 void TForm1::ApplyTracked(const char* what, const TrackResult& result) {
-  const TModelAnimation* a = CurrentAnimation(Model, Preview);
-  std::vector<PointList> after = ApplyFound(*a, Preview.CurrentWeapon, acTrackAllWeapons->isChecked(), result);
+  const TModelAnimation* a = CurrentAnimation(Model(), preview_);
+  std::vector<PointList> after = ApplyFound(*a, preview_.CurrentWeapon, menu_.acTrackAllWeapons->isChecked(), result);
   if (after != a->Points)
-    Push(new ui::AnimationPointsCommand(Editor, what, Preview.CurrentAnimation, a->Points, std::move(after)));
+    Push(new ui::AnimationPointsCommand(editor_, what, preview_.CurrentAnimation, a->Points, std::move(after)));
 }
 
 void TForm1::acFollowHandClick(bool alsoBackward) {
   const TTGAFile* sheet = TrackedSheet();
   if (!sheet) return;
-  const TModelAnimation& a = *CurrentAnimation(Model, Preview);
-  const int anim = Preview.CurrentAnimation, weapon = Preview.CurrentWeapon, start = Preview.CurrentFrame;
+  const TModelAnimation& a = *CurrentAnimation(Model(), preview_);
+  const int anim = preview_.CurrentAnimation, weapon = preview_.CurrentWeapon, start = preview_.CurrentFrame;
   const PointList& points = a.Points[static_cast<std::size_t>(weapon)];
   const int frames = EffectiveFrames(a);
-  const TrackResult result = FollowHand(*sheet, frames, points, start, alsoBackward, TrackOptions);
+  const TrackResult result = FollowHand(*sheet, frames, points, start, alsoBackward, trackOptions_);
   if (!result.Error.empty()) {
     const TPoint origin = start < static_cast<int>(points.size()) ? points[static_cast<std::size_t>(start)] : TPoint{};
-    Dialogs().ShowMessage(FailureText(Catalogue, result, *sheet, frames, origin, start, nullptr));
+    Dialogs().ShowMessage(FailureText(catalogue_, result, *sheet, frames, origin, start, nullptr));
     return;
   }
   ApplyTracked("Следить за рукой", result);
@@ -130,7 +130,7 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
                  : Message("TrackFoundFrame", "Следуя за рукой из кадра %1, точка задана в кадре %2%3."))
                 .arg(start)
                 .arg(set)
-                .arg(acTrackAllWeapons->isChecked() ? Message("TrackAllWeapons", ", всем оружиям") : QString());
+                .arg(menu_.acTrackAllWeapons->isChecked() ? Message("TrackAllWeapons", ", всем оружиям") : QString());
   for (const TrackStep& s : result.Steps)
     if (s.Status == TrackStatus::Lost)
       report += "\n" + Message("TrackLost",
@@ -138,11 +138,12 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
                                "его точка и точки за ним не изменены.")
                            .arg(s.Frame)
                            .arg(s.Mismatch, 0, 'f', 1)
-                           .arg(TrackOptions.Threshold, 0, 'f', 1);
+                           .arg(trackOptions_.Threshold, 0, 'f', 1);
   if (result.StoppedAt >= 0)
     report +=
         "\n" +
         Message("TrackStoppedAt", "Кадр %1 выбран: поставьте точку вручную и продолжите с него.").arg(result.StoppedAt);
+  framesPanel_->TrackingStopped(anim, weapon, result.StoppedAt);
   Dialogs().ShowMessage(report);
   if (result.StoppedAt >= 0) GoTo({anim, weapon, result.StoppedAt});
 }
@@ -150,15 +151,15 @@ void TForm1::acFollowHandClick(bool alsoBackward) {
 void TForm1::acMarkerPointsClick() {
   const TTGAFile* sheet = TrackedSheet();
   if (!sheet) return;
-  const TModelAnimation& a = *CurrentAnimation(Model, Preview);
+  const TModelAnimation& a = *CurrentAnimation(Model(), preview_);
   // Offered: "<sheet>_marker.tga" in the folder a marker was picked from last, else the model's.
-  const QString folder = !odMarker.FileName.isEmpty() ? QFileInfo(odMarker.FileName).absolutePath()
-                         : !ModelFolder.empty()       ? QDir(ToQt(ModelFolder)).absolutePath()
-                                                      : QDir::currentPath();
-  odMarker.FileName = folder + '/' + ToQt(ResourceName(a.Resource)) + "_marker.tga";
-  const std::optional<QString> chosen = Dialogs().PickPicture(odMarker);
+  const QString folder = !files_.odMarker.FileName.isEmpty() ? QFileInfo(files_.odMarker.FileName).absolutePath()
+                         : !Document().Folder.empty()        ? QDir(ToQt(Document().Folder)).absolutePath()
+                                                             : QDir::currentPath();
+  files_.odMarker.FileName = folder + '/' + ToQt(ResourceName(a.Resource)) + "_marker.tga";
+  const std::optional<QString> chosen = Dialogs().PickPicture(files_.odMarker);
   if (!chosen || chosen->isEmpty()) return;
-  odMarker.FileName = *chosen;
+  files_.odMarker.FileName = *chosen;
   const std::string path = chosen->toStdString();
   TTGAFile marker;
   if (!marker.LoadFromFile(path)) {
@@ -168,17 +169,18 @@ void TForm1::acMarkerPointsClick() {
   }
   const int frames = EffectiveFrames(a);
   const TrackResult result = PointsFromMarker(marker, sheet->Width, sheet->Height, frames,
-                                              a.Points[static_cast<std::size_t>(Preview.CurrentWeapon)]);
+                                              a.Points[static_cast<std::size_t>(preview_.CurrentWeapon)]);
   if (!result.Error.empty()) {
-    Dialogs().ShowMessage(FailureText(Catalogue, result, *sheet, frames, {}, 0, &marker));
+    Dialogs().ShowMessage(FailureText(catalogue_, result, *sheet, frames, {}, 0, &marker));
     return;
   }
   ApplyTracked("Точки по маркеру", result);
 
-  QString report = Message("MarkerReport", "Кадров с точкой по маркеру: %1 из %2%3.")
-                       .arg(Count(result, TrackStatus::Set))
-                       .arg(frames)
-                       .arg(acTrackAllWeapons->isChecked() ? Message("TrackAllWeapons", ", всем оружиям") : QString());
+  QString report =
+      Message("MarkerReport", "Кадров с точкой по маркеру: %1 из %2%3.")
+          .arg(Count(result, TrackStatus::Set))
+          .arg(frames)
+          .arg(menu_.acTrackAllWeapons->isChecked() ? Message("TrackAllWeapons", ", всем оружиям") : QString());
   if (const QString missing = FramesWith(result, TrackStatus::NoMarker); !missing.isEmpty())
     report += "\n" + Message("MarkerMissing", "Без маркера, точки не изменены: кадры %1.").arg(missing);
   if (const QString several = FramesWith(result, TrackStatus::Several); !several.isEmpty())
@@ -190,10 +192,10 @@ void TForm1::acMarkerPointsClick() {
 }
 
 void TForm1::acTrackSettingsClick() {
-  const std::optional<TrackSettings> chosen = Dialogs().AskTrackSettings(TrackOptions);
+  const std::optional<TrackSettings> chosen = Dialogs().AskTrackSettings(trackOptions_);
   if (!chosen) return;
-  TrackOptions = *chosen;
-  SettingsWritten(ui::WriteTrackSettings(TrackOptions));
+  trackOptions_ = *chosen;
+  SettingsWritten(ui::WriteTrackSettings(trackOptions_));
 }
 
 TrackSettings ui::ReadTrackSettings() {

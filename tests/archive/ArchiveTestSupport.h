@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,44 @@ inline std::string Inflate(const std::string& stream, std::size_t expected) {
   out.resize(size);
   return out;
 }
+
+// Bytes that hardly compress: zlib's stream of them is about as long.
+inline std::string Noise(std::size_t size, unsigned seed = 1) {
+  std::mt19937_64 rng(seed);
+  std::string out(size, '\0');
+  for (std::size_t i = 0; i < size; i += 8) {
+    const std::uint64_t r = rng();
+    for (std::size_t b = 0; b < 8 && i + b < size; ++b) out[i + b] = static_cast<char>(r >> (8 * b));
+  }
+  return out;
+}
+
+// Builds with Python's zlib the archive of a list of records and compares it with an archive byte
+// for byte. The arguments after the archive are the records in table order: a section's name alone,
+// or NAME=SOURCE for a resource, whose stream is zlib.compress(SOURCE's bytes, 9). Prints "same", or
+// where the two first differ and exits 1.
+inline const char* kZlibReferenceArchive = R"(
+import struct, sys, zlib
+got = open(sys.argv[1], 'rb').read()
+records = [a.split('=', 1) for a in sys.argv[2:]]
+table, streams = b'', []
+offset = 8 + 24 * len(records)
+for record in records:
+    # The entry-name rule: blanks trimmed, cut to 16 bytes, ASCII upper-cased, zero-filled.
+    name = record[0].encode('cp1251').strip(bytes(range(33)))[:16].upper().ljust(16, b'\0')
+    if len(record) == 1:
+        table += name + struct.pack('<ii', 0, 0)
+        continue
+    stream = zlib.compress(open(record[1], 'rb').read(), 9)
+    table += name + struct.pack('<ii', offset, len(stream))
+    offset += len(stream)
+    streams.append(stream)
+want = b'QVPAK\x01' + struct.pack('<H', len(records)) + table + b''.join(streams)
+if got != want:
+    at = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
+    sys.exit('differ from byte %d: %d bytes, %d expected' % (at, len(got), len(want)))
+print('same')
+)";
 
 // A 32-bit type-2 TGA (descriptor 8) of the given size; the pixels are a pattern seeded by seed.
 inline std::string Tga(int width, int height, int seed = 1) {

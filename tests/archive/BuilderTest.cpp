@@ -84,6 +84,139 @@ TEST_F(Builder, CompressesLargeAndVariedInputExactlyAsZlibDoes) {
   EXPECT_EQ(Inflate(CompressResource(data), data.size()), data);
 }
 
+// The stream comes in pieces of kPieceSize (the last one shorter) and is zlib's one-call stream of
+// the whole input, whatever its size against a piece; one compressor serves input after input, one
+// given up half way included.
+TEST_F(Builder, APiecewiseStreamIsZlibsOwnStreamOfTheWholeInput) {
+  constexpr std::size_t kPiece = TResourceCompressor::kPieceSize;
+  const std::string inputs[] = {"",
+                                "x",
+                                Noise(kPiece - 1, 1),
+                                Noise(kPiece, 2),
+                                Noise(kPiece + 1, 3),
+                                std::string(3 * kPiece + 5, '\0'),
+                                Tga(640, 64, 7) + Noise(5 * kPiece + 17, 4) + Wav(300000, 3)};
+  TResourceCompressor compressor;
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input.size());
+    std::vector<std::string> pieces;
+    const auto keep = [&](std::string_view piece) { pieces.emplace_back(piece); };
+    ASSERT_EQ(compressor.CompressFile(Source("in", input), keep), kQvpakOk);
+    ASSERT_FALSE(pieces.empty());
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) EXPECT_EQ(pieces[i].size(), kPiece) << i;
+    EXPECT_LE(pieces.back().size(), kPiece);
+    std::string stream;
+    for (const std::string& piece : pieces) stream += piece;
+    EXPECT_EQ(stream, Compress2(input));
+    pieces.clear();
+    compressor.CompressBytes(input, keep);
+    std::string again;
+    for (const std::string& piece : pieces) again += piece;
+    EXPECT_EQ(again, stream);
+    EXPECT_EQ(CompressResource(input), stream);
+    // A stream given up at its first piece leaves the next one whole.
+    if (stream.size() > kPiece) {
+      EXPECT_THROW(compressor.CompressBytes(input, [](std::string_view) { throw std::runtime_error("enough"); }),
+                   std::runtime_error);
+    }
+  }
+  EXPECT_EQ(compressor.CompressFile(dir.file("missing"), [](std::string_view) {}), kQvpakCantOpen);
+}
+
+// TArchiveWriter writes, record by record, the very file the builder saves for the same adds.
+TEST_F(Builder, TheStreamingWriterWritesTheFileTheBuilderSaves) {
+  const std::string big = Noise(3 * TResourceCompressor::kPieceSize + 9, 5);
+  TWADEditor_1 b;
+  ASSERT_TRUE(b.AddSection("TEXT"));
+  ASSERT_TRUE(b.AddResource(Source("m", "[Model]\n"), "MODEL", false));
+  ASSERT_TRUE(b.AddSection("SOUNDS"));
+  ASSERT_TRUE(b.AddResource(Source("big", big), "Big", false));
+  ASSERT_TRUE(b.AddResource(Source("e", ""), "\xD0\x9E\xD0\xB9", false));  // "Ой"
+  ASSERT_TRUE(b.AddSection("TEXTURES"));
+  b.SaveTo(dir.file("saved.wad"));
+
+  TArchiveWriter w(out, 6);
+  TResourceCompressor compressor;
+  ASSERT_TRUE(w.AddSection("TEXT"));
+  ASSERT_TRUE(w.AddCompressed(CompressResourceFile(dir.file("m")), "MODEL"));
+  ASSERT_TRUE(w.AddSection("SOUNDS"));
+  // Streamed in pieces, then ended with nothing more.
+  ASSERT_EQ(compressor.CompressFile(dir.file("big"), [&](std::string_view piece) { w.Append(piece); }), kQvpakOk);
+  ASSERT_TRUE(w.AddCompressed({}, "Big"));
+  // Half streamed, half given at the end.
+  const std::string empty = CompressResource("");
+  w.Append(empty.substr(0, 3));
+  ASSERT_TRUE(w.AddCompressed({kQvpakOk, empty.substr(3)}, "\xD0\x9E\xD0\xB9"));
+  ASSERT_TRUE(w.AddSection("TEXTURES"));
+  w.Commit();
+  EXPECT_TRUE(ReadFile(out) == ReadFile(dir.file("saved.wad")));
+}
+
+// An add fails as the builder's does, with its code; the archive is then given up and its target
+// left as it was. A write that fails is told by Commit only: the adds are checked to the end first.
+TEST_F(Builder, TheStreamingWriterFailsAsTheBuilderDoesAndWritesNothing) {
+  const std::string stream = Compress2("payload");
+  struct Case {
+    const char* what;
+    std::int64_t limit;
+    std::function<bool(TArchiveWriter&)> adds;
+    std::int32_t error;
+  } cases[] = {
+      {"a file that cannot be opened", kMaxArchiveFileSize,
+       [](TArchiveWriter& w) {
+         return w.AddSection("S") && w.AddCompressed({kQvpakCantOpen, {}}, "A");
+       },
+       kQvpakCantOpen},
+      {"a name Windows-1251 cannot hold", kMaxArchiveFileSize,
+       [&](TArchiveWriter& w) {
+         return w.AddSection("S") && w.AddCompressed({kQvpakOk, stream}, "Ωmega");
+       },
+       kQvpakNameNotCp1251},
+      {"a section name Windows-1251 cannot hold", kMaxArchiveFileSize,
+       [](TArchiveWriter& w) { return w.AddSection("模型"); }, kQvpakNameNotCp1251},
+      {"past the size limit by a streamed record", 8 + 24 + 10,
+       [&](TArchiveWriter& w) {
+         w.Append(Noise(20));
+         return w.AddCompressed({}, "A");
+       },
+       kQvpakTooLarge},
+      {"past the size limit by a section", 8 + 24 * 2 + static_cast<std::int64_t>(stream.size()) - 1,
+       [&](TArchiveWriter& w) {
+         return w.AddCompressed({kQvpakOk, stream}, "A") && w.AddSection("S");
+       },
+       kQvpakTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(out, "old");
+    {
+      TArchiveWriter w(out, 2, c.limit);
+      EXPECT_FALSE(c.adds(w));
+      EXPECT_EQ(w.LastError(), c.error);
+      EXPECT_THROW(w.Commit(), std::logic_error);
+    }
+    EXPECT_EQ(ReadFile(out), "old");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"out.wad"});
+  }
+
+  // The target cannot be written: every add still works; Commit says why, and nothing is made.
+  fs::create_directory(dir.file("folder.wad"));
+  TArchiveWriter w(dir.file("folder.wad"), 2);
+  EXPECT_TRUE(w.AddSection("S"));
+  w.Append(stream);
+  EXPECT_TRUE(w.AddCompressed({}, "A"));
+  try {
+    w.Commit();
+    ADD_FAILURE() << "committed";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Unable to write to " + dir.file("folder.wad") + ": it is a folder, not a regular file");
+  }
+  EXPECT_TRUE(fs::is_directory(dir.file("folder.wad")));
+}
+
 TEST(EntryName, FollowsTheNameRule) {
   struct Case {
     std::string given, stored;

@@ -82,7 +82,9 @@ TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
                 "error: pain sound 2 \"scream\": not found (tried scream, scream.WAV, " + folder + "scream.WAV)",
                 "error: gibs picture " + folder +
                     "gibs.TGA: the TGA reader refuses it: "
-                    "Only True-Color (type 2) images supported!",
+                    "Only True-Color (type 2) images supported!; save it as a 32-bit uncompressed TGA, or convert it: "
+                    "vesmer-cli convert --force " +
+                    folder + "gibs.tga " + folder + "gibs.tga",  // the file as it is on disk
                 "warning: Stand sheet " + folder + "stand.TGA is 100 pixels wide, not a multiple of 64",
                 "warning: Stand: the frame count is 3 but the sheet holds 1 frames (100 pixels wide)",
                 "warning: Stand mask " + folder + "standm.TGA is 128 x 64, its picture " + folder +
@@ -91,6 +93,31 @@ TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
                 "warning: Die sheet " + folder + "die.TGA is 40 pixels wide, narrower than one 64-pixel frame",
                 "warning: Die: the frame count is 1 but the sheet holds 0 frames (40 pixels wide)",
                 "error: Die mask \"N/A\": not found (tried N/A, N/A.TGA, " + folder + "N/A.TGA)",
+            }));
+}
+
+// The game reads every picture's first row as its bottom one. A 24-bit picture must say its top row
+// comes first (descriptor 32) to be read at all, so one written as its header says shows upside down.
+TEST_F(Check, A24BitPictureIsDrawnUpsideDownAndTheFixIsSaid) {
+  std::string topDown = TgaHeader(2, 192, 64, 24, 32);
+  topDown.append(192 * 64 * 3, '\x40');
+  WriteFile(folder + "stand.tga", topDown);
+  WriteFile(folder + "standm.tga", topDown);
+  WriteFile(folder + "walk.png", "\x89PNG\r\n\x1a\n" + std::string(40, '\0'));
+  model.Animations[1].Mask = folder + "walk.png";  // as a picked file is held
+  const std::string upsideDown =
+      " is a 24-bit picture whose header says its top row comes first: the game takes the first row for the "
+      "bottom one and draws it upside down, as the preview shows it; convert it: vesmer-cli convert ";
+  EXPECT_EQ(Run(description),
+            (std::vector<std::string>{
+                "warning: Stand sheet " + folder + "stand.TGA" + upsideDown + "--force " + folder + "stand.tga " +
+                    folder + "stand.tga",
+                "warning: Stand mask " + folder + "standm.TGA" + upsideDown + "--mask --force " + folder +
+                    "standm.tga " + folder + "standm.tga",
+                "error: Die mask " + folder +
+                    "walk.png: the TGA reader refuses it: Only True-Color (type 2) images supported!; save it as a "
+                    "32-bit uncompressed TGA, or convert it: vesmer-cli convert --mask " +
+                    folder + "walk.png " + folder + "walk.tga, then name " + folder + "walk.tga in the model",
             }));
 }
 
@@ -308,6 +335,14 @@ TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
        [&] {
          model.Animations[0].Points[0] = {{0, 0}, {0, 0}, {0, 0}};
        }},
+      {"a 24-bit picture stored top row first, a PNG",
+       [&] {
+         std::string topDown = TgaHeader(2, 64, 64, 24, 32);
+         topDown.append(64 * 64 * 3, '\x40');
+         WriteFile(folder + "die.tga", topDown);
+         WriteFile(folder + "diem.png", "\x89PNG\r\n\x1a\n" + std::string(40, '\0'));
+         model.Animations[1].Mask = folder + "diem.png";
+       }},
       {"a point list cut on a comma",
        [&] { WriteFile(description, "[StandAnim]\r\nframes=230\r\npistol_points=" + far + "1:10,0:0,5:5\r\n"); }},
   };
@@ -330,7 +365,7 @@ TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
   for (const TCheckPattern& p : CheckPatterns()) {
     const std::string key = p.Key;
     if (key.starts_with("Resource") || key == "CheckCannotOpen" || key == "CheckPathNotText" || key == "CheckNotTga" ||
-        key == "CheckFramePoint" || key == "CheckCharacters")
+        key == "CheckFramePoint" || key == "CheckCharacters" || key == "CheckConvertRenamed")
       continue;
     EXPECT_TRUE(said.count(key)) << key << " never said";
   }

@@ -202,6 +202,15 @@ TEST_F(Pack, StartsNoMoreThreadsThanTheCpusItMayRunOn) {
     if (!ran) GTEST_SKIP() << "this process may not run on " << cpus << " CPUs";
   }
 }
+
+// The model's files are a few KiB: one thread compresses them, since starting more would cost more
+// than it saves.
+TEST_F(Pack, ASmallModelIsCompressedOnOneThread) {
+  const std::size_t before = ThreadsNow();
+  ThreadWatch watch;
+  ASSERT_TRUE(Run(description, 0, &watch));
+  EXPECT_LE(watch.most, before + 1);
+}
 #endif
 
 TEST_F(Pack, ASoundListShorterThanItsCountEndsAtTheList) {
@@ -300,6 +309,12 @@ TEST_F(Pack, AFileThatReadsShortStopsWithReadError) {
 TEST_F(Pack, AnArchiveThatCannotBeWrittenIsAnError) {
   fs::create_directories(archive);
   EXPECT_THROW(Run(description), EWriteError);
+  // A file that cannot be packed is said first, as when the files were all compressed before the
+  // archive was written.
+  model.Animations[1].Resource = "gone";
+  EXPECT_FALSE(Run(description));
+  EXPECT_EQ(messages, (std::vector<std::string>{"File not found: \n\r" + folder + "gone.TGA",
+                                                "[TEXTURES] QVPAK Error: Can't open QVPAK file"}));
 }
 
 TEST(ResolveResource, TriesThePathThenTheExtensionThenTheModelFolder) {
@@ -317,8 +332,10 @@ TEST(ResolveResource, TriesThePathThenTheExtensionThenTheModelFolder) {
       {dir.file("here.wav"), ".WAV", folder, true, {dir.file("here.wav")}},
       {"walk", ".TGA", folder, true, {"walk", "walk.TGA", folder + "walk.TGA"}},
       {"x.TGA/sheet", ".TGA", folder, true, {"x.TGA/sheet", folder + "x.TGA/sheet"}},
-      // The search for the extension is case-sensitive, as the editor always did it.
-      {"walk.tga", ".TGA", folder, false, {"walk.tga", "walk.tga.TGA", folder + "walk.tga.TGA"}},
+      // A name that carries its extension in another letter case names that file already, as the
+      // lookup of every file ignores letter case: it is found in the model's folder.
+      {"walk.tga", ".TGA", folder, true, {"walk.tga", folder + "walk.tga"}},
+      {"gone.Tga", ".TGA", folder, false, {"gone.Tga", folder + "gone.Tga"}},
       {"N/A", ".WAV", folder, false, {"N/A", "N/A.WAV", folder + "N/A.WAV"}},
       {"gone", ".TGA", "", false, {"gone", "gone.TGA"}},  // without a folder the last try is listed once
       {"", ".TGA", folder, false, {"", ".TGA", folder + ".TGA"}},

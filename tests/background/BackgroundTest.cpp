@@ -494,6 +494,60 @@ std::string Bmp(int width, int height, int bpp, const std::string& rows, const s
   return f + info + palette + rows;
 }
 
+// 16-bit bitmaps widen each 5- or 6-bit channel to 8 bits by repeating its high bits, so that white
+// stays 255, as ImageMagick reads them (Pillow 9 rounds down instead: v * 255 / 31, 32 for 4 where
+// both others say 33). Every one of the 65536 values, in each common layout, against ImageMagick's
+// own decode of the same file.
+TEST_F(BackgroundPicture, SixteenBitBitmapsWidenTheirChannelsAsOtherReadersDo) {
+#ifndef VESMER_IMAGEMAGICK
+  GTEST_FAIL() << "ImageMagick's convert was not found when the tests were configured (scripts/setup installs it)";
+#else
+  auto mask = [](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    std::string m;
+    for (std::uint32_t v : {r, g, b})
+      for (int i = 0; i < 4; ++i) m += static_cast<char>(v >> (8 * i) & 0xFF);
+    return m;
+  };
+  std::string rows;  // 256 x 256, the value y * 256 + x at (x, y)
+  for (int y = 255; y >= 0; --y)
+    for (int x = 0; x < 256; ++x) rows += static_cast<char>(x), rows += static_cast<char>(y);
+  const struct {
+    const char* layout;
+    std::string bytes;
+  } cases[] = {
+      {"RGB 565 in bit fields", Bmp(256, 256, 16, rows, {}, 3, mask(0xF800, 0x07E0, 0x001F))},
+      {"RGB 555, the default", Bmp(256, 256, 16, rows)},
+      {"RGB 555 in bit fields", Bmp(256, 256, 16, rows, {}, 3, mask(0x7C00, 0x03E0, 0x001F))},
+      // Channels of 4 bits are widened by shifting, by ImageMagick as by Qt.
+      {"RGB 444 in bit fields", Bmp(256, 256, 16, rows, {}, 3, mask(0x0F00, 0x00F0, 0x000F))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const std::string file = Put("deep.bmp", c.bytes);
+    const std::string command =
+        std::string("'") + VESMER_IMAGEMAGICK + "' '" + file + "' -depth 8 'rgb:" + dir.file("deep.rgb") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string rgb = testing::ReadFile(dir.file("deep.rgb"));
+    ASSERT_EQ(rgb.size(), 256u * 256u * 3u);
+    ASSERT_EQ(Load(file), "");
+    ASSERT_EQ(canvas.Width(), 256);
+    ASSERT_EQ(canvas.Height(), 256);
+    int differing = 0;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const std::size_t at = (std::size_t(y) * 256 + x) * 3;
+        const testing::BGR want{std::uint8_t(rgb[at + 2]), std::uint8_t(rgb[at + 1]), std::uint8_t(rgb[at])};
+        if (testing::At(canvas, x, y) != want && differing++ < 5)
+          ADD_FAILURE() << "value " << y * 256 + x << ": " << testing::At(canvas, x, y) << ", ImageMagick " << want;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+  ASSERT_EQ(Load(Put("white.bmp", Bmp(1, 1, 16, std::string("\xFF\xFF\0\0", 4), {}, 3, mask(0xF800, 0x07E0, 0x001F)))),
+            "");
+  EXPECT_EQ(testing::At(canvas, 0, 0), (testing::BGR{255, 255, 255})) << "white is white";
+#endif
+}
+
 TEST_F(BackgroundPicture, BitmapsShorterThanThePixelsTheirHeaderDeclaresAreRefused) {
   const std::string incomplete = "Bitmap image data incomplete: the file ends before the pixels its header declares";
   const std::string palette = std::string("\x10\x20\x30\0\x40\x50\x60\0\x70\x80\x90\0\xA0\xB0\xC0\0", 16);

@@ -7,10 +7,14 @@
 #include <QJsonObject>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
 
 #include "archive/ArchiveTestSupport.h"
 #include "archive/CraftedArchives.h"
 #include "archive/WADEDITOR.h"
+#include "support/RunMeasured.h"
 #include "support/RunTool.h"
 
 using namespace vesmer;
@@ -92,7 +96,8 @@ TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
   fs::remove(folder + "diem.tga");  // later files are not reached
   ToolResult r = Pack("--force");   // past the check, to the packer's own failure
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "File not found: \n\r" + folder + "walkm.TGA\n[TEXTURES] QVPAK Error: Can't open QVPAK file\n");
+  EXPECT_EQ(r.err, "vesmer-cli: File not found: \n\r" + folder +
+                       "walkm.TGA\nvesmer-cli: [TEXTURES] QVPAK Error: Can't open QVPAK file\n");
   EXPECT_FALSE(fs::exists(out));
   WriteFile(out, "old");
   EXPECT_EQ(Pack("--force").status, 1);
@@ -100,6 +105,121 @@ TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
 
   EXPECT_EQ(RunTool(VESMER_CLI, {"pack", model, "--catalogue", cat}).status, 2);
   EXPECT_EQ(RunTool(VESMER_CLI, {"pack", folder + "none.txt", out, "--catalogue", cat}).status, 1);
+}
+
+// The archive is the one zlib itself makes of the files, judged by Python's zlib: the demo model,
+// and models whose files span many of the pieces packing reads and writes in (noise that hardly
+// compresses, zeros that compress to almost nothing, sizes at and around a piece's 256 KiB).
+TEST_F(CliArchive, PackWritesWhatPythonsZlibMakesOfTheFiles) {
+  const std::string demo = std::string(VESMER_SOURCE_DIR) + "/data/demo/";
+  std::vector<std::string> demoRecords = {"TEXT",
+                                          "MODEL=" + demo + "demo.txt",
+                                          "SOUNDS",
+                                          "OUCH=" + demo + "ouch.wav",
+                                          "OOF=" + demo + "oof.wav",
+                                          "DEATH=" + demo + "death.wav",
+                                          "TEXTURES",
+                                          "GIBS=" + demo + "gibs.tga",
+                                          "GIBSMASK=" + demo + "gibs_mask.tga"};
+  for (const char* kind :
+       {"stand", "walk", "run", "jump", "attack", "aimup", "aimdown", "crouch", "fall", "pain", "die", "cheer"}) {
+    demoRecords.push_back(std::string(kind) + "=" + demo + kind + ".tga");
+    demoRecords.push_back(std::string(kind) + "_mask=" + demo + kind + "_mask.tga");
+  }
+  const std::vector<std::string> ownRecords = {"TEXT",
+                                               "MODEL=" + model,
+                                               "SOUNDS",
+                                               "OUCH=" + folder + "ouch.wav",
+                                               "OUCH2=" + folder + "OUCH2.WAV",
+                                               "DEAD=" + folder + "dead.wav",
+                                               "TEXTURES",
+                                               "GIBS=" + folder + "gibs.tga",
+                                               "GIBSMASK=" + folder + "gibsm.tga",
+                                               "WALK=" + folder + "walk.tga",
+                                               "WALKM=" + folder + "walkm.tga",
+                                               "DIE=" + folder + "Die.TGA",
+                                               "DIEM=" + folder + "diem.tga"};
+  struct Case {
+    const char* what;
+    std::function<void()> files;  // what this case writes over the fixture's files
+    std::string description, catalogue;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"the demo", [] {}, demo + "demo.txt", std::string(VESMER_SOURCE_DIR) + "/data/vesmer.ini", demoRecords},
+      {"pieces and around them",
+       [&] {
+         WriteFile(folder + "ouch.wav", Wav(256 << 10, 1));
+         WriteFile(folder + "OUCH2.WAV", Wav((256 << 10) + 1, 2));
+         WriteFile(folder + "dead.wav", Noise((256 << 10) - 1, 3));
+         WriteFile(folder + "walk.tga", TgaHeader32(128, 64) + Noise(3 << 20, 4));
+         WriteFile(folder + "walkm.tga", TgaHeader32(128, 64) + std::string(8 << 20, '\0'));
+         WriteFile(folder + "Die.TGA", TgaHeader32(64, 64) + Noise(600 << 10, 5));
+       },
+       model, cat, ownRecords},
+      {"empty and one-byte files",
+       [&] {
+         WriteFile(folder + "ouch.wav", "");
+         WriteFile(folder + "OUCH2.WAV", "x");
+       },
+       model, cat, ownRecords},
+  };
+  for (const Case& c : cases) {
+    c.files();
+    const ToolResult r = RunTool(VESMER_CLI, {"pack", c.description, out, "--catalogue", c.catalogue, "--force"});
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    std::vector<std::string> args = {"-c", kZlibReferenceArchive, out};
+    args.insert(args.end(), c.records.begin(), c.records.end());
+    const ToolResult py = RunTool("python3", args);
+    EXPECT_EQ(py.status, 0) << c.what << ": " << py.err;
+    EXPECT_EQ(py.out, "same\n") << c.what;
+  }
+}
+
+// Packing holds a few pieces of the files at a time, neither the files nor the archive: sounds of
+// 32 MiB each, of noise so that their streams are as long, cost what sounds of a few KiB do, give or
+// take the pieces in flight; and the archive holds them.
+TEST_F(CliArchive, PackHoldsAFewPiecesOfTheFilesWhateverTheirSize) {
+  const std::string measured = dir.file("measured.txt");
+  const MeasuredRun few = RunMeasured({VESMER_CLI, "pack", model, out, "--catalogue", cat}, measured, measured);
+  ASSERT_EQ(few.status, 0) << ReadFile(measured);
+  // Written a MiB at a time: the program starts with this process's peak, which the system keeps
+  // across the fork and the exec.
+  std::mt19937_64 rng(1);
+  std::vector<std::uint64_t> piece(1 << 17);
+  for (const char* name : {"ouch.wav", "OUCH2.WAV", "dead.wav"}) {
+    std::ofstream file(folder + name, std::ios::binary);
+    for (int i = 0; i < 32; ++i) {
+      for (std::uint64_t& r : piece) r = rng();
+      file.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size() * 8));
+    }
+  }
+  const MeasuredRun many = RunMeasured({VESMER_CLI, "pack", model, out, "--catalogue", cat}, measured, measured);
+  ASSERT_EQ(many.status, 0) << ReadFile(measured);
+  EXPECT_GT(fs::file_size(out), 96u << 20);
+  EXPECT_LT(many.residentKiB, few.residentKiB + (48 << 10))
+      << "a model of small files took " << few.residentKiB << " KiB";
+  ToolResult py =
+      RunTool("python3", {"-c", kInflateEveryEntry, out, "MODEL=" + model, "OUCH=" + folder + "ouch.wav",
+                          "OUCH2=" + folder + "OUCH2.WAV", "DEAD=" + folder + "dead.wav", "GIBS=" + folder + "gibs.tga",
+                          "GIBSMASK=" + folder + "gibsm.tga", "WALK=" + folder + "walk.tga",
+                          "WALKM=" + folder + "walkm.tga", "DIE=" + folder + "Die.TGA", "DIEM=" + folder + "diem.tga"});
+  EXPECT_EQ(py.status, 0) << py.err;
+}
+
+// A disk that fills while the archive is written (a file-size limit here) leaves the archive that
+// was there, and no temporary file beside it.
+TEST_F(CliArchive, AFullDiskLeavesTheOldArchiveAndNoPartialFile) {
+  WriteFile(folder + "walk.tga", TgaHeader32(128, 64) + Noise(2 << 20));
+  WriteFile(out, "old");
+  const ToolResult r = RunTool("sh", {"-c", "trap '' XFSZ; ulimit -f 1024; exec \"$0\" \"$@\"", VESMER_CLI, "pack",
+                                      model, out, "--catalogue", cat, "--force"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vesmer-cli: Unable to write to " + out + ": File too large\n");
+  EXPECT_EQ(ReadFile(out), "old");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"model", "out.wad", "vesmer.ini"}));
 }
 
 // What check finds the game could not use is refused before anything is written (the window's
@@ -121,6 +241,34 @@ TEST_F(CliArchive, PackRefusesWhatCheckFindsWrongUnlessForced) {
   const ToolResult forced = Pack("--force");
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_TRUE(fs::exists(out));
+}
+
+// Names that carry their extension, in either letter case, are found in the model's folder by check
+// and pack as render finds them, wherever the command is run from.
+TEST_F(CliArchive, NamesWithTheirExtensionAreFoundByEveryCommandFromAnyFolder) {
+  std::string text = ReadFile(model);
+  for (auto [bare, named] : {std::pair{"resource=walk\n", "resource=walk.tga\n"},
+                             {"mask=walkm\n", "mask=WALKM.TGA\n"},
+                             {"Resource=gibs\n", "Resource=gibs.Tga\n"},
+                             {"pain1=ouch\n", "pain1=ouch.wav\n"}})
+    text.replace(text.find(bare), std::string(bare).size(), named);
+  WriteFile(model, text);
+  ASSERT_NE(fs::current_path(), fs::path(folder).parent_path());
+  const ToolResult check = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.out, "OK\n");
+  const ToolResult pack = Pack();
+  ASSERT_EQ(pack.status, 0) << pack.err;
+  ToolResult py =
+      RunTool("python3", {"-c", kInflateEveryEntry, out, "MODEL=" + model, "OUCH=" + folder + "ouch.wav",
+                          "OUCH2=" + folder + "OUCH2.WAV", "DEAD=" + folder + "dead.wav", "GIBS=" + folder + "gibs.tga",
+                          "GIBSMASK=" + folder + "gibsm.tga", "WALK=" + folder + "walk.tga",
+                          "WALKM=" + folder + "walkm.tga", "DIE=" + folder + "Die.TGA", "DIEM=" + folder + "diem.tga"});
+  EXPECT_EQ(py.status, 0) << py.err;
+  const ToolResult render =
+      RunTool(VESMER_CLI, {"render", model, "--catalogue", cat, "--out", dir.file("walk.png"), "--animation", "Walk"});
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_EQ(render.err, "");
 }
 
 // A rename over a FIFO (or a device) would put a regular file in its place: the target is refused.
@@ -347,8 +495,9 @@ TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
   WriteFile(folder + "bare.txt",
             "[\xD5\xEE\xE4"
             "Anim]\nresource=gone\nframes=1\n");
+  // Drawn without the sheet it names, as the window shows it; the command fails for the missing sheet.
   ASSERT_EQ(RunTool(VESMER_CLI, {"render", folder + "bare.txt", "--out", top + "/bare.png", "--catalogue", cat}).status,
-            0);
+            1);
   EXPECT_NE(ReadFile(top + "/frame.png"), ReadFile(top + "/bare.png"));
 
   ToolResult list = RunTool(VESMER_CLI, {"list", archive, "--json"});

@@ -103,9 +103,10 @@ TEST_F(HostileModel, HeadersClaimingHugePicturesCostNothingTheFileDoesNotHold) {
   WriteModel("m.txt", "pistol_points=10:10,10:10,10:10\n");
   WritePictures(TgaHeader32(8192, 8192));
   ASSERT_LT(FolderBytes(dir.path()), 1 << 20);
-  Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--animation", "Walk", "--out", "w.png"}, 0,
+  // The pictures are refused: the frame is drawn without them, and the command says so by its status.
+  Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--animation", "Walk", "--out", "w.png"}, 1,
          kFewBytesResidentKiB);
-  Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--gibs", "--out", "g.png"}, 0,
+  Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--gibs", "--out", "g.png"}, 1,
          kFewBytesResidentKiB);
   Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);  // decodes every picture
   // Its pictures are refused: packed past the check, to measure the packing too.

@@ -117,8 +117,9 @@ TEST_F(Cli, RenderWritesPngOnlyToAPngName) {
   EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
-// Every command reads the catalogue first: a weapon sprite it cannot open is said and skipped, a
-// catalogue beyond its bounds (once a 24 GB allocation) stops the command with the reason.
+// Every command reads the catalogue first, and a command that draws a weapon its sprite: a sprite it
+// cannot open is said and skipped (a command that draws none never opens it), a catalogue beyond its
+// bounds (once a 24 GB allocation) stops the command with the reason.
 TEST_F(Cli, TheCatalogueNeitherStopsOnAnUnopenableSpriteNorAllocatesWithoutBound) {
   WriteFile(dir.file("m.txt"), "[Model]\nName=M\n");
   const std::string locked = dir.file("Weapons/pistol.tga");
@@ -134,7 +135,11 @@ TEST_F(Cli, TheCatalogueNeitherStopsOnAnUnopenableSpriteNorAllocatesWithoutBound
     ToolResult r = RunTool(VESMER_CLI, {"show", dir.file("m.txt"), "--catalogue", cat});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"Name\": \"M\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    r = RunTool(VESMER_CLI, {"render", dir.file("m.txt"), "--catalogue", cat, "--out", dir.file("m.png")});
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Cannot open file"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("m.png")));
   }
 
   WriteFile(dir.file("huge.ini"), "[General]\nAnimations=1\nWeapons=65535\nSuffixN=65535\n");
@@ -220,4 +225,12 @@ TEST_F(Cli, ResaveIntoANewFileKeepsCommentsAndOtherSections) {
   const std::string copy = ReadFile(dir.file("copy.txt"));
   for (const char* kept : {"; notes\n", "mood=grim\n", "[Extra]\nkeep=1\n"})
     EXPECT_NE(copy.find(kept), std::string::npos) << kept << " in\n" << copy;
+}
+
+// The program starts without Qt: no Qt library among the ones it needs (its ELF's NEEDED entries).
+TEST(CliProgram, NeedsNoQtLibrary) {
+  const ToolResult r = RunTool("readelf", {"-d", VESMER_CLI});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_NE(r.out.find("(NEEDED)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
 }

@@ -10,6 +10,7 @@
 
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "support/PictureFiles.h"
@@ -199,6 +200,12 @@ TEST_F(RenderCommand, ZoomGrowthGibsAndBackground) {
   EXPECT_EQ(gibs.At(20, 8), bg);
 
   WriteFile(dir.file("bg.tga"), TgaHeader(2, 64, 64, 24, 32) + std::string(64 * 64 * 3, '\x05'));
+  // One the reader refuses is drawn as none, the warning naming it.
+  WriteFile(dir.file("rle.tga"), TgaHeader(10, 64, 64, 24, 32) + std::string(64 * 64 * 3, '\x05'));
+  ASSERT_EQ(Run("--out r.png --background rle.tga"), 0) << err;
+  EXPECT_EQ(err,
+            "vesmer-cli: warning: background picture rle.tga: Only True-Color (type 2) images supported!; drawing "
+            "without it\n");
   ASSERT_EQ(Run("--out b.png --background bg.tga"), 0) << err;
   EXPECT_EQ(Output("b.png").At(0, 0), (RGB{5, 5, 5}));
   EXPECT_EQ(Output("b.png").At(30, 12), Expected(30, 12, 0, bg, player, true));
@@ -282,11 +289,45 @@ TEST_F(RenderCommand, BmpBackgroundsAreReadByTheModuleBesideTheProgram) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
 }
 
-TEST_F(RenderCommand, ReaderMessagesGoToStderrAndTheRenderCompletes) {
-  ASSERT_EQ(Run("--out d.png --animation Die"), 0) << err;
-  EXPECT_NE(err.find("Only True-Color (type 2) images supported!"), std::string::npos) << err;
-  const Png png = Output("d.png");
-  EXPECT_EQ(png.At(30, 30), (RGB{96, 128, 160})) << "nothing loaded for Die: only the background colour";
+// A picture the model names that is missing or refused fails render, export and track: each says
+// which file, once, wherever it is run from; render and export still write what the window would show.
+TEST_F(RenderCommand, AMissingOrRefusedPictureFailsTheCommandNamingTheFile) {
+  const std::string model = dir.file("model") + "/";
+  WriteFile(dir.file("model/gone.txt"), "[WalkAnim]\nresource=gone\nmask=walkmask.tga\nframes=1\n[Gibs]\nMask=none\n");
+  // A refusal: the reader's words first, then what the picture is and its file, then the fix.
+  const std::string broken = model + "broken.tga";
+  const std::string refused = "vesmer-cli: Only True-Color (type 2) images supported!\nDie mask: " + broken +
+                              "\nSave it as a 32-bit uncompressed TGA, or convert it: vesmer-cli convert --mask "
+                              "--force " +
+                              broken + " " + broken + "\n";
+  const std::string missing = "vesmer-cli: Walk sheet \"gone\": not found (tried gone.tga, " + model + "gone.tga)\n";
+  const struct Case {
+    std::string folder, command, said, written;
+  } cases[] = {
+      {"", "render model/hero.txt --animation Die --out d.png", refused, "d.png"},
+      // From the model's folder both places a name is looked for are one file: read, and said, once.
+      {"model", "render hero.txt --animation Die --out ../d.png", refused, "d.png"},
+      {"", "render model/gone.txt --out g.png", missing, "g.png"},
+      {"", "render model/gone.txt --gibs --out gibs.png",
+       "vesmer-cli: gibs mask \"none\": not found (tried none.tga, " + model + "none.tga)\n", "gibs.png"},
+      {"", "export model/gone.txt --animation Walk --out e.gif", missing, "e.gif"},
+      {"", "track model/gone.txt --animation Walk --weapon pistol --frame 0 --out t.txt",
+       missing + "vesmer-cli: the sheet of animation Walk (gone) could not be loaded\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string command = "cd '" + dir.path().string() + "/" + c.folder + "' && '" VESMER_CLI "' " + c.command +
+                                " --catalogue '" + dir.file("vesmer.ini") + "' > /dev/null 2> '" + dir.file("err.txt") +
+                                "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(testing::ReadFile(dir.file("err.txt")), c.said);
+    if (!c.written.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(dir.file(c.written)));
+    }
+  }
+  EXPECT_EQ(Output("d.png").At(30, 30), (RGB{96, 128, 160})) << "nothing loaded for Die: only the background colour";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("t.txt")));
 }
 
 TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
@@ -294,7 +335,8 @@ TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
   const std::string bright = Tga32(64, 64, Pixels(64, 64, [](int, int) { return Px(255, 0, 255); }));
   WriteFile(dir.file("N/A.tga"), bright);
   WriteFile(dir.file("model/N/A.tga"), bright);
-  ASSERT_EQ(Run("--out d.png --animation Die"), 0) << err;
+  ASSERT_EQ(Run("--out d.png --animation Die"), 1) << err;  // for its refused mask alone
+  EXPECT_EQ(err.find("Die sheet"), std::string::npos) << err;
   EXPECT_EQ(Output("d.png").At(30, 30), (RGB{96, 128, 160})) << "the Die sheet is N/A";
 
   // Gibs named N/A come out as gibs that name a missing file.
@@ -303,7 +345,9 @@ TEST_F(RenderCommand, NANamesNoPictureEvenWhereAFolderNHoldsA) {
     const std::string command = "cd '" + dir.path().string() +
                                 "' && '" VESMER_CLI
                                 "' render model/g.txt --catalogue vesmer.ini --gibs --out g.png 2> err.txt";
-    EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    // N/A is no file to miss; a missing one fails the command, the picture written all the same.
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, name == std::string("N/A") ? 0 : 1) << name;
     return testing::ReadFile(dir.file("g.png"));
   };
   EXPECT_EQ(gibs("N/A"), gibs("gone"));
@@ -323,6 +367,48 @@ TEST_F(RenderCommand, AnAnimationOfNoFramesShowsItsFirstFrame) {
   EXPECT_EQ(Run("--out x.png --frame 1"), 2);
   EXPECT_NE(err.find("its frames are 0 to 0"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.png")));
+}
+
+// What a command opens and flushes, as the system saw it (strace): the one weapon sprite a frame
+// draws and no other; two flushes to the disk (the picture, then its folder) when a picture replaces
+// a file, none for a new one; a description file is flushed whether new or not.
+TEST_F(RenderCommand, OpensOnlyTheSpriteItDrawsAndFlushesOnlyWhatReplacesAFile) {
+  WriteFile(dir.file("Weapons/rifle.tga"), Tga32(12, 6, Pixels(12, 6, Weapon)));
+  const struct Case {
+    std::string command;
+    std::vector<std::string> sprites;
+    int flushes;
+  } cases[] = {
+      {"render model/hero.txt --out new.png", {"pistol.tga"}, 0},
+      {"render model/hero.txt --out new.png", {"pistol.tga"}, 2},  // now it is there
+      {"render model/hero.txt --weapon rifle --out other.png", {"rifle.tga"}, 0},
+      {"render model/hero.txt --no-weapon --out bare.png", {}, 0},
+      {"render model/hero.txt --animation Die --out die.png", {}, 0},  // Die shows no weapon
+      {"export model/hero.txt --animation Walk --out strip.png", {"pistol.tga"}, 0},
+      {"show model/hero.txt", {}, 0},
+      {"resave model/hero.txt copy.txt", {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && strace -f -qq -e trace=openat,fsync,fdatasync -o trace.txt '" VESMER_CLI "' " +
+                                c.command + " --catalogue vesmer.ini > /dev/null 2> err.txt";
+    const int status = std::system(command.c_str());
+    const std::string trace = testing::ReadFile(dir.file("trace.txt"));
+    if (trace.empty()) GTEST_SKIP() << "strace cannot trace here: " << testing::ReadFile(dir.file("err.txt"));
+    EXPECT_TRUE(WIFEXITED(status)) << trace;
+    std::vector<std::string> sprites;
+    int flushes = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) ++flushes;
+      const std::size_t at = line.find("Weapons/");
+      if (line.find("openat(") != std::string::npos && at != std::string::npos)
+        sprites.push_back(line.substr(at + 8, line.find('"', at) - at - 8));
+    }
+    EXPECT_EQ(sprites, c.sprites) << trace;
+    EXPECT_EQ(flushes, c.flushes) << trace;
+  }
 }
 
 TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
@@ -348,6 +434,8 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
       {"--out x.png --background damaged.jpg", 1, "JPEG error #"},
   };
   WriteFile(dir.file("damaged.jpg"), "\xFF\xD8\xFF");
+  cases.push_back({"--out x.png --background damaged.jpg", 1,
+                   "vesmer-cli: background picture damaged.jpg: JPEG error #"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     EXPECT_EQ(Run(c.args), c.code);

@@ -234,7 +234,8 @@ TEST(ModelDocument, APictureNamedManyTimesIsDecodedOnceAndItsPixelsShared) {
     ScopedMessageSink sink([&](const std::string& m) { messages.push_back(m); });
     doc.LoadPictures(cat, progress);
   }
-  EXPECT_EQ(messages, std::vector<std::string>{TTGAFile::kTypeMessage});
+  ASSERT_EQ(messages.size(), 1u) << "the refusal said once";
+  EXPECT_EQ(messages[0].substr(0, messages[0].find('\n')), TTGAFile::kTypeMessage);
   EXPECT_FALSE(doc.Stores.AnimationSheets[1].Loaded);
   EXPECT_FALSE(doc.Stores.AnimationMasks[1].Loaded);
 
@@ -293,6 +294,51 @@ TEST(ModelDocument, ASaveUnderANewNameKeepsWhatTheModelDoesNotHold) {
   doc.New(cat);
   doc.Save(dir.file("new.txt"), cat);
   EXPECT_EQ(ReadFile(dir.file("new.txt")).find("[Extra]"), std::string::npos);
+}
+
+// A picture the game's reader refuses is said once, with the reader's own words first, then which
+// of the model's pictures it is and its file, then how to mend it.
+TEST(ModelDocument, ARefusedPictureIsSaidWithWhatItIsItsFileAndTheFix) {
+  const EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  WriteFile(dir.file("m/model.txt"),
+            "[Gibs]\r\nResource=gibs\r\nMask=N/A\r\n[WalkAnim]\r\nresource=walk.png\r\nmask=walk_mask\r\n");
+  WriteFile(dir.file("m/walk.png"), "\x89PNG\r\n\x1a\n" + std::string(40, '\0'));
+  WriteFile(dir.file("m/walk_mask.tga"), TgaHeader(10, 4, 4, 24, 0) + std::string(8, '\0'));  // run-length coded
+  WriteFile(dir.file("m/gibs.tga"), TgaHeader(2, 4, 4, 24, 0) + std::string(48, '\0'));       // bottom-left 24-bit
+  ModelDocument doc;
+  doc.New(cat);
+  NullProgress progress;
+  doc.Open(dir.file("m/model.txt"), cat, progress);
+  std::vector<std::string> messages;
+  ScopedMessageSink sink([&](const std::string& m) { messages.push_back(m); });
+  doc.LoadPictures(cat, progress);
+  const std::string m = dir.file("m/");
+  const std::vector<std::string> expected = {
+      std::string(TTGAFile::kDescriptorMessage) + "\nGibs picture: " + m +
+          "gibs.tga\nSave it as a 32-bit uncompressed TGA, or convert it: vesmer-cli convert --force " + m +
+          "gibs.tga " + m + "gibs.tga",
+      std::string(TTGAFile::kTypeMessage) + "\nWalk sheet: " + m +
+          "walk.png\nSave it as a 32-bit uncompressed TGA, or convert it: vesmer-cli convert " + m + "walk.png " + m +
+          "walk.tga, then name " + m + "walk.tga in the model",
+      std::string(TTGAFile::kTypeMessage) + "\nWalk mask: " + m +
+          "walk_mask.tga\nSave it as a 32-bit uncompressed TGA, or convert it: vesmer-cli convert --mask --force " + m +
+          "walk_mask.tga " + m + "walk_mask.tga",
+  };
+  EXPECT_EQ(messages, expected);
+
+  // A store of the model's, or one loaded with a name the model holds, is named the same way.
+  messages.clear();
+  doc.LoadPicture(doc.Stores.AnimationMasks[0], "walk_mask");
+  TTGAFile elsewhere;
+  doc.LoadPicture(elsewhere, "walk.png");
+  EXPECT_EQ(messages, (std::vector<std::string>{expected[2], expected[1]}));
+
+  // Found from the current folder, the file is named whole: the command works from anywhere.
+  messages.clear();
+  InFolder in(dir.file("m"));
+  doc.LoadPicture(elsewhere, "walk.png");
+  EXPECT_EQ(messages, std::vector<std::string>{expected[1]});
 }
 
 // Opened by a name relative to the current folder, a model's folder is kept whole: its pictures are

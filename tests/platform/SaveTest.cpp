@@ -127,6 +127,24 @@ TEST(Save, RefusesWhatTheUserCannotWriteAndSaysWhy) {
   }
 }
 
+// A header known only at the end is written over its place; the file goes on where it ended.
+TEST(Save, WriteAtReplacesBytesWrittenAndLaterWritesGoOnAtTheEnd) {
+  TempDir dir;
+  const std::string target = dir.file("a.wad");
+  const std::string body = Pattern(300 * 1024, 6);
+  AtomicFileWriter out(target, UnableToWrite(target));
+  out.Write(std::string(8, '\0'));
+  out.Write(body);
+  out.WriteAt(0, "HEAD");
+  out.WriteAt(6, "ER");
+  out.Write("tail");
+  out.WriteAt(8 + 100000, "mid");
+  out.Commit();
+  std::string want = std::string("HEAD\0\0ER", 8) + body + "tail";
+  want.replace(8 + 100000, 3, "mid");
+  EXPECT_TRUE(ReadAll(target) == want);
+}
+
 TEST(Save, AFileTurnedReadOnlyDuringTheSaveIsNotReplaced) {
   TempDir dir;
   const std::string target = dir.file("m.wad");

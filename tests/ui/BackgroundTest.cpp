@@ -24,18 +24,18 @@ class WindowBackground : public ::testing::Test, public WindowFixture {
   // Picks a picture as the user does; the window goes on while it is decoded.
   void PickAndGoOn(const std::string& name) {
     Dialogs.Files.push_back(QPath(name));
-    Form->sbOpenBgPictureClick();
+    Form->RenderPanel().sbOpenBgPictureClick();
   }
   // Lets the window run until every picture picked is shown or dropped.
   void Settle() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->BackgroundPending(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->RenderPanel().BackgroundPending(); }, 120000));
   }
   void Pick(const std::string& name) {
     PickAndGoOn(name);
     Settle();
   }
   std::array<int, 3> Pixel(int x, int y) const {
-    const std::uint8_t* p = Form->PreviewCanvas.ScanLine(y) + x * 3;
+    const std::uint8_t* p = Form->PreviewCanvas().ScanLine(y) + x * 3;
     return {p[2], p[1], p[0]};
   }
 };
@@ -44,29 +44,29 @@ TEST_F(WindowBackground, AJpegAfterATgaIsShownAndTheTgaIsKeptButNotDrawn) {
   TForm1& f = *Form;
   Write("bg.tga", testing::SolidTGA(64, 64, 0, 255, 0));
   Pick("bg.tga");
-  EXPECT_TRUE(f.Preview.BackgroundIsTGA);
-  EXPECT_TRUE(f.cbBgOnOff->Checked());
+  EXPECT_TRUE(f.Preview().BackgroundIsTGA);
+  EXPECT_TRUE(f.RenderPanel().cbBgOnOff->Checked());
   EXPECT_EQ(Pixel(10, 10), (std::array<int, 3>{0, 255, 0}));
   EXPECT_EQ(Dialogs.Asked.back(), "opd");
 
   Write("bg.jpg", SolidJpeg(100, 80, 250, 250, 250));
   Pick("bg.jpg");
-  EXPECT_FALSE(f.Preview.BackgroundIsTGA);
-  EXPECT_TRUE(f.BackgroundImage.Loaded);
+  EXPECT_FALSE(f.Preview().BackgroundIsTGA);
+  EXPECT_TRUE(f.RenderPanel().BackgroundImage().Loaded);
   EXPECT_GE(Pixel(10, 10)[0], 240);
   // Larger than the frame: whole without the fixed size, cut to 64 x 64 with it.
-  f.cbClip->SetChecked(false);
-  EXPECT_EQ(f.PreviewCanvas.Width(), 100);
-  EXPECT_EQ(f.PreviewCanvas.Height(), 80);
-  f.cbClip->SetChecked(true);
-  EXPECT_EQ(f.PreviewCanvas.Width(), 64);
+  f.RenderPanel().cbClip->SetChecked(false);
+  EXPECT_EQ(f.PreviewCanvas().Width(), 100);
+  EXPECT_EQ(f.PreviewCanvas().Height(), 80);
+  f.RenderPanel().cbClip->SetChecked(true);
+  EXPECT_EQ(f.PreviewCanvas().Width(), 64);
 }
 
 TEST_F(WindowBackground, RefusedPicturesChangeNothing) {
   TForm1& f = *Form;
   Write("bg.tga", testing::SolidTGA(64, 64, 0, 255, 0));
   Pick("bg.tga");
-  f.cbBgOnOff->SetChecked(false);
+  f.RenderPanel().cbBgOnOff->SetChecked(false);
   Write("BG.TGA", testing::SolidTGA(64, 64, 255, 0, 0));
   std::string damaged = SolidJpeg(64, 64, 1, 2, 3);
   damaged.resize(damaged.size() / 2);
@@ -82,22 +82,22 @@ TEST_F(WindowBackground, RefusedPicturesChangeNothing) {
     Pick(c.name);
     ASSERT_EQ(Dialogs.Messages.size(), 1u) << c.name;
     EXPECT_TRUE(Dialogs.Messages[0].startsWith(c.says)) << Dialogs.Messages[0].toStdString();
-    EXPECT_TRUE(f.Preview.BackgroundIsTGA) << c.name;
-    EXPECT_FALSE(f.cbBgOnOff->Checked()) << c.name;
-    EXPECT_EQ(f.BackgroundPicture.Width(), 0) << c.name;
+    EXPECT_TRUE(f.Preview().BackgroundIsTGA) << c.name;
+    EXPECT_FALSE(f.RenderPanel().cbBgOnOff->Checked()) << c.name;
+    EXPECT_EQ(f.RenderPanel().BackgroundPicture().Width(), 0) << c.name;
   }
 }
 
 TEST_F(WindowBackground, ANameEndingInADotIsReadAsTga) {
   Write("bg.", testing::SolidTGA(64, 64, 0, 0, 255));
   Pick("bg.");
-  EXPECT_TRUE(Form->Preview.BackgroundIsTGA);
+  EXPECT_TRUE(Form->Preview().BackgroundIsTGA);
   EXPECT_EQ(Pixel(1, 1), (std::array<int, 3>{0, 0, 255}));
   // A missing TGA still takes the TGA path: the colour shows behind the model, with no message.
   Pick("gone.tga");
   EXPECT_TRUE(Dialogs.Messages.empty());
-  EXPECT_TRUE(Form->Preview.BackgroundIsTGA);
-  EXPECT_FALSE(Form->BackgroundImage.Loaded);
+  EXPECT_TRUE(Form->Preview().BackgroundIsTGA);
+  EXPECT_FALSE(Form->RenderPanel().BackgroundImage().Loaded);
 }
 
 TEST_F(WindowBackground, PicturesAreDecodedBesideTheWindowAndOnlyTheLastPickIsShown) {
@@ -111,15 +111,15 @@ TEST_F(WindowBackground, PicturesAreDecodedBesideTheWindowAndOnlyTheLastPickIsSh
 
   // The click returns before the picture is decoded; it shows once the window runs on.
   PickAndGoOn("slow.jpg");
-  EXPECT_TRUE(f.BackgroundPending());
-  EXPECT_EQ(f.BackgroundPicture.Width(), 0);
-  EXPECT_FALSE(f.cbBgOnOff->Checked());
+  EXPECT_TRUE(f.RenderPanel().BackgroundPending());
+  EXPECT_EQ(f.RenderPanel().BackgroundPicture().Width(), 0);
+  EXPECT_FALSE(f.RenderPanel().cbBgOnOff->Checked());
   // A pick while it is decoded wins, whichever decode ends first.
   PickAndGoOn("small.jpg");
   Settle();
-  EXPECT_EQ(f.BackgroundPicture.Width(), 100);
-  EXPECT_TRUE(f.cbBgOnOff->Checked());
-  EXPECT_FALSE(f.Preview.BackgroundIsTGA);
+  EXPECT_EQ(f.RenderPanel().BackgroundPicture().Width(), 100);
+  EXPECT_TRUE(f.RenderPanel().cbBgOnOff->Checked());
+  EXPECT_FALSE(f.Preview().BackgroundIsTGA);
   EXPECT_GE(Pixel(10, 10)[0], 240);
   EXPECT_TRUE(Dialogs.Messages.empty());
 
@@ -128,12 +128,12 @@ TEST_F(WindowBackground, PicturesAreDecodedBesideTheWindowAndOnlyTheLastPickIsSh
   QImage large(4096, 4096, QImage::Format_RGB888);
   large.fill(QColor(10, 20, 30));
   ASSERT_TRUE(large.save(QPath("large.bmp"), "BMP"));
-  const unsigned begun = f.BackgroundDecodesBegun();
+  const unsigned begun = f.RenderPanel().BackgroundDecodesBegun();
   PickAndGoOn("large.bmp");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return f.BackgroundDecodesBegun() > begun; }, 120000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.RenderPanel().BackgroundDecodesBegun() > begun; }, 120000));
   PickAndGoOn("small.jpg");
   Settle();
-  EXPECT_EQ(f.BackgroundPicture.Width(), 100);
+  EXPECT_EQ(f.RenderPanel().BackgroundPicture().Width(), 100);
   EXPECT_TRUE(Dialogs.Messages.empty());
 
   // A refusal is said, and wins over an earlier pick too: the picture shown stays.
@@ -142,16 +142,16 @@ TEST_F(WindowBackground, PicturesAreDecodedBesideTheWindowAndOnlyTheLastPickIsSh
   Settle();
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(Dialogs.Messages[0].startsWith("JPEG error #")) << Dialogs.Messages[0].toStdString();
-  EXPECT_EQ(f.BackgroundPicture.Width(), 100);
+  EXPECT_EQ(f.RenderPanel().BackgroundPicture().Width(), 100);
 
   // So does a TGA, read at once.
   Write("bg.tga", testing::SolidTGA(64, 64, 0, 255, 0));
   PickAndGoOn("slow.jpg");
   PickAndGoOn("bg.tga");
-  EXPECT_TRUE(f.Preview.BackgroundIsTGA);
+  EXPECT_TRUE(f.Preview().BackgroundIsTGA);
   Settle();
-  EXPECT_TRUE(f.Preview.BackgroundIsTGA);
-  EXPECT_EQ(f.BackgroundPicture.Width(), 100);
+  EXPECT_TRUE(f.Preview().BackgroundIsTGA);
+  EXPECT_EQ(f.RenderPanel().BackgroundPicture().Width(), 100);
   EXPECT_EQ(Pixel(10, 10), (std::array<int, 3>{0, 255, 0}));
 
   // A window closed while a picture is decoded waits for nothing it no longer needs.
@@ -161,21 +161,21 @@ TEST_F(WindowBackground, PicturesAreDecodedBesideTheWindowAndOnlyTheLastPickIsSh
 
 TEST_F(WindowBackground, ColourDialogAndRandomSwatchColours) {
   TForm1& f = *Form;
-  const TColor before = f.shaBg->BrushColour();
-  f.btnBgClick();  // cancelled: nothing changes
-  EXPECT_EQ(f.shaBg->BrushColour(), before);
+  const TColor before = f.RenderPanel().shaBg->BrushColour();
+  f.RenderPanel().btnBgClick();  // cancelled: nothing changes
+  EXPECT_EQ(f.RenderPanel().shaBg->BrushColour(), before);
   Dialogs.Colours.push_back(QColor(1, 2, 3));
-  QTest::mouseClick(f.btnBg, Qt::LeftButton);
-  EXPECT_EQ(f.shaBg->BrushColour(), RGBColour(1, 2, 3));
+  QTest::mouseClick(f.RenderPanel().btnBg, Qt::LeftButton);
+  EXPECT_EQ(f.RenderPanel().shaBg->BrushColour(), RGBColour(1, 2, 3));
   EXPECT_EQ(Pixel(0, 0), (std::array<int, 3>{1, 2, 3}));
   Dialogs.Colours.push_back(QColor(9, 8, 7));
-  f.btnPlayerColorClick();
-  EXPECT_EQ(f.shaPlayer->BrushColour(), RGBColour(9, 8, 7));
+  f.RenderPanel().btnPlayerColorClick();
+  EXPECT_EQ(f.RenderPanel().shaPlayer->BrushColour(), RGBColour(9, 8, 7));
   // Any mouse button on a swatch draws a random colour.
   std::set<TColor> seen;
   for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::LeftButton}) {
-    QTest::mouseClick(f.shaBg, b);
-    seen.insert(f.shaBg->BrushColour());
+    QTest::mouseClick(f.RenderPanel().shaBg, b);
+    seen.insert(f.RenderPanel().shaBg->BrushColour());
   }
   EXPECT_GT(seen.size(), 1u);
 }

@@ -36,14 +36,15 @@ class BadStates : public WindowFixture {
     testing::TypeText(w, text);
   }
   void Zoom(int factor) {
-    Form->seZoom->SetValue(factor);
-    if (!Form->sbZoom->Down()) QTest::mouseClick(Form->sbZoom, Qt::LeftButton);
+    Form->RenderPanel().seZoom->SetValue(factor);
+    if (!Form->RenderPanel().sbZoom->Down()) QTest::mouseClick(Form->RenderPanel().sbZoom, Qt::LeftButton);
   }
   void Ticks(int n) {
-    for (int i = 0; i < n; ++i) Form->TimerTimer();
+    for (int i = 0; i < n; ++i) Form->RenderPanel().TimerTimer();
   }
   void Play(bool on) {
-    if (Form->sbAnimOnOff->Down() != on) QTest::mouseClick(Form->sbAnimOnOff, Qt::LeftButton);
+    if (Form->RenderPanel().sbAnimOnOff->Down() != on)
+      QTest::mouseClick(Form->RenderPanel().sbAnimOnOff, Qt::LeftButton);
   }
 
   // The preview within the canvas bound and the window within the screen. canvasMayGrow: with clip
@@ -53,11 +54,11 @@ class BadStates : public WindowFixture {
   // bound is checked then.
   void ExpectBounded(const std::string& what, bool canvasMayGrow = false) {
     TForm1& f = *Form;
-    EXPECT_LE(f.PreviewCanvas.Width(), Canvas::kMaxSide) << what;
-    EXPECT_LE(f.PreviewCanvas.Height(), Canvas::kMaxSide) << what;
+    EXPECT_LE(f.PreviewCanvas().Width(), Canvas::kMaxSide) << what;
+    EXPECT_LE(f.PreviewCanvas().Height(), Canvas::kMaxSide) << what;
     if (!canvasMayGrow) {
-      EXPECT_LE(f.Image->width(), Canvas::kMaxSide) << what;
-      EXPECT_LE(f.Image->height(), Canvas::kMaxSide) << what;
+      EXPECT_LE(f.PointPanel().Image->width(), Canvas::kMaxSide) << what;
+      EXPECT_LE(f.PointPanel().Image->height(), Canvas::kMaxSide) << what;
     }
     if (QScreen* s = QGuiApplication::primaryScreen()) {
       const QRect area = s->availableGeometry();
@@ -75,15 +76,15 @@ class BadStates : public WindowFixture {
   void ExpectEditingGoesOn(const std::string& what) {
     TForm1& f = *Form;
     Play(false);
-    Type(f.edMName, "after");
-    f.edMAuthor->setFocus();
-    EXPECT_EQ(f.Model.Name, "after") << what;
-    if (const TPoint* p = CurrentPoint(f.Model, f.Preview)) {
-      Type(f.seWeapX, "5");
-      Type(f.seWeapY, "6");
+    Type(f.ModelPanel().edMName, "after");
+    f.ModelPanel().edMAuthor->setFocus();
+    EXPECT_EQ(f.Model().Name, "after") << what;
+    if (const TPoint* p = CurrentPoint(f.Model(), f.Preview())) {
+      Type(f.PointPanel().seWeapX, "5");
+      Type(f.PointPanel().seWeapY, "6");
       EXPECT_EQ(*p, (TPoint{5, 6})) << what;
-      const int zoom = f.sbZoom->Down() ? f.Preview.ZoomFactor : 1;
-      EXPECT_EQ(f.Image->size(), QSize(kFrameSide * zoom, kFrameSide * zoom)) << what;
+      const int zoom = f.RenderPanel().sbZoom->Down() ? f.Preview().ZoomFactor : 1;
+      EXPECT_EQ(f.PointPanel().Image->size(), QSize(kFrameSide * zoom, kFrameSide * zoom)) << what;
     }
     ExpectNoFaultMessage(what);
   }
@@ -112,14 +113,14 @@ class WindowBadStates : public ::testing::Test, public BadStates {
     // A 40 x 8 pistol sprite, so that the weapon layer is drawn wherever its point puts it.
     Write("Weapons/pistol.tga", SolidTGA(40, 8, 0, 255, 0));
     Start();
-    ASSERT_TRUE(Form->Catalogue.WeaponKinds[0].Sprites[0].Loaded);
+    ASSERT_TRUE(Form->Catalogue().WeaponKinds[0].Sprites[0].Loaded);
     Write("bad.txt", kModel);
     Open("bad.txt");
-    ASSERT_TRUE(Form->cbShowWeapon->Checked());
+    ASSERT_TRUE(Form->RenderPanel().cbShowWeapon->Checked());
   }
-  TPoint& Point(int frame) { return Form->Model.Animations[0].Points[0][static_cast<std::size_t>(frame)]; }
+  TPoint& Point(int frame) { return Form->Model().Animations[0].Points[0][static_cast<std::size_t>(frame)]; }
   void ShowPoint(TPoint p) {
-    Point(Form->Preview.CurrentFrame) = p;
+    Point(Form->Preview().CurrentFrame) = p;
     Form->cbWeaponsChange();
   }
 };
@@ -131,13 +132,13 @@ TEST_F(WindowBadStates, GripPointsTypedAtTheIntegerLimits) {
     const char* text;
     TPoint expected;
   } cases[] = {
-      {f.seWeapX, "2147483647", {kMax, 20}},
-      {f.seWeapX, "-2147483648", {kMin, 20}},
-      {f.seWeapY, "2147483647", {12, kMax}},
-      {f.seWeapY, "-2147483648", {12, kMin}},
+      {f.PointPanel().seWeapX, "2147483647", {kMax, 20}},
+      {f.PointPanel().seWeapX, "-2147483648", {kMin, 20}},
+      {f.PointPanel().seWeapY, "2147483647", {12, kMax}},
+      {f.PointPanel().seWeapY, "-2147483648", {12, kMin}},
   };
   for (bool clip : {true, false}) {
-    f.cbClip->SetChecked(clip);
+    f.RenderPanel().cbClip->SetChecked(clip);
     for (const Case& c : cases) {
       const std::string what =
           std::string(clip ? "clip on, " : "clip off, ") + c.edit->objectName().toStdString() + " typed " + c.text;
@@ -145,7 +146,7 @@ TEST_F(WindowBadStates, GripPointsTypedAtTheIntegerLimits) {
       Type(c.edit, c.text);
       EXPECT_EQ(Point(0), c.expected) << what;
       if (clip) {
-        EXPECT_EQ(f.PreviewCanvas.Width(), kFrameSide) << what;
+        EXPECT_EQ(f.PreviewCanvas().Width(), kFrameSide) << what;
       }
       ExpectBounded(what, !clip);
       ExpectEditingGoesOn(what);
@@ -165,7 +166,7 @@ TEST_F(WindowBadStates, ArrowsAtTheIntegerLimitsStopThereInsteadOfWrapping) {
       {{kMax, kMin}, Qt::Key_Left, {kMax - 2, kMin}}, {{kMin, kMax}, Qt::Key_Up, {kMin, kMax - 2}},
   };
   for (bool clip : {true, false}) {
-    f.cbClip->SetChecked(clip);
+    f.RenderPanel().cbClip->SetChecked(clip);
     for (const Case& c : cases) {
       const std::string what = std::string(clip ? "clip on, " : "clip off, ") + "key " + std::to_string(c.key) +
                                " at " + std::to_string(c.from.X) + ":" + std::to_string(c.from.Y);
@@ -182,8 +183,8 @@ TEST_F(WindowBadStates, ArrowsAtTheIntegerLimitsStopThereInsteadOfWrapping) {
 TEST_F(WindowBadStates, DraggingAtZoomEightFarOffTheImage) {
   TForm1& f = *Form;
   Zoom(8);
-  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
-  ASSERT_TRUE(f.sbWeapPick->Down());
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
+  ASSERT_TRUE(f.PointPanel().sbWeapPick->Down());
   // Grip (10, 12): a drag moves the point by the mouse's way in canvas pixels, and saturates at
   // the limits rather than wrapping round to the other end.
   struct Case {
@@ -196,7 +197,7 @@ TEST_F(WindowBadStates, DraggingAtZoomEightFarOffTheImage) {
       {{kMax, kMin}, {0, 0}, {800, -800}, {kMax, kMin}},
   };
   for (bool clip : {true, false}) {
-    f.cbClip->SetChecked(clip);
+    f.RenderPanel().cbClip->SetChecked(clip);
     for (const Case& c : cases) {
       const std::string what = std::string(clip ? "clip on, " : "clip off, ") + "drag from " +
                                std::to_string(c.from.X) + ":" + std::to_string(c.from.Y) + " to " +
@@ -206,13 +207,13 @@ TEST_F(WindowBadStates, DraggingAtZoomEightFarOffTheImage) {
       EXPECT_EQ(Point(0), c.expected) << what;
       EXPECT_FALSE(f.Dragging()) << what;
       if (clip) {
-        EXPECT_EQ(f.Image->size(), QSize(8 * kFrameSide, 8 * kFrameSide)) << what;
+        EXPECT_EQ(f.PointPanel().Image->size(), QSize(8 * kFrameSide, 8 * kFrameSide)) << what;
       }
       ExpectBounded(what, !clip);
       ExpectNoFaultMessage(what);
     }
   }
-  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
   ExpectEditingGoesOn("after the drags");
 }
 
@@ -221,7 +222,7 @@ TEST_F(WindowBadStates, DraggingAtZoomEightFarOffTheImage) {
 TEST_F(WindowBadStates, ADragFromAPointAtTheLimitMovesItOnlyByTheMousesWay) {
   TForm1& f = *Form;
   Zoom(8);
-  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
   ShowPoint({kMax, kMin});
   Drag({800, 0}, {0, 800});
   EXPECT_EQ(Point(0), (TPoint{kMax - 100, kMin + 100}));
@@ -234,11 +235,11 @@ TEST_F(WindowBadStates, APanelShownAgainAboveTheZoomedPreviewKeepsTheWindowOnThe
   // With the model panel hidden the preview's box may grow into the room it leaves; showing the
   // panel again must give that room back.
   Shortcut(Qt::Key_1, Qt::ControlModifier);
-  ASSERT_TRUE(f.pModel->isHidden());
+  ASSERT_TRUE(f.ModelPanel().pModel->isHidden());
   f.RedrawPreview();
   ExpectBounded("model panel hidden");
   Shortcut(Qt::Key_1, Qt::ControlModifier);
-  ASSERT_FALSE(f.pModel->isHidden());
+  ASSERT_FALSE(f.ModelPanel().pModel->isHidden());
   ExpectBounded("model panel shown again");
   ExpectEditingGoesOn("model panel shown again");
 }
@@ -252,24 +253,24 @@ TEST_F(WindowBadStates, DelayOfZeroTypedOrReadPlaysOneFramePerTick) {
     TForm1& f = *Form;
     if (c.typed) {
       Open("bad.txt");
-      Type(f.seAnimDelay, "0");
+      Type(f.AnimationPanel().seAnimDelay, "0");
     } else {
       Write("zero.txt", "[StandAnim]\r\nframes=4\r\nwaitcount=0\r\nbackanim=1\r\npistol_points=1:1,2:2,3:3,4:4\r\n");
       Open("zero.txt");
-      EXPECT_EQ(f.lbAnimDelay->Caption(), QString::fromUtf8("= 0 мс.")) << c.what;
+      EXPECT_EQ(f.AnimationPanel().lbAnimDelay->Caption(), QString::fromUtf8("= 0 мс.")) << c.what;
     }
-    ASSERT_EQ(f.Model.Animations[0].WaitCount, 0) << c.what;
+    ASSERT_EQ(f.Model().Animations[0].WaitCount, 0) << c.what;
     Play(true);
     // Well past the 8-bit tick counter's wrap: every tick steps a frame.
     std::vector<int> shown;
     for (int i = 0; i < 1000; ++i) {
-      f.TimerTimer();
-      if (i >= 995) shown.push_back(f.Preview.CurrentFrame);
+      f.RenderPanel().TimerTimer();
+      if (i >= 995) shown.push_back(f.Preview().CurrentFrame);
     }
     // Forward only steps 0..3; back and forth shows each end twice over a period of 8 ticks.
     EXPECT_EQ(shown, c.typed ? std::vector<int>({0, 1, 2, 3, 0}) : std::vector<int>({3, 2, 1, 0, 0})) << c.what;
     QTest::qWait(50);  // the real timer as well
-    EXPECT_TRUE(f.Timer->isActive()) << c.what;
+    EXPECT_TRUE(f.RenderPanel().Timer->isActive()) << c.what;
     ExpectBounded(c.what);
     ExpectEditingGoesOn(c.what);
   }
@@ -282,54 +283,54 @@ TEST_F(WindowBadStates, ZeroFrameAnimationWithANarrowSheet) {
         "[StandAnim]\r\nresource=narrow.tga\r\nmask=narrow.tga\r\nframes=0\r\nwaitcount=1\r\nbackanim=1\r\n"
         "pistol_points=9:9\r\n[WalkAnim]\r\nframes=3\r\n");
   Open("zero.txt");
-  ASSERT_EQ(f.Model.Animations[0].Frames, 0);
-  ASSERT_TRUE(f.Model.Animations[0].Points[0].empty());
-  EXPECT_EQ(f.PreviewCanvas.Width(), kFrameSide);
+  ASSERT_EQ(f.Model().Animations[0].Frames, 0);
+  ASSERT_TRUE(f.Model().Animations[0].Points[0].empty());
+  EXPECT_EQ(f.PreviewCanvas().Width(), kFrameSide);
 
   Play(true);
   Ticks(300);
-  EXPECT_EQ(f.Preview.CurrentFrame, 0);
-  EXPECT_EQ(f.seFrame->Value(), 0);
+  EXPECT_EQ(f.Preview().CurrentFrame, 0);
+  EXPECT_EQ(f.Strip().seFrame->Value(), 0);
   Play(false);
 
   // The frame has no point: typing, nudging and dragging write nowhere.
-  Type(f.seWeapX, "30");
+  Type(f.PointPanel().seWeapX, "30");
   Key(Qt::Key_Right);
-  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
   Drag({5, 5}, {40, 40});
-  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
-  EXPECT_TRUE(f.Model.Animations[0].Points[0].empty());
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
+  EXPECT_TRUE(f.Model().Animations[0].Points[0].empty());
 
   // One frame to walk: each Page Down goes to the next weapon, then on to Walk.
   Key(Qt::Key_PageUp);
   EXPECT_EQ(Dialogs.Messages.size(), 1u);  // already at the start
   for (int i = 0; i < 3; ++i) Key(Qt::Key_PageDown);
-  EXPECT_EQ(f.Preview.CurrentAnimation, 1);
+  EXPECT_EQ(f.Preview().CurrentAnimation, 1);
   Key(Qt::Key_PageUp);
-  EXPECT_EQ(f.Preview.CurrentAnimation, 0);
-  EXPECT_EQ(f.Preview.CurrentWeapon, 2);
-  EXPECT_EQ(f.Preview.CurrentFrame, 0);
+  EXPECT_EQ(f.Preview().CurrentAnimation, 0);
+  EXPECT_EQ(f.Preview().CurrentWeapon, 2);
+  EXPECT_EQ(f.Preview().CurrentFrame, 0);
   Key(Qt::Key_Delete);
   Key(Qt::Key_Insert);
   Key(Qt::Key_Insert);
-  EXPECT_EQ(f.Preview.CurrentAnimation, 1);
+  EXPECT_EQ(f.Preview().CurrentAnimation, 1);
   Key(Qt::Key_Delete);
-  EXPECT_EQ(f.Preview.CurrentAnimation, 0);
-  EXPECT_EQ(f.edAnimFrames->Text(), "0");
+  EXPECT_EQ(f.Preview().CurrentAnimation, 0);
+  EXPECT_EQ(f.AnimationPanel().edAnimFrames->Text(), "0");
   ExpectBounded("0 frames");
   ExpectNoFaultMessage("0 frames");
 
   // Saved as it is: still 0 frames and no points.
   ExpectSavedModelComesBack("0 frames");
-  EXPECT_EQ(f.Model.Animations[0].Frames, 0);
+  EXPECT_EQ(f.Model().Animations[0].Frames, 0);
 
   // Taking the narrow sheet again makes it one frame, with a point to edit.
-  f.cbAnimations->SetItemIndex(0);
+  f.Strip().cbAnimations->SetItemIndex(0);
   f.cbAnimationsChange();
-  Type(f.edAnimFile, QPath("narrow.tga"));
-  QTest::keyClick(f.edAnimFile, Qt::Key_Return);
-  EXPECT_EQ(f.Model.Animations[0].Frames, 1);
-  EXPECT_EQ(f.Model.Animations[0].Points[0].size(), 1u);
+  Type(f.AnimationPanel().edAnimFile, QPath("narrow.tga"));
+  QTest::keyClick(f.AnimationPanel().edAnimFile, Qt::Key_Return);
+  EXPECT_EQ(f.Model().Animations[0].Frames, 1);
+  EXPECT_EQ(f.Model().Animations[0].Points[0].size(), 1u);
   f.cbWeaponsChange();
   ExpectEditingGoesOn("0 frames, sheet taken again");
 }
@@ -338,7 +339,7 @@ TEST_F(WindowBadStates, ZeroFrameAnimationWithANarrowSheet) {
 // points only for the first weapon's first two frames, and the sound counts exceed their lists.
 TEST_F(WindowBadStates, ListsShorterThanTheirCounts) {
   TForm1& f = *Form;
-  TModel& m = f.Model;
+  TModel& m = f.Model();
   m.Animations[0].Frames = 4;
   m.Animations[0].Points = {{{1, 1}, {2, 2}}};
   m.Animations[1].Points.clear();
@@ -346,22 +347,22 @@ TEST_F(WindowBadStates, ListsShorterThanTheirCounts) {
   m.PainSounds = {{"a.wav", 1}, {"b.wav", 2}};
   m.DieCount = 200;
   m.DieSounds.clear();
-  f.ModelToControls();
+  f.ShowWholeModel();
   f.RedrawPreview();
   Activate();  // the progress window took the activation
-  EXPECT_EQ(f.lbPain->Count(), 2);
-  EXPECT_EQ(f.lbDie->Count(), 0);
+  EXPECT_EQ(f.SoundsPanel().lbPain->Count(), 2);
+  EXPECT_EQ(f.SoundsPanel().lbDie->Count(), 0);
 
   // Every frame of every weapon and animation, with a nudge on each: only the two points move.
-  f.cbClip->SetChecked(false);
-  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+  f.RenderPanel().cbClip->SetChecked(false);
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
   for (int step = 0; step < 40 && Dialogs.Messages.empty(); ++step) {
     Key(Qt::Key_Right);
-    Type(f.seWeapY, "7");
+    Type(f.PointPanel().seWeapY, "7");
     Drag({3, 3}, {4, 4});
     Key(Qt::Key_PageDown);
   }
-  QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+  QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
   EXPECT_EQ(Dialogs.Messages, (std::vector<QString>{QString::fromUtf8("Дальше некуда! Конец!")}));
   Dialogs.Messages.clear();
   EXPECT_EQ(m.Animations[0].Points, (std::vector<std::vector<TPoint>>{{{3, 8}, {4, 8}}}));
@@ -371,14 +372,14 @@ TEST_F(WindowBadStates, ListsShorterThanTheirCounts) {
   ExpectBounded("short lists");
 
   // The sounds that exist are edited; the missing ones are never reached.
-  f.lbPain->SetItemIndex(1);
-  f.lbPainClick();
-  Type(f.edPainName, "c.wav");
-  QTest::keyClick(f.edPainName, Qt::Key_Return);
-  f.lbDie->setFocus();
-  QTest::keyClick(f.lbDie, Qt::Key_Delete);
-  Type(f.edDieName, "d.wav");
-  f.sbAddDieClick();
+  f.SoundsPanel().lbPain->SetItemIndex(1);
+  f.SoundsPanel().lbPainClick();
+  Type(f.SoundsPanel().edPainName, "c.wav");
+  QTest::keyClick(f.SoundsPanel().edPainName, Qt::Key_Return);
+  f.SoundsPanel().lbDie->setFocus();
+  QTest::keyClick(f.SoundsPanel().lbDie, Qt::Key_Delete);
+  Type(f.SoundsPanel().edDieName, "d.wav");
+  f.SoundsPanel().sbAddDieClick();
   EXPECT_EQ(m.PainSounds, (std::vector<TSoundRec>{{"a.wav", 1}, {"c.wav", 2}}));
   EXPECT_EQ(m.DieCount, 1);
   ExpectEditingGoesOn("short lists");
@@ -414,17 +415,17 @@ TEST_F(WindowBadStates, ValuesAtTheIntegerLimitsAreShownAndSavedUnchanged) {
     Write("huge.txt", c.file);
     Open("huge.txt");
     const std::string what = "version " + std::to_string(c.version);
-    EXPECT_EQ(f.edMVersion->Text(), QString::number(c.version)) << what;
-    EXPECT_EQ(f.edGibsOnce->Text(), QString::number(c.gibsOnce)) << what;
-    EXPECT_TRUE(f.cbGibsOnce->Checked()) << what;
+    EXPECT_EQ(f.ModelPanel().edMVersion->Text(), QString::number(c.version)) << what;
+    EXPECT_EQ(f.GibsPanel().edGibsOnce->Text(), QString::number(c.gibsOnce)) << what;
+    EXPECT_TRUE(f.GibsPanel().cbGibsOnce->Checked()) << what;
     Play(true);
     Ticks(10);
     ExpectEditingGoesOn(what);
     ExpectSavedModelComesBack(what);
-    EXPECT_EQ(f.Model.FlagPoint, c.flag) << what;
-    EXPECT_EQ(f.Model.Version, c.version) << what;
-    EXPECT_EQ(f.Model.GibsCount, c.gibsCount) << what;
-    EXPECT_EQ(f.Model.GibsOnce, c.gibsOnce) << what;
+    EXPECT_EQ(f.Model().FlagPoint, c.flag) << what;
+    EXPECT_EQ(f.Model().Version, c.version) << what;
+    EXPECT_EQ(f.Model().GibsCount, c.gibsCount) << what;
+    EXPECT_EQ(f.Model().GibsOnce, c.gibsOnce) << what;
     ExpectBounded(what);
   }
 }
@@ -464,7 +465,7 @@ TEST(WindowBadCatalogues, EveryKeyButtonAndCommandWithoutKinds) {
         top->trigger();
       else
         for (QAction* a : top->menu()->actions())
-          if (a != f.N7 && !a->isSeparator()) {
+          if (a != f.Menu().N7 && !a->isSeparator()) {
             a->trigger();
             if (a->isCheckable()) a->trigger();
           }
@@ -473,20 +474,20 @@ TEST(WindowBadCatalogues, EveryKeyButtonAndCommandWithoutKinds) {
     w.Ticks(100);
     w.Play(false);
     w.Zoom(8);
-    QTest::mouseClick(f.sbWeapPick, Qt::LeftButton);
+    QTest::mouseClick(f.PointPanel().sbWeapPick, Qt::LeftButton);
     w.Drag({3, 3}, {300, -300});
     w.ExpectBounded(c.what);
     w.ExpectNoFaultMessage(c.what);
 
     // A model opened, edited and saved comes back as saved.
     w.Open("m.txt");
-    w.Type(f.edDieName, "gone.wav");
-    f.sbAddDieClick();
+    w.Type(f.SoundsPanel().edDieName, "gone.wav");
+    f.SoundsPanel().sbAddDieClick();
     w.ExpectEditingGoesOn(c.what);
     w.ExpectSavedModelComesBack(c.what);
-    EXPECT_EQ(f.Model.Name, "after") << c.what;
-    EXPECT_EQ(f.Model.DieSounds[0].FileName, "GONE") << c.what;
-    EXPECT_EQ(f.Model.Animations.size(), f.Catalogue.AnimationKinds.size()) << c.what;
+    EXPECT_EQ(f.Model().Name, "after") << c.what;
+    EXPECT_EQ(f.Model().DieSounds[0].FileName, "GONE") << c.what;
+    EXPECT_EQ(f.Model().Animations.size(), f.Catalogue().AnimationKinds.size()) << c.what;
   }
 }
 

@@ -30,66 +30,66 @@ class Commands : public ::testing::Test, public WindowFixture {
           "pistol_points=1:2,3:4\r\n");
   }
   std::array<int, 3> PreviewPixel(int x, int y) const {
-    const std::uint8_t* p = Form->PreviewCanvas.ScanLine(y) + x * 3;
+    const std::uint8_t* p = Form->PreviewCanvas().ScanLine(y) + x * 3;
     return {p[2], p[1], p[0]};  // R, G, B
   }
 };
 
 TEST_F(Commands, OpenReadsTheModelFindsItsFilesInItsFolderAndShowsIt) {
   TForm1& f = *Form;
-  f.Preview.SelectedPain = 4;  // a line of the old list
-  f.Preview.SelectedDie = 3;
-  QTest::mouseClick(f.sbMOpen, Qt::LeftButton);  // cancelled: nothing changes
-  EXPECT_EQ(f.Model.Name, "Untitled");
+  f.Preview().SelectedPain = 4;  // a line of the old list
+  f.Preview().SelectedDie = 3;
+  QTest::mouseClick(f.ModelPanel().sbMOpen, Qt::LeftButton);  // cancelled: nothing changes
+  EXPECT_EQ(f.Model().Name, "Untitled");
   Open("model/hero.txt");
   EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"odTXT", "odTXT"}));
-  EXPECT_EQ(f.ModelFolder, Path("model/"));
-  EXPECT_EQ(f.edMName->Text(), "Hero");
-  EXPECT_EQ(f.edMVersion->Text(), "3");
-  EXPECT_EQ(f.seFlagAngle->Value(), 30);
-  EXPECT_EQ(f.lbPain->Item(0), "ouch:1");
-  EXPECT_EQ(f.Preview.SelectedPain, -1);
-  EXPECT_EQ(f.Preview.SelectedDie, -1);
-  EXPECT_EQ(f.edAnimFile->Text(), "stand");
-  EXPECT_EQ(f.seAnimDelay->Value(), 3);
-  EXPECT_EQ(f.seWeapX->Value(), 1);
+  EXPECT_EQ(f.Document().Folder, Path("model/"));
+  EXPECT_EQ(f.ModelPanel().edMName->Text(), "Hero");
+  EXPECT_EQ(f.ModelPanel().edMVersion->Text(), "3");
+  EXPECT_EQ(f.ModelPanel().seFlagAngle->Value(), 30);
+  EXPECT_EQ(f.SoundsPanel().lbPain->Item(0), "ouch:1");
+  EXPECT_EQ(f.Preview().SelectedPain, -1);
+  EXPECT_EQ(f.Preview().SelectedDie, -1);
+  EXPECT_EQ(f.AnimationPanel().edAnimFile->Text(), "stand");
+  EXPECT_EQ(f.AnimationPanel().seAnimDelay->Value(), 3);
+  EXPECT_EQ(f.PointPanel().seWeapX->Value(), 1);
   // The bare name "stand" was found as stand.tga in the model's folder.
   EXPECT_EQ(PreviewPixel(20, 20), (std::array<int, 3>{255, 0, 0}));
-  f.seFrame->SetValue(1);
+  f.Strip().seFrame->SetValue(1);
   EXPECT_EQ(PreviewPixel(20, 20), (std::array<int, 3>{0, 255, 0}));
-  EXPECT_EQ(f.seWeapY->Value(), 4);
+  EXPECT_EQ(f.PointPanel().seWeapY->Value(), 4);
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(Commands, NewDropsTheModelStopsPlaybackAndKeepsTheFolder) {
   TForm1& f = *Form;
   Open("model/hero.txt");
-  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
-  f.Preview.SelectedPain = 4;
+  QTest::mouseClick(f.RenderPanel().sbAnimOnOff, Qt::LeftButton);
+  f.Preview().SelectedPain = 4;
   Shortcut(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_FALSE(f.Timer->isActive());
-  EXPECT_FALSE(f.sbAnimOnOff->Down());
-  EXPECT_EQ(f.Model.Name, "Untitled");
-  EXPECT_EQ(f.edMName->Text(), "Untitled");
-  EXPECT_EQ(f.Preview.SelectedPain, -1);
-  EXPECT_EQ(f.ModelFolder, Path("model/"));
+  EXPECT_FALSE(f.RenderPanel().Timer->isActive());
+  EXPECT_FALSE(f.RenderPanel().sbAnimOnOff->Down());
+  EXPECT_EQ(f.Model().Name, "Untitled");
+  EXPECT_EQ(f.ModelPanel().edMName->Text(), "Untitled");
+  EXPECT_EQ(f.Preview().SelectedPain, -1);
+  EXPECT_EQ(f.Document().Folder, Path("model/"));
 }
 
 TEST_F(Commands, SaveWritesBareNamesAndKeepsThePath) {
   TForm1& f = *Form;
   Open("model/hero.txt");
-  f.Model.Animations[0].Resource = Path("model/stand.tga");
+  f.Model().Animations[0].Resource = Path("model/stand.tga");
   Dialogs.Files.push_back(QPath("out/saved"));  // typed without extension
   std::filesystem::create_directories(Dir.path() / "out");
   Shortcut(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(Dialogs.Asked.back(), "sdTXT");
-  EXPECT_EQ(f.sdTXT.FileName, QPath("out/saved.txt"));
+  EXPECT_EQ(f.Files().sdTXT.FileName, QPath("out/saved.txt"));
   const std::string text = testing::ReadFile(Path("out/saved.txt"));
   EXPECT_NE(text.find("name=Hero"), std::string::npos);
   EXPECT_NE(text.find("resource=stand\r\n"), std::string::npos);
-  EXPECT_EQ(f.ModelFolder, Path("model/"));  // saving changes nothing else
+  EXPECT_EQ(f.Document().Folder, Path("model/"));  // saving changes nothing else
   // The next save opens with that path filled in: saving again is Ctrl+S and Enter.
-  Dialogs.Files.push_back(f.sdTXT.FileName);
+  Dialogs.Files.push_back(f.Files().sdTXT.FileName);
   Shortcut(Qt::Key_S, Qt::ControlModifier);
   ASSERT_GE(Dialogs.Offered.size(), 2u);
   EXPECT_EQ(Dialogs.Offered.end()[-2], "");  // the first save of the run: nothing chosen yet
@@ -101,7 +101,7 @@ TEST_F(Commands, AFailedWriteEndsTheCommandWithItsMessage) {
   const QString path = QPath("missing-folder/x.txt");
   Dialogs.Files.push_back(path);
   Dialogs.Files.push_back(QPath("never.wad"));
-  QTest::mouseClick(f.sbSaveQVPAK, Qt::LeftButton);  // save fails: packing stops before its dialog
+  QTest::mouseClick(f.ModelPanel().sbSaveQVPAK, Qt::LeftButton);  // save fails: packing stops before its dialog
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_EQ(Dialogs.Messages[0], "Unable to write to " + path + ": No such file or directory");
   EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"sdTXT"}));
@@ -117,24 +117,24 @@ TEST_F(Commands, FoldersInAnyScriptOpenSaveAndPack) {
     std::filesystem::copy_file(Dir.path() / "model" / name, Dir.path() / std::filesystem::u8path(folder + name));
   Open(folder + "hero.txt");
   EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].toStdString();
-  EXPECT_EQ(f.ModelFolder, Path(folder));
-  EXPECT_EQ(f.Model.Name, "Hero");
-  EXPECT_EQ(f.Stores.AnimationSheets[0].Width, 128);
+  EXPECT_EQ(f.Document().Folder, Path(folder));
+  EXPECT_EQ(f.Model().Name, "Hero");
+  EXPECT_EQ(f.Document().Stores.AnimationSheets[0].Width, 128);
   Dialogs.Files.push_back(QPath(folder + "saved.txt"));
-  QTest::mouseClick(f.sbMSave, Qt::LeftButton);
+  QTest::mouseClick(f.ModelPanel().sbMSave, Qt::LeftButton);
   EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].toStdString();
   EXPECT_NE(testing::ReadFile(Path(folder + "saved.txt")).find("name=Hero"), std::string::npos);
 
   // A picture chosen in such a folder is taken; a bare name the file could not hold is refused.
   Write(folder + "Ωstand.tga", testing::SolidTGA(64, 64, 1, 2, 3));
   Dialogs.Files.push_back(QPath(folder + "stand.tga"));
-  f.sbAnimFileOpenClick();
-  EXPECT_EQ(f.Model.Animations[0].Resource, Path(folder + "stand.tga"));
+  f.AnimationPanel().sbAnimFileOpenClick();
+  EXPECT_EQ(f.Model().Animations[0].Resource, Path(folder + "stand.tga"));
   Dialogs.Files.push_back(QPath(folder + "Ωstand.tga"));
-  f.sbAnimFileOpenClick();
+  f.AnimationPanel().sbAnimFileOpenClick();
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(Dialogs.Messages[0].contains("Windows-1251"));
-  EXPECT_EQ(f.Model.Animations[0].Resource, Path(folder + "stand.tga"));
+  EXPECT_EQ(f.Model().Animations[0].Resource, Path(folder + "stand.tga"));
 }
 
 TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
@@ -153,9 +153,9 @@ TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
        "[WalkAnim]\r\nresource=walk\r\nmask=walkmask\r\n";
   Write("pack/m.txt", m);
   Open("pack/m.txt");
-  f.Model.PainCount = 5;
-  f.Model.DieCount = 4;
-  ASSERT_GE(f.Model.PainSounds.size(), 5u);
+  f.Model().PainCount = 5;
+  f.Model().DieCount = 4;
+  ASSERT_GE(f.Model().PainSounds.size(), 5u);
   Dialogs.Files.push_back(QPath("pack/saved.txt"));
   Dialogs.Files.push_back(QPath("pack/out"));
   Shortcut(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -166,26 +166,45 @@ TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
   EXPECT_GT(std::filesystem::file_size(Path("pack/out.wad")), 8u + 24u * 19u);
 }
 
-TEST_F(Commands, PackStopsAtTheFirstMissingFile) {
+// Packing that would fail on a missing file is not offered: the check says why instead, and offers
+// to give the animations without pictures those of one that has them, as one step.
+TEST_F(Commands, PackingThatCannotSucceedIsNotOfferedAndEmptyAnimationsAreFilled) {
   TForm1& f = *Form;
-  // The description dialog is cancelled: packing goes on, and with no file saved yet it ends there.
+  // The description dialog is cancelled and no file was saved yet: there is nothing to pack as MODEL.
   Dialogs.Files.push_back(std::nullopt);
-  Dialogs.Files.push_back(QPath("a.wad"));
   f.sbSaveQVPAKClick();
-  EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"sdTXT", "sdQVPAK"}));
-  ASSERT_FALSE(Dialogs.Messages.empty());
-  EXPECT_TRUE(Dialogs.Messages.back().startsWith("[MODEL] QVPAK Error"));
-  EXPECT_FALSE(std::filesystem::exists(Path("a.wad")));
+  ASSERT_EQ(Dialogs.Offers.size(), 1u);
+  EXPECT_FALSE(Dialogs.Offers[0].CanPack);
+  EXPECT_FALSE(Dialogs.Offers[0].Note.isEmpty());
+  EXPECT_EQ(Dialogs.Asked, (std::vector<QString>{"sdTXT"}));  // no archive asked for
+  EXPECT_TRUE(Dialogs.Messages.empty());
 
-  // A new model names "N/A" sounds: not found, then the section's error; no archive.
-  Dialogs.Messages.clear();
-  Dialogs.Files.push_back(QPath("new.txt"));
-  Dialogs.Files.push_back(QPath("b.wad"));
+  // Stand has its sheet and mask, Walk none: filling gives Walk Stand's, frames and points with them.
+  Open("model/hero.txt");
+  Dialogs.Files.push_back(QPath("model/hero.txt"));
+  Dialogs.ProblemAnswers.push_back({false, -1, true});
+  Dialogs.ProblemAnswers.push_back({false, -1});
   f.sbSaveQVPAKClick();
-  ASSERT_EQ(Dialogs.Messages.size(), 2u);
-  EXPECT_TRUE(Dialogs.Messages[0].startsWith("File not found: \n\r"));
-  EXPECT_TRUE(Dialogs.Messages[1].startsWith("[SOUNDS] QVPAK Error: "));
-  EXPECT_FALSE(std::filesystem::exists(Path("b.wad")));
+  ASSERT_EQ(Dialogs.Offers.size(), 3u);  // before and after the filling
+  EXPECT_TRUE(Dialogs.Offers[1].CanFill);
+  ASSERT_EQ(Dialogs.AnimationsOffered.size(), 1u);
+  EXPECT_EQ(Dialogs.AnimationsOffered[0], QStringList{"Stand"});
+  const TModelAnimation& walk = f.Model().Animations[1];
+  EXPECT_EQ(walk.Resource, "stand");
+  EXPECT_EQ(walk.Mask, "standmask");
+  EXPECT_EQ(walk.Frames, 2);
+  for (const auto& points : walk.Points) EXPECT_EQ(points.size(), 2u);
+  EXPECT_EQ(f.Document().Stores.AnimationSheets[1].Width, 128);
+  EXPECT_FALSE(Dialogs.Offers[2].CanFill);         // every animation has its pictures now
+  for (const QString& line : Dialogs.Problems[2])  // Walk's pictures are found now; its points are still to place
+    if (line.startsWith(QString::fromUtf8("ошибка"))) {
+      EXPECT_FALSE(line.contains("Walk")) << line.toStdString();
+    }
+  f.acUndoClick();  // one step for the whole filling
+  EXPECT_EQ(walk.Resource, "N/A");
+  EXPECT_EQ(walk.Mask, "N/A");
+  EXPECT_FALSE(f.Document().Stores.AnimationSheets[1].Loaded);
+  EXPECT_FALSE(f.History().canUndo());
 }
 
 TEST(Dialogs, FiltersAndDefaultExtensions) {
@@ -216,11 +235,11 @@ TEST(CommandLineModel, AModelNamedAtStartOpensAndAMissingOneIsSaid) {
   EXPECT_FALSE(f.OpenModelFile(w.Path("nobody.txt")));
   ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(w.Dialogs.Messages[0].contains("nobody.txt"));
-  EXPECT_EQ(f.Model.Name, "Untitled");
+  EXPECT_EQ(f.Model().Name, "Untitled");
   EXPECT_TRUE(f.OpenModelFile(w.Path("hero.txt")));
-  EXPECT_EQ(f.Model.Name, "Hero");
-  EXPECT_EQ(f.ModelFolder, w.Path(""));
-  EXPECT_EQ(f.odTXT.FileName, w.QPath("hero.txt"));  // the open dialog starts there next time
+  EXPECT_EQ(f.Model().Name, "Hero");
+  EXPECT_EQ(f.Document().Folder, w.Path(""));
+  EXPECT_EQ(f.Files().odTXT.FileName, w.QPath("hero.txt"));  // the open dialog starts there next time
 }
 
 }  // namespace
@@ -239,9 +258,9 @@ class UnsavedEdits : public ::testing::Test, public testing::WindowFixture {
     Open("hero.txt");
   }
   void Rename(const QString& name) {
-    Form->edMName->setFocus();
-    Form->edMName->selectAll();
-    testing::TypeText(Form->edMName, name);
+    Form->ModelPanel().edMName->setFocus();
+    Form->ModelPanel().edMName->selectAll();
+    testing::TypeText(Form->ModelPanel().edMName, name);
   }
 };
 
@@ -250,7 +269,7 @@ TEST_F(UnsavedEdits, TheCaptionNamesTheFileAndMarksUnsavedChanges) {
   const QString title = QString::fromUtf8("Kelvrane\" Model Editor v0.9");
   EXPECT_EQ(f.windowTitle(), title + " - hero.txt");
   Rename("Villain");
-  f.edMAuthor->setFocus();  // leaving the edit stores the name: an event, and the caption follows
+  f.ModelPanel().edMAuthor->setFocus();  // leaving the edit stores the name: an event, and the caption follows
   QApplication::processEvents();
   EXPECT_TRUE(f.Modified());
   EXPECT_EQ(f.windowTitle(), title + " - hero.txt *");
@@ -269,13 +288,13 @@ TEST_F(UnsavedEdits, NewOpenAndCloseAskAndCancelKeepsTheWork) {
   Dialogs.SaveAnswers = {Choice::Cancel};
   Shortcut(Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(Dialogs.SaveQuestions, 1);
-  EXPECT_EQ(f.Model.Name, "Villain");
+  EXPECT_EQ(f.Model().Name, "Villain");
   // A mistyped name in the open dialog no longer replaces the work: the question comes first.
   Dialogs.SaveAnswers = {Choice::Cancel};
   const std::size_t asked = Dialogs.Asked.size();
   Shortcut(Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(Dialogs.Asked.size(), asked);  // the open dialog was not shown
-  EXPECT_EQ(f.Model.Name, "Villain");
+  EXPECT_EQ(f.Model().Name, "Villain");
   Dialogs.SaveAnswers = {Choice::Cancel};
   EXPECT_FALSE(f.close());
   EXPECT_TRUE(f.isVisible());
@@ -286,7 +305,7 @@ TEST_F(UnsavedEdits, NewOpenAndCloseAskAndCancelKeepsTheWork) {
   Dialogs.Files.push_back(QPath("kept.txt"));
   Shortcut(Qt::Key_N, Qt::ControlModifier);
   EXPECT_NE(testing::ReadFile(Path("kept.txt")).find("name=Villain"), std::string::npos);
-  EXPECT_EQ(f.Model.Name, "Untitled");
+  EXPECT_EQ(f.Model().Name, "Untitled");
   Activate();  // the progress window of the new model took the activation
 
   // Save, but the save dialog is cancelled: nothing is lost and nothing replaced.
@@ -296,7 +315,7 @@ TEST_F(UnsavedEdits, NewOpenAndCloseAskAndCancelKeepsTheWork) {
   Shortcut(Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(Dialogs.SaveQuestions, questions + 1);
   EXPECT_EQ(Dialogs.Asked.back(), "sdTXT");
-  EXPECT_EQ(f.Model.Name, "Again");
+  EXPECT_EQ(f.Model().Name, "Again");
 
   // Discard: closing goes ahead.
   Dialogs.SaveAnswers = {Choice::Discard};
@@ -314,22 +333,22 @@ TEST(RecentFiles, TheModelMenuListsTheFilesOpenedOrSavedLastAndOpensThemThroughT
   testing::App();
   QSettings("vesmer", "vesmer").remove("recentFiles");
   TForm1& f = w.Start();
-  EXPECT_FALSE(f.RecentMenu->isEnabled());
+  EXPECT_FALSE(f.Menu().RecentMenu->isEnabled());
   w.Write("a.txt", "[Model]\r\nname=A\r\n");
   w.Write("b.txt", "[Model]\r\nname=B\r\n");
   w.Open("a.txt");
   w.Dialogs.Files.push_back(w.QPath("b.txt"));
   f.sbMSaveClick();  // saved over b.txt: b is the newest
-  ASSERT_EQ(f.RecentMenu->actions().size(), 2);
-  EXPECT_EQ(f.RecentMenu->actions()[0]->text(), w.QPath("b.txt"));
-  EXPECT_EQ(f.RecentMenu->actions()[1]->text(), w.QPath("a.txt"));
-  f.Model.Name = "changed";
+  ASSERT_EQ(f.Menu().RecentMenu->actions().size(), 2);
+  EXPECT_EQ(f.Menu().RecentMenu->actions()[0]->text(), w.QPath("b.txt"));
+  EXPECT_EQ(f.Menu().RecentMenu->actions()[1]->text(), w.QPath("a.txt"));
+  f.Model().Name = "changed";
   w.Dialogs.SaveAnswers = {ui::IDialogs::SaveChoice::Cancel};
-  f.RecentMenu->actions()[1]->trigger();
+  f.Menu().RecentMenu->actions()[1]->trigger();
   EXPECT_EQ(w.Dialogs.SaveQuestions, 1);
-  EXPECT_EQ(f.Model.Name, "changed");
-  f.RecentMenu->actions()[1]->trigger();  // discarded this time
-  EXPECT_EQ(f.Model.Name, "A");
+  EXPECT_EQ(f.Model().Name, "changed");
+  f.Menu().RecentMenu->actions()[1]->trigger();  // discarded this time
+  EXPECT_EQ(f.Model().Name, "A");
   QSettings("vesmer", "vesmer").remove("recentFiles");
 }
 
@@ -344,7 +363,7 @@ TEST(DropFile, ADescriptionFileDroppedOnTheWindowOpens) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&f, &drop);
-  EXPECT_EQ(f.Model.Name, "Dropped");
+  EXPECT_EQ(f.Model().Name, "Dropped");
 }
 
 }  // namespace
@@ -370,39 +389,39 @@ TEST(DropFile, ATgaDroppedOnAPanelSetsThatPictureAsItsDialogWould) {
   w.Write("sheet.tga", testing::SolidTGA(128, 64, 200, 0, 0));
   w.Write("mask.tga", testing::SolidTGA(128, 64, 255, 255, 255, 0));
   w.Write("gibs.tga", testing::SolidTGA(40, 20, 0, 0, 255));
-  Drop(f, w.QPath("sheet.tga"), f.edAnimFile);
-  EXPECT_EQ(f.Model.Animations[0].Resource, w.Path("sheet.tga"));
-  EXPECT_EQ(f.Model.Animations[0].Frames, 2);
-  Drop(f, w.QPath("mask.tga"), f.edAnimMask);
-  EXPECT_EQ(f.Model.Animations[0].Mask, w.Path("mask.tga"));
-  Drop(f, w.QPath("gibs.tga"), f.pGibs);
-  EXPECT_EQ(f.Model.GibsResource, w.Path("gibs.tga"));
-  EXPECT_EQ(f.GibsCanvas.Width(), 40);
+  Drop(f, w.QPath("sheet.tga"), f.AnimationPanel().edAnimFile);
+  EXPECT_EQ(f.Model().Animations[0].Resource, w.Path("sheet.tga"));
+  EXPECT_EQ(f.Model().Animations[0].Frames, 2);
+  Drop(f, w.QPath("mask.tga"), f.AnimationPanel().edAnimMask);
+  EXPECT_EQ(f.Model().Animations[0].Mask, w.Path("mask.tga"));
+  Drop(f, w.QPath("gibs.tga"), f.GibsPanel().pGibs);
+  EXPECT_EQ(f.Model().GibsResource, w.Path("gibs.tga"));
+  EXPECT_EQ(f.GibsCanvas().Width(), 40);
   // Elsewhere a picture is not taken for a model: the window says where it can go.
-  Drop(f, w.QPath("gibs.tga"), f.pSounds);
+  Drop(f, w.QPath("gibs.tga"), f.SoundsPanel().pSounds);
   ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(f.Model.Name, "Untitled");
+  EXPECT_EQ(f.Model().Name, "Untitled");
 }
 
 TEST(Zoom, CtrlWheelOverThePreviewStepsTheZoomAndSwitchesItOn) {
   testing::WindowFixture w;
   TForm1& f = w.Start();
   auto wheel = [&](int notches, Qt::KeyboardModifiers m) {
-    QWheelEvent e(QPointF(5, 5), f.Image->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                  m, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f.Image, &e);
+    QWheelEvent e(QPointF(5, 5), f.PointPanel().Image->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120 * notches),
+                  Qt::NoButton, m, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.PointPanel().Image, &e);
   };
   wheel(1, Qt::NoModifier);  // without Ctrl the wheel scrolls, as in any box
-  EXPECT_FALSE(f.sbZoom->Down());
+  EXPECT_FALSE(f.RenderPanel().sbZoom->Down());
   wheel(1, Qt::ControlModifier);
-  EXPECT_TRUE(f.sbZoom->Down());
-  EXPECT_EQ(f.seZoom->Value(), 3);
-  EXPECT_EQ(f.Preview.ZoomFactor, 3);
-  EXPECT_EQ(f.Image->width(), 192);
+  EXPECT_TRUE(f.RenderPanel().sbZoom->Down());
+  EXPECT_EQ(f.RenderPanel().seZoom->Value(), 3);
+  EXPECT_EQ(f.Preview().ZoomFactor, 3);
+  EXPECT_EQ(f.PointPanel().Image->width(), 192);
   wheel(10, Qt::ControlModifier);
-  EXPECT_EQ(f.Preview.ZoomFactor, 8);  // the zoom edit's range holds
+  EXPECT_EQ(f.Preview().ZoomFactor, 8);  // the zoom edit's range holds
   wheel(-20, Qt::ControlModifier);
-  EXPECT_EQ(f.Preview.ZoomFactor, 1);
+  EXPECT_EQ(f.Preview().ZoomFactor, 1);
 }
 
 }  // namespace
@@ -417,8 +436,8 @@ TEST(PackCheck, ProblemsAreShownAtOnceBeforePackingAndADoubleClickGoesToThePlace
   w.Write("m/model.txt", "[Model]\r\nname=M\r\n[WalkAnim]\r\nframes=3\r\npistol_points=1:1,2:2,90:2\r\n");
   w.Write("m/walk.tga", testing::SolidTGA(192, 64, 1, 2, 3));
   w.Open("m/model.txt");
-  f.Model.Animations[1].Resource = "walk";
-  f.Model.Animations[1].Mask = "walk";
+  f.Model().Animations[1].Resource = "walk";
+  f.Model().Animations[1].Mask = "walk";
   // Go back, choosing the grip point outside the frame: Walk, pistol, frame 2 are selected.
   w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
   w.Dialogs.ProblemAnswers.push_back({false, -1});
@@ -433,17 +452,15 @@ TEST(PackCheck, ProblemsAreShownAtOnceBeforePackingAndADoubleClickGoesToThePlace
   w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
   w.Dialogs.ProblemAnswers.push_back({false, grip});
   f.sbSaveQVPAKClick();
-  EXPECT_EQ(f.Preview.CurrentAnimation, 1);
-  EXPECT_EQ(f.Preview.CurrentWeapon, 0);
-  EXPECT_EQ(f.Preview.CurrentFrame, 2);
-  EXPECT_EQ(f.seWeapX->Value(), 63);  // 90, shown within the edit's range
-  // Packing anyway behaves as before: the first missing file stops it with its message.
+  EXPECT_EQ(f.Preview().CurrentAnimation, 1);
+  EXPECT_EQ(f.Preview().CurrentWeapon, 0);
+  EXPECT_EQ(f.Preview().CurrentFrame, 2);
+  EXPECT_EQ(f.PointPanel().seWeapX->Value(), 63);  // 90, shown within the edit's range
+  // Stand's sheet and the mask are missing: packing would fail on them, so it is not offered.
   w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
-  w.Dialogs.Files.push_back(w.QPath("m/model.wad"));
   f.sbSaveQVPAKClick();
-  EXPECT_EQ(w.Dialogs.Asked.back(), "sdQVPAK");
-  ASSERT_FALSE(w.Dialogs.Messages.empty());
-  EXPECT_TRUE(w.Dialogs.Messages.back().contains("QVPAK Error")) << w.Dialogs.Messages.back().toStdString();
+  EXPECT_FALSE(w.Dialogs.Offers.back().CanPack);
+  EXPECT_EQ(w.Dialogs.Asked.back(), "sdTXT");
 }
 
 }  // namespace
@@ -459,7 +476,7 @@ TEST(SaveElsewhere, ANewModelsPicturesAreOfferedToo) {
   TForm1& f = w.Start();
   w.Write("art/walk.tga", testing::SolidTGA(64, 64, 1, 2, 3));
   w.Dialogs.Files.push_back(w.QPath("art/walk.tga"));
-  f.sbAnimFileOpenClick();
+  f.AnimationPanel().sbAnimFileOpenClick();
   for (const char* target : {"nm1/m.txt", "nm2/m.txt"}) {
     std::filesystem::create_directories(std::filesystem::path(w.Path(target)).parent_path());
     w.Dialogs.Files.push_back(w.QPath(target));
@@ -524,7 +541,7 @@ TEST(UnsavedEditsMatrix, NewOpenAndExitFollowEachAnswer) {
       w.Write("a.txt", "[Model]\r\nname=A\r\n");
       w.Write("b.txt", "[Model]\r\nname=B\r\n");
       w.Open("a.txt");
-      f.Model.Name = "edited";
+      f.Model().Name = "edited";
       w.Dialogs.SaveAnswers = {answer};
       if (answer == Choice::Save) w.Dialogs.Files.push_back(w.QPath("saved.txt"));
       bool closed = false;
@@ -544,9 +561,9 @@ TEST(UnsavedEditsMatrix, NewOpenAndExitFollowEachAnswer) {
       if (command == Command::Exit) {
         EXPECT_EQ(closed, dropped);
       } else {
-        EXPECT_EQ(f.Model.Name == "edited", !dropped) << f.Model.Name;
+        EXPECT_EQ(f.Model().Name == "edited", !dropped) << f.Model().Name;
         if (dropped) {
-          EXPECT_EQ(f.Model.Name, command == Command::New ? "Untitled" : "B");
+          EXPECT_EQ(f.Model().Name, command == Command::New ? "Untitled" : "B");
         }
       }
     }

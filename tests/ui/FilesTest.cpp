@@ -30,13 +30,13 @@ TEST(TwoWriters, ASaveOverAFileChangedSinceItWasReadAsksFirst) {
     b.Dialogs.Files.push_back(QString::fromStdString(file));
     b.Form->sbMOpenClick();
 
-    a.Form->Model.Name = "DemoFromA";
+    a.Form->Model().Name = "DemoFromA";
     a.Dialogs.Files.push_back(QString::fromStdString(file));
     a.Form->sbMSaveClick();
     EXPECT_TRUE(a.Dialogs.ChangedQuestions.empty());  // nobody else wrote it
     ASSERT_EQ(NameAndAuthor(file), "DemoFromA/Me");
 
-    b.Form->Model.Author = "MeFromB";
+    b.Form->Model().Author = "MeFromB";
     b.Dialogs.ChangedAnswers = {answer};
     b.Dialogs.Files.push_back(QString::fromStdString(file));
     b.Form->sbMSaveClick();
@@ -46,13 +46,13 @@ TEST(TwoWriters, ASaveOverAFileChangedSinceItWasReadAsksFirst) {
     switch (answer) {
       case Changed::Cancel:
         EXPECT_EQ(NameAndAuthor(file), "DemoFromA/Me");
-        EXPECT_EQ(b.Form->Model.Author, "MeFromB");  // the edits are still there to save elsewhere
+        EXPECT_EQ(b.Form->Model().Author, "MeFromB");  // the edits are still there to save elsewhere
         break;
       case Changed::Overwrite: EXPECT_EQ(NameAndAuthor(file), "Demo/MeFromB"); break;
       case Changed::Reopen:
         EXPECT_EQ(NameAndAuthor(file), "DemoFromA/Me");
-        EXPECT_EQ(b.Form->Model.Name, "DemoFromA");
-        EXPECT_EQ(b.Form->Model.Author, "Me");
+        EXPECT_EQ(b.Form->Model().Name, "DemoFromA");
+        EXPECT_EQ(b.Form->Model().Author, "Me");
         break;
     }
     // Once B has written or read the file again, B's next save asks nothing.
@@ -90,11 +90,11 @@ TEST(UnreadableFiles, TheWindowSaysSoAndKeepsItsModel) {
   for (const char* name : {"folder.txt", "fifo.txt"}) {
     w.Dialogs.Messages.clear();
     w.Dialogs.Files.push_back(w.QPath(name));
-    f.N4->trigger();  // "Открыть", as the menu runs it: a failure is shown, never thrown
+    f.Menu().N4->trigger();  // "Открыть", as the menu runs it: a failure is shown, never thrown
     ASSERT_EQ(w.Dialogs.Messages.size(), 1u) << name;
     EXPECT_TRUE(w.Dialogs.Messages[0].startsWith("Unable to read " + w.QPath(name) + ": "))
         << w.Dialogs.Messages[0].toStdString();
-    EXPECT_EQ(f.Model.Name, "Kept");
+    EXPECT_EQ(f.Model().Name, "Kept");
     EXPECT_TRUE(f.windowTitle().contains("m.txt")) << f.windowTitle().toStdString();
   }
 }
@@ -117,7 +117,7 @@ TEST(RecentFiles, AListOfAnyLengthShowsItsFirstEntriesAndEachIsTakenForWhatItIs)
   for (int i = 0; i < 2000; ++i) flood << w.QPath("a.txt");
   QSettings("vesmer", "vesmer").setValue("recentFiles", flood);
   TForm1& f = w.Start();
-  EXPECT_EQ(f.RecentMenu->actions().size(), 8);  // what the menu shows, not the whole list
+  EXPECT_EQ(f.Menu().RecentMenu->actions().size(), 8);  // what the menu shows, not the whole list
 
   std::filesystem::create_directory(w.Path("folder.txt"));
   ASSERT_EQ(::mkfifo(w.Path("fifo.txt").c_str(), 0644), 0);
@@ -126,24 +126,24 @@ TEST(RecentFiles, AListOfAnyLengthShowsItsFirstEntriesAndEachIsTakenForWhatItIs)
                 QStringList{w.QPath("a.txt"), w.QPath("folder.txt"), w.QPath("fifo.txt"), w.QPath("gone.txt")});
   testing::WindowFixture again;  // a window started with that list
   TForm1& g = again.Start();
-  ASSERT_EQ(g.RecentMenu->actions().size(), 3);  // gone.txt is not offered
-  const TModel fresh = g.Model;
-  g.RecentMenu->actions()[1]->trigger();
-  g.RecentMenu->actions()[2]->trigger();
+  ASSERT_EQ(g.Menu().RecentMenu->actions().size(), 3);  // gone.txt is not offered
+  const TModel fresh = g.Model();
+  g.Menu().RecentMenu->actions()[1]->trigger();
+  g.Menu().RecentMenu->actions()[2]->trigger();
   ASSERT_EQ(again.Dialogs.Messages.size(), 2u);
   EXPECT_EQ(again.Dialogs.Messages[0],
             QString::fromUtf8("«%1» — папка, а не файл описания модели.").arg(w.QPath("folder.txt")));
   EXPECT_TRUE(again.Dialogs.Messages[1].contains(QString::fromUtf8("не обычный файл")))
       << again.Dialogs.Messages[1].toStdString();
-  EXPECT_EQ(g.Model, fresh);  // nothing was read as a model
+  EXPECT_EQ(g.Model(), fresh);  // nothing was read as a model
 
   // A file deleted after the menu was filled: said when picked, and dropped from list and menu.
   std::filesystem::remove(w.Path("a.txt"));
-  g.RecentMenu->actions()[0]->trigger();
+  g.Menu().RecentMenu->actions()[0]->trigger();
   ASSERT_EQ(again.Dialogs.Messages.size(), 3u);
   EXPECT_EQ(again.Dialogs.Messages[2], QString::fromUtf8("Файл описания модели «%1» не найден.").arg(w.QPath("a.txt")));
   EXPECT_FALSE(StoredRecent().contains(w.QPath("a.txt")));
-  EXPECT_EQ(g.RecentMenu->actions().size(), 2);
+  EXPECT_EQ(g.Menu().RecentMenu->actions().size(), 2);
   QSettings("vesmer", "vesmer").remove("recentFiles");
 }
 
@@ -160,7 +160,7 @@ TEST(EditorSettings, ThatCannotBeWrittenAreSaidOnce) {
   w.Open("m.txt");
   w.Dialogs.Files.push_back(w.QPath("m.txt"));
   f.sbMSaveClick();
-  f.acTrackAllWeapons->toggle();
+  f.Menu().acTrackAllWeapons->toggle();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
   ASSERT_EQ(w.Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(w.Dialogs.Messages[0].startsWith(QString::fromUtf8("Настройки редактора не записать в «") +

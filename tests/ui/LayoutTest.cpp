@@ -109,6 +109,9 @@ const Place kPlaces[] = {
     {"Label17", "pSounds", 153, 153, 87, 13, "Уровень смерти:"},
     {"cbPainLevel", "pSounds", 1, 169, 144, 21, nullptr},
     {"cbDieLevel", "pSounds", 152, 169, 146, 21, nullptr},
+    {"pFrames", "Client", 312, 416, 305, 121, nullptr},
+    {"Label28", "pFrames", 6, 1, 55, 13, "[7] Кадры"},
+    {"ScrollBox3", "pFrames", 3, 17, 299, 103, nullptr},
 };
 
 TEST(Layout, EveryControlAtItsPlaceWithItsTexts) {
@@ -136,34 +139,39 @@ TEST(Layout, EveryControlAtItsPlaceWithItsTexts) {
     }
   }
   // The panels sizing themselves to their contents and their column tags.
-  EXPECT_EQ(f.pSprite->pos(), QPoint(0, 536));
-  EXPECT_EQ(f.pSprite->size(), QSize(153, 114));
-  EXPECT_EQ(f.pGibs->pos(), QPoint(312, 40));
-  EXPECT_EQ(f.Image->size(), QSize(64, 64));
-  EXPECT_EQ(f.iGibs->size(), QSize(32, 32));  // the gibs canvas at its natural size
+  EXPECT_EQ(f.PointPanel().pSprite->pos(), QPoint(0, 536));
+  EXPECT_EQ(f.PointPanel().pSprite->size(), QSize(153, 114));
+  EXPECT_EQ(f.GibsPanel().pGibs->pos(), QPoint(312, 40));
+  EXPECT_EQ(f.PointPanel().Image->size(), QSize(64, 64));
+  EXPECT_EQ(f.GibsPanel().iGibs->size(), QSize(32, 32));  // the gibs canvas at its natural size
   std::vector<int> tags;
-  for (TPanel* p : f.PanelList) tags.push_back(p->Tag());
-  EXPECT_EQ(tags, (std::vector<int>{1, 1, 1, 1, 2, 2}));
+  for (TPanel* p : f.Panels()) tags.push_back(p->Tag());
+  EXPECT_EQ(tags, (std::vector<int>{1, 1, 1, 1, 2, 2, 2}));
   // The window fits its visible panels.
-  EXPECT_EQ(f.Client->size(), QSize(617, 650));
+  EXPECT_EQ(f.ClientArea()->size(), QSize(617, 650));
 
   // Settings the handlers rely on.
-  EXPECT_TRUE(f.edMVersion->isReadOnly());
-  EXPECT_FALSE(f.edAnimFrames->isEnabled());
-  EXPECT_TRUE(f.cbShowWeapon->Checked());
-  EXPECT_TRUE(f.cbClip->Checked());
-  EXPECT_FALSE(f.cbBgOnOff->Checked());
-  EXPECT_EQ(f.seZoom->Value(), 2);
-  EXPECT_EQ(std::make_pair(f.seZoom->MinValue(), f.seZoom->MaxValue()), std::make_pair(1, 8));
-  EXPECT_EQ(std::make_pair(f.seFlagAngle->MinValue(), f.seFlagAngle->MaxValue()), std::make_pair(-360, 360));
-  EXPECT_EQ(f.seWeapY->MinValue(), f.seWeapY->MaxValue());  // no limit
-  EXPECT_EQ(std::make_pair(f.seGibsCount->MinValue(), f.seGibsCount->MaxValue()), std::make_pair(1, 100));
-  for (TSpeedButton* b : {f.sbAnimOnOff, f.sbZoom, f.sbFlagPick, f.sbWeapPick}) EXPECT_TRUE(b->Toggle());
-  EXPECT_FALSE(f.sbMOpen->Toggle());
-  EXPECT_FALSE(f.Timer->isActive());
-  EXPECT_EQ(f.sdQVPAK.Filter, "QVPAK (*.wad)|*.wad");
-  EXPECT_EQ(f.opd.Filter, "JPG, BMP, TGA|*.jpg;*.jpeg;*.bmp;*.tga|All|*.*");
-  EXPECT_EQ(f.odTGA.DefaultExt, "*.tga");
+  EXPECT_TRUE(f.ModelPanel().edMVersion->isReadOnly());
+  EXPECT_FALSE(f.AnimationPanel().edAnimFrames->isEnabled());
+  EXPECT_TRUE(f.RenderPanel().cbShowWeapon->Checked());
+  EXPECT_TRUE(f.RenderPanel().cbClip->Checked());
+  EXPECT_FALSE(f.RenderPanel().cbBgOnOff->Checked());
+  EXPECT_EQ(f.RenderPanel().seZoom->Value(), 2);
+  EXPECT_EQ(std::make_pair(f.RenderPanel().seZoom->MinValue(), f.RenderPanel().seZoom->MaxValue()),
+            std::make_pair(1, 8));
+  EXPECT_EQ(std::make_pair(f.ModelPanel().seFlagAngle->MinValue(), f.ModelPanel().seFlagAngle->MaxValue()),
+            std::make_pair(-360, 360));
+  EXPECT_EQ(f.PointPanel().seWeapY->MinValue(), f.PointPanel().seWeapY->MaxValue());  // no limit
+  EXPECT_EQ(std::make_pair(f.GibsPanel().seGibsCount->MinValue(), f.GibsPanel().seGibsCount->MaxValue()),
+            std::make_pair(1, 100));
+  for (TSpeedButton* b :
+       {f.RenderPanel().sbAnimOnOff, f.RenderPanel().sbZoom, f.ModelPanel().sbFlagPick, f.PointPanel().sbWeapPick})
+    EXPECT_TRUE(b->Toggle());
+  EXPECT_FALSE(f.ModelPanel().sbMOpen->Toggle());
+  EXPECT_FALSE(f.RenderPanel().Timer->isActive());
+  EXPECT_EQ(f.Files().sdQVPAK.Filter, "QVPAK (*.wad)|*.wad");
+  EXPECT_EQ(f.RenderPanel().opd.Filter, "JPG, BMP, TGA|*.jpg;*.jpeg;*.bmp;*.tga|All|*.*");
+  EXPECT_EQ(f.Files().odTGA.DefaultExt, "*.tga");
 }
 
 TEST(Layout, MenuItemsShortcutsAndOrder) {
@@ -174,20 +182,21 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
     const char* caption;
     QKeySequence shortcut;
   };
-  const Item model[] = {{f.N3, "Новая", QKeySequence("Ctrl+N")},
-                        {f.N4, "Открыть", QKeySequence("Ctrl+O")},
-                        {f.N2, "Сохранить", QKeySequence("Ctrl+S")},
-                        {f.N5, "Сохранить и запаковать", QKeySequence("Shift+Ctrl+S")},
-                        {f.acExport, "Экспорт анимации...", QKeySequence("Ctrl+E")},
-                        {f.RecentMenu->menuAction(), "Последние файлы", QKeySequence()},
-                        {f.N6, "-", QKeySequence()},
-                        {f.N7, "Выход", QKeySequence("Alt+X")}};
-  const Item panels[] = {{f.N9, "Модель", QKeySequence("Ctrl+1")},
-                         {f.N10, "Свойства анимации", QKeySequence("Ctrl+2")},
-                         {f.N11, "Свойства рендеринга", QKeySequence("Ctrl+3")},
-                         {f.N12, "Позиционирование оружия", QKeySequence("Ctrl+4")},
-                         {f.N14, "Звуки", QKeySequence("Ctrl+5")},
-                         {f.N13, "Куски", QKeySequence("Ctrl+6")}};
+  const Item model[] = {{f.Menu().N3, "Новая", QKeySequence("Ctrl+N")},
+                        {f.Menu().N4, "Открыть", QKeySequence("Ctrl+O")},
+                        {f.Menu().N2, "Сохранить", QKeySequence("Ctrl+S")},
+                        {f.Menu().N5, "Сохранить и запаковать", QKeySequence("Shift+Ctrl+S")},
+                        {f.Menu().acExport, "Экспорт анимации...", QKeySequence("Ctrl+E")},
+                        {f.Menu().RecentMenu->menuAction(), "Последние файлы", QKeySequence()},
+                        {f.Menu().N6, "-", QKeySequence()},
+                        {f.Menu().N7, "Выход", QKeySequence("Alt+X")}};
+  const Item panels[] = {{f.Menu().N9, "Модель", QKeySequence("Ctrl+1")},
+                         {f.Menu().N10, "Свойства анимации", QKeySequence("Ctrl+2")},
+                         {f.Menu().N11, "Свойства рендеринга", QKeySequence("Ctrl+3")},
+                         {f.Menu().N12, "Позиционирование оружия", QKeySequence("Ctrl+4")},
+                         {f.Menu().N14, "Звуки", QKeySequence("Ctrl+5")},
+                         {f.Menu().N13, "Куски", QKeySequence("Ctrl+6")},
+                         {f.Menu().N16, "Кадры", QKeySequence("Ctrl+7")}};
   auto check = [](QMenu* menu, const auto& items) {
     ASSERT_EQ(menu->actions().size(), qsizetype(std::size(items)));
     for (std::size_t i = 0; i < std::size(items); ++i) {
@@ -202,38 +211,41 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
       EXPECT_EQ(items[i].action->shortcut(), items[i].shortcut) << items[i].caption;
     }
   };
-  EXPECT_EQ(f.N1->title(), QString::fromUtf8("Модель"));
-  check(f.N1, model);
-  EXPECT_EQ(f.N8->title(), QString::fromUtf8("Панели"));
-  check(f.N8, panels);
+  EXPECT_EQ(f.Menu().N1->title(), QString::fromUtf8("Модель"));
+  check(f.Menu().N1, model);
+  EXPECT_EQ(f.Menu().N8->title(), QString::fromUtf8("Панели"));
+  check(f.Menu().N8, panels);
   std::vector<int> tags;
   for (const Item& i : panels) {
     EXPECT_TRUE(i.action->isCheckable() && i.action->isChecked());
     tags.push_back(i.action->data().toInt());
   }
-  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 6, 5}));
-  EXPECT_EQ(f.mnEdit->title(), QString::fromUtf8("Правка"));
-  const Item edit[] = {{f.acUndo, "Отменить", QKeySequence("Ctrl+Z")}, {f.acRedo, "Повторить", QKeySequence("Ctrl+Y")}};
-  check(f.mnEdit, edit);
-  EXPECT_EQ(f.acRedo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Shift+Ctrl+Z")}));
+  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 6, 5, 7}));
+  EXPECT_EQ(f.Menu().mnEdit->title(), QString::fromUtf8("Правка"));
+  const Item edit[] = {{f.Menu().acUndo, "Отменить", QKeySequence("Ctrl+Z")},
+                       {f.Menu().acRedo, "Повторить", QKeySequence("Ctrl+Y")}};
+  check(f.Menu().mnEdit, edit);
+  EXPECT_EQ(f.Menu().acRedo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Shift+Ctrl+Z")}));
   // Nothing is done yet: there is nothing to undo or redo.
-  EXPECT_FALSE(f.acUndo->isEnabled());
-  EXPECT_FALSE(f.acRedo->isEnabled());
+  EXPECT_FALSE(f.Menu().acUndo->isEnabled());
+  EXPECT_FALSE(f.Menu().acRedo->isEnabled());
   // "Модель", "Правка", "Панели", then "Вид" with the display options, then "?".
-  EXPECT_EQ(f.menuBar()->actions(), (QList<QAction*>{f.N1->menuAction(), f.mnEdit->menuAction(), f.N8->menuAction(),
-                                                     f.mnView->menuAction(), f.mnPoints->menuAction(), f.N15}));
-  const Item points[] = {{f.acPointToNext, "Точку на следующий кадр и перейти к нему", QKeySequence("Ctrl+D")},
-                         {f.acPointToAll, "Точку на все кадры", QKeySequence("Shift+Ctrl+D")},
-                         {f.acShiftPoints, "Сдвинуть точки всех кадров...", QKeySequence("Ctrl+M")},
-                         {f.acCopyWeaponPoints, "Точки другого оружия со сдвигом...", QKeySequence("Shift+Ctrl+M")},
-                         {f.mnPoints->actions()[4], "-", QKeySequence()},
-                         {f.acFollowHand, "Следить за рукой: следующие кадры", QKeySequence("Ctrl+T")},
-                         {f.acFollowHandBoth, "Следить за рукой: все кадры", QKeySequence("Shift+Ctrl+T")},
-                         {f.acMarkerPoints, "Точки по картинке-маркеру...", QKeySequence("Ctrl+K")},
-                         {f.acTrackAllWeapons, "Найденные точки — всем оружиям", QKeySequence()},
-                         {f.acTrackSettings, "Настройки слежения за рукой...", QKeySequence()}};
-  check(f.mnPoints, points);
-  EXPECT_TRUE(f.acTrackAllWeapons->isCheckable());
+  EXPECT_EQ(f.menuBar()->actions(),
+            (QList<QAction*>{f.Menu().N1->menuAction(), f.Menu().mnEdit->menuAction(), f.Menu().N8->menuAction(),
+                             f.Menu().mnView->menuAction(), f.Menu().mnPoints->menuAction(), f.Menu().N15}));
+  const Item points[] = {
+      {f.Menu().acPointToNext, "Точку на следующий кадр и перейти к нему", QKeySequence("Ctrl+D")},
+      {f.Menu().acPointToAll, "Точку на все кадры", QKeySequence("Shift+Ctrl+D")},
+      {f.Menu().acShiftPoints, "Сдвинуть точки всех кадров...", QKeySequence("Ctrl+M")},
+      {f.Menu().acCopyWeaponPoints, "Точки другого оружия со сдвигом...", QKeySequence("Shift+Ctrl+M")},
+      {f.Menu().mnPoints->actions()[4], "-", QKeySequence()},
+      {f.Menu().acFollowHand, "Следить за рукой: следующие кадры", QKeySequence("Ctrl+T")},
+      {f.Menu().acFollowHandBoth, "Следить за рукой: все кадры", QKeySequence("Shift+Ctrl+T")},
+      {f.Menu().acMarkerPoints, "Точки по картинке-маркеру...", QKeySequence("Ctrl+K")},
+      {f.Menu().acTrackAllWeapons, "Найденные точки — всем оружиям", QKeySequence()},
+      {f.Menu().acTrackSettings, "Настройки слежения за рукой...", QKeySequence()}};
+  check(f.Menu().mnPoints, points);
+  EXPECT_TRUE(f.Menu().acTrackAllWeapons->isCheckable());
   // No two commands share a shortcut.
   std::map<QString, QString> taken;
   for (QAction* a : f.findChildren<QAction*>())
@@ -242,10 +254,10 @@ TEST(Layout, MenuItemsShortcutsAndOrder) {
       EXPECT_TRUE(fresh) << k.toString().toStdString() << ": " << at->second.toStdString() << " and "
                          << a->objectName().toStdString();
     }
-  EXPECT_EQ(f.N15->text(), "?");
-  EXPECT_EQ(f.acOnionSkin->shortcut(), QKeySequence("Ctrl+L"));
-  EXPECT_TRUE(f.acOnionSkin->isCheckable());
-  EXPECT_FALSE(f.acOnionSkin->isChecked());  // off by default
+  EXPECT_EQ(f.Menu().N15->text(), "?");
+  EXPECT_EQ(f.Menu().acOnionSkin->shortcut(), QKeySequence("Ctrl+L"));
+  EXPECT_TRUE(f.Menu().acOnionSkin->isCheckable());
+  EXPECT_FALSE(f.Menu().acOnionSkin->isChecked());  // off by default
 }
 
 }  // namespace
@@ -269,8 +281,9 @@ TEST(QtLanguage, ACatalogueWithEnglishTextsMakesQtsButtonsEnglish) {
   std::string catalogue = testing::kCatalogue;
   catalogue += "[Interface]\r\nLanguage=en\r\nLabel9=[1] Model\r\nlbAnimDelay== 0 ms.\r\n";
   w.Start(catalogue.c_str());
-  EXPECT_EQ(w.Form->Label9->Caption(), "[1] Model");
-  EXPECT_TRUE(w.Form->lbAnimDelay->Caption().endsWith(" ms.")) << w.Form->lbAnimDelay->Caption().toStdString();
+  EXPECT_EQ(w.Form->ModelPanel().Label9->Caption(), "[1] Model");
+  EXPECT_TRUE(w.Form->AnimationPanel().lbAnimDelay->Caption().endsWith(" ms."))
+      << w.Form->AnimationPanel().lbAnimDelay->Caption().toStdString();
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
   testing::WindowFixture russian;
   russian.Start();
@@ -307,7 +320,8 @@ TEST(EnglishInterface, TheEnglishCatalogueLeavesNoRussianTextInTheWindow) {
       }
     }
   }
-  for (TComboBox* list : {f.cbAnimations, f.cbWeapons, f.cbPainLevel, f.cbDieLevel})
+  for (TComboBox* list :
+       {f.Strip().cbAnimations, f.Strip().cbWeapons, f.SoundsPanel().cbPainLevel, f.SoundsPanel().cbDieLevel})
     for (int i = 0; i < list->Count(); ++i)
       EXPECT_FALSE(HasCyrillic(list->Item(i))) << list->objectName().toStdString();
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");

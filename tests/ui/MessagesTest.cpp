@@ -37,6 +37,9 @@ bool HasCyrillic(const QString& text) {
 QStringList Shown(const testing::ScriptedDialogs& d) {
   QStringList all(d.Messages.begin(), d.Messages.end());
   for (const QStringList& lines : d.Problems) all << lines;
+  for (const ui::IDialogs::ProblemsOffer& o : d.Offers)
+    if (!o.Note.isEmpty()) all << o.Note;
+  for (const QString& q : d.AnimationQuestions) all << q;
   for (const QStringList& lines : d.Carried) all << lines;
   for (const ui::IDialogs::ChangedTexts& t : d.ChangedAsked) all << t.Question << t.Overwrite << t.Reopen << t.Cancel;
   for (const auto& [title, weapons] : d.OffsetsAsked) all << title << weapons;
@@ -69,17 +72,17 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
   w.Write("m/walk.tga", WalkSheet());
   w.Write("m/model.txt", kModel);
   TForm1& f = w.StartWith(catalogue);
-  EXPECT_TRUE(f.Catalogue.WeaponKinds.at(0).Sprites.at(0).Loaded);  // the bundled sprites beside it
+  EXPECT_TRUE(f.Catalogue().WeaponKinds.at(0).Sprites.at(0).Loaded);  // the bundled sprites beside it
   w.Open("m/model.txt");
   EXPECT_TRUE(Shown(w.Dialogs).isEmpty()) << Shown(w.Dialogs).join("\n").toStdString();
-  EXPECT_EQ(f.Model.Animations[1].Frames, 8);
-  f.acTrackAllWeapons->setChecked(false);
+  EXPECT_EQ(f.Model().Animations[1].Frames, 8);
+  f.Menu().acTrackAllWeapons->setChecked(false);
   auto select = [&](int animation, int weapon, int frame) {
-    f.cbAnimations->SetItemIndex(animation);
+    f.Strip().cbAnimations->SetItemIndex(animation);
     f.cbAnimationsChange();
-    f.cbWeapons->SetItemIndex(weapon);
+    f.Strip().cbWeapons->SetItemIndex(weapon);
     f.cbWeaponsChange();
-    f.seFrame->SetValue(frame);
+    f.Strip().seFrame->SetValue(frame);
     f.seFrameChange();
   };
   auto marker = [&](const char* name, const std::string& picture) {
@@ -104,34 +107,34 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
          std::string rle = SolidTGA(64, 64, 1, 2, 3);
          rle[2] = 10;
          w.Write("m/rle.tga", rle);
-         f.edAnimMask->SetText("rle.tga");
-         f.edAnimMaskExit();
+         f.AnimationPanel().edAnimMask->SetText("rle.tga");
+         f.AnimationPanel().edAnimMaskExit();
          f.acUndoClick();
        }},
       {"a text Windows-1251 cannot hold",
        [&] {
-         f.edMName->SetText(QString::fromUtf8("Ω"));
-         f.edMNameExit();
+         f.ModelPanel().edMName->SetText(QString::fromUtf8("Ω"));
+         f.ModelPanel().edMNameExit();
        }},
       {"a file name Windows-1251 cannot hold",
        [&] {
-         f.edAnimMask->SetText(w.QPath("m/") + QString::fromUtf8("Ω.tga"));
-         f.edAnimMaskExit();
+         f.AnimationPanel().edAnimMask->SetText(w.QPath("m/") + QString::fromUtf8("Ω.tga"));
+         f.AnimationPanel().edAnimMaskExit();
        }},
       {"a sheet of more frames than an animation holds",
        [&] {
          w.Write("m/wide.tga", SolidTGA(16384, 1, 9, 9, 9));
-         f.edAnimFile->SetText("wide.tga");
-         f.edAnimFileExit();
+         f.AnimationPanel().edAnimFile->SetText("wide.tga");
+         f.AnimationPanel().edAnimFileExit();
        }},
       {"a full sound list",
        [&] {
-         f.Model.PainSounds.assign(255, {"s", 1});
-         f.Model.PainCount = 255;
-         f.edPainName->SetText("one more");
-         f.sbAddPainClick();
-         f.Model.PainSounds = {{"scream", 1}, {"N/A", 1}, {"", 0}};
-         f.Model.PainCount = 1;
+         f.Model().PainSounds.assign(255, {"s", 1});
+         f.Model().PainCount = 255;
+         f.SoundsPanel().edPainName->SetText("one more");
+         f.SoundsPanel().sbAddPainClick();
+         f.Model().PainSounds = {{"scream", 1}, {"N/A", 1}, {"", 0}};
+         f.Model().PainCount = 1;
        }},
       {"the frame walk before the first frame",
        [&] {
@@ -140,23 +143,23 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
        }},
       {"the frame walk past the last frame",
        [&] {
-         const int last = static_cast<int>(f.Catalogue.AnimationKinds.size()) - 1;
-         select(last, static_cast<int>(f.Catalogue.WeaponKinds.size()) - 1,
-                std::max<int>(1, f.Model.Animations[last].Frames) - 1);
+         const int last = static_cast<int>(f.Catalogue().AnimationKinds.size()) - 1;
+         select(last, static_cast<int>(f.Catalogue().WeaponKinds.size()) - 1,
+                std::max<int>(1, f.Model().Animations[last].Frames) - 1);
          w.Key(Qt::Key_PageDown);
        }},
       {"following the hand until it hides",
        [&] {
          select(1, 0, 0);
          w.Shortcut(Qt::Key_T, Qt::ControlModifier);
-         ASSERT_EQ(f.Preview.CurrentFrame, kHidden);
+         ASSERT_EQ(f.Preview().CurrentFrame, kHidden);
        }},
       {"following the hand one frame, for every weapon",
        [&] {
-         f.acTrackAllWeapons->setChecked(true);
+         f.Menu().acTrackAllWeapons->setChecked(true);
          select(1, 0, 3);
          f.acFollowHandClick(false);
-         f.acTrackAllWeapons->setChecked(false);
+         f.Menu().acTrackAllWeapons->setChecked(false);
        }},
       {"following the hand found in no frame",
        [&] {
@@ -170,15 +173,15 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
        }},
       {"following the hand with settings out of range",
        [&] {
-         f.TrackOptions.Radius = 1000;
+         f.TrackOptions().Radius = 1000;
          f.acFollowHandClick(true);
-         f.TrackOptions = TrackSettings{};
+         f.TrackOptions() = TrackSettings{};
        }},
       {"following the hand over a sheet narrower than the frames",
        [&] {
-         f.Model.Animations[1].Frames = 9;
+         f.Model().Animations[1].Frames = 9;
          f.acFollowHandClick(false);
-         f.Model.Animations[1].Frames = 8;
+         f.Model().Animations[1].Frames = 8;
        }},
       {"following the hand without a sheet",
        [&] {
@@ -203,9 +206,9 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
        }},
       {"an export with no weapon chosen",
        [&] {
-         f.Preview.CurrentWeapon = -1;
+         f.Preview().CurrentWeapon = -1;
          f.acExportClick();
-         f.Preview.CurrentWeapon = 0;
+         f.Preview().CurrentWeapon = 0;
        }},
       {"an export to neither a GIF nor a PNG",
        [&] {
@@ -214,16 +217,16 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
        }},
       {"an export too large",
        [&] {
-         const TPoint kept = f.Model.Animations[1].Points[0][1];
-         f.Model.Animations[1].Points[0][1] = {100000, 20};
-         f.cbClip->SetChecked(false);
-         f.seZoom->SetValue(16);
-         if (!f.sbZoom->Down()) QTest::mouseClick(f.sbZoom, Qt::LeftButton);
+         const TPoint kept = f.Model().Animations[1].Points[0][1];
+         f.Model().Animations[1].Points[0][1] = {100000, 20};
+         f.RenderPanel().cbClip->SetChecked(false);
+         f.RenderPanel().seZoom->SetValue(16);
+         if (!f.RenderPanel().sbZoom->Down()) QTest::mouseClick(f.RenderPanel().sbZoom, Qt::LeftButton);
          w.Dialogs.Files.push_back(w.QPath("m/huge.gif"));
          f.acExportClick();
-         f.Model.Animations[1].Points[0][1] = kept;
-         f.cbClip->SetChecked(true);
-         QTest::mouseClick(f.sbZoom, Qt::LeftButton);
+         f.Model().Animations[1].Points[0][1] = kept;
+         f.RenderPanel().cbClip->SetChecked(true);
+         QTest::mouseClick(f.RenderPanel().sbZoom, Qt::LeftButton);
        }},
       {"an export written with a note",
        [&] {
@@ -232,23 +235,29 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
                    return {static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4), 128, 255};
                  }));
          select(0, 0, 0);
-         f.edAnimFile->SetText("colours.tga");
-         f.edAnimFileExit();
+         f.AnimationPanel().edAnimFile->SetText("colours.tga");
+         f.AnimationPanel().edAnimFileExit();
          w.Dialogs.Files.push_back(w.QPath("m/stand.gif"));
          f.acExportClick();
          ASSERT_TRUE(FileExists(w.Path("m/stand.gif")));
          f.acUndoClick();
          select(1, 0, 0);
        }},
-      {"the check before packing, then packing anyway",
+      {"the check before packing, then filling the empty animations",
        [&] {
          w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
          w.Dialogs.ProblemAnswers.push_back({false, -1});
          f.sbSaveQVPAKClick();
          ASSERT_EQ(w.Dialogs.Problems.size(), 1u);
+         // A sound is missing: packing cannot succeed; with Walk's pictures whole, filling the others
+         // from it is offered, and the sound stays missing.
+         f.Model().Animations[1].Mask = "walk";
          w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
-         w.Dialogs.Files.push_back(w.QPath("m/model.wad"));
+         w.Dialogs.ProblemAnswers.push_back({false, -1, true});
          f.sbSaveQVPAKClick();
+         ASSERT_EQ(w.Dialogs.AnimationQuestions.size(), 1u);
+         f.acUndoClick();
+         f.Model().Animations[1].Mask = "N/A";
        }},
       {"a file another program changed",
        [&] {
@@ -267,7 +276,7 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
        [&] {
          QMimeData data;
          data.setUrls({QUrl::fromLocalFile(w.QPath("m/walk.tga"))});
-         const QPoint at = f.Label4->mapTo(&f, f.Label4->rect().center());
+         const QPoint at = f.Strip().Label4->mapTo(&f, f.Strip().Label4->rect().center());
          QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
          QApplication::sendEvent(&f, &enter);
          QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -280,9 +289,9 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
          const QString before = QFileInfo(QFileInfo(QSettings("vesmer", "vesmer").fileName()).path()).path();
          std::filesystem::create_directories(w.Path("settings/vesmer/vesmer.conf"));
          QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, w.QPath("settings"));
-         f.acTrackAllWeapons->toggle();
+         f.Menu().acTrackAllWeapons->toggle();
          QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
-         f.acTrackAllWeapons->toggle();
+         f.Menu().acTrackAllWeapons->toggle();
        }},
       // Last: the model then lives in another folder.
       {"carrying the files into another folder",
@@ -343,6 +352,7 @@ TEST(DialogTexts, AreTheBuiltInRussianOnesOrTheCataloguesEnglishOnes) {
       "Найдены проблемы (двойной щелчок переходит к месту):",
       "Вернуться",
       "Всё равно запаковать",
+      "Заполнить пустые анимации...",
       ("Файл описания хранит только имена файлов, поэтому картинки и звуки должны лежать рядом с ним. Из новой "
        "папки не найдутся:"),
       "Скопировать их туда?",

@@ -26,7 +26,7 @@ class WindowOutOfMemory : public ::testing::Test, public WindowFixture {
     // A grip point far to the right: unclipped, the frame grows to 3000 x 64 pixels.
     Write("far.txt", "[StandAnim]\r\nresource=stand.tga\r\nframes=1\r\npistol_points=3000:20\r\n");
     Open("far.txt");
-    Form->cbClip->SetChecked(false);
+    Form->RenderPanel().cbClip->SetChecked(false);
   }
   void TearDown() override {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -38,7 +38,7 @@ TEST_F(WindowOutOfMemory, AnExportThatThrowsLeavesNoBusyCursor) {
   // that large.
   Dialogs.Files.push_back(QPath("stand.gif"));
   testing::FailNextAllocationOfAtLeast(150000);
-  Form->acExport->trigger();  // through the window's guard, as the menu runs it
+  Form->Menu().acExport->trigger();  // through the window's guard, as the menu runs it
   ASSERT_FALSE(testing::AllocationFailurePending());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   ASSERT_FALSE(Dialogs.Messages.empty());
@@ -47,7 +47,7 @@ TEST_F(WindowOutOfMemory, AnExportThatThrowsLeavesNoBusyCursor) {
 
   // With the memory back the same export is written, and the cursor is back too.
   Dialogs.Files.push_back(QPath("stand.gif"));
-  Form->acExport->trigger();
+  Form->Menu().acExport->trigger();
   EXPECT_EQ(testing::ReadFile(Path("stand.gif")).substr(0, 6), "GIF89a");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

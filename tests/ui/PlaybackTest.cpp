@@ -119,127 +119,129 @@ class WindowPlayback : public ::testing::Test, public WindowFixture {
 
 TEST_F(WindowPlayback, PlaysStopsAndResumesWhereItStopped) {
   TForm1& f = *Form;
-  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
-  EXPECT_TRUE(f.Timer->isActive());
-  EXPECT_EQ(f.Timer->interval(), 16);
-  EXPECT_EQ(f.Timer->timerType(), Qt::PreciseTimer);
-  for (QWidget* w : std::initializer_list<QWidget*>{f.seFrame, f.seWeapX, f.seWeapY, f.seAnimDelay, f.cbBackAnim,
-                                                    f.sbWeapPick, f.edAnimFile, f.edAnimMask})
+  QTest::mouseClick(f.RenderPanel().sbAnimOnOff, Qt::LeftButton);
+  EXPECT_TRUE(f.RenderPanel().Timer->isActive());
+  EXPECT_EQ(f.RenderPanel().Timer->interval(), 16);
+  EXPECT_EQ(f.RenderPanel().Timer->timerType(), Qt::PreciseTimer);
+  for (QWidget* w : std::initializer_list<QWidget*>{f.Strip().seFrame, f.PointPanel().seWeapX, f.PointPanel().seWeapY,
+                                                    f.AnimationPanel().seAnimDelay, f.AnimationPanel().cbBackAnim,
+                                                    f.PointPanel().sbWeapPick, f.AnimationPanel().edAnimFile,
+                                                    f.AnimationPanel().edAnimMask})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  EXPECT_TRUE(f.cbAnimations->isEnabled());
+  EXPECT_TRUE(f.Strip().cbAnimations->isEnabled());
 
   std::vector<int> shown;
   for (int i = 0; i < 5; ++i) {
-    f.TimerTimer();
-    shown.push_back(f.seFrame->Value());
+    f.RenderPanel().TimerTimer();
+    shown.push_back(f.Strip().seFrame->Value());
   }
   EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 3, 2}));
-  EXPECT_TRUE(f.Preview.PlayingBackward);
+  EXPECT_TRUE(f.Preview().PlayingBackward);
 
-  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
-  EXPECT_FALSE(f.Timer->isActive());
-  EXPECT_TRUE(f.seFrame->isEnabled());
+  QTest::mouseClick(f.RenderPanel().sbAnimOnOff, Qt::LeftButton);
+  EXPECT_FALSE(f.RenderPanel().Timer->isActive());
+  EXPECT_TRUE(f.Strip().seFrame->isEnabled());
   // The point edits show the frame now shown (frame 2: 5:6), so editing them edits what is seen.
-  EXPECT_EQ(f.seWeapX->Value(), 5);
-  EXPECT_EQ(f.seWeapY->Value(), 6);
+  EXPECT_EQ(f.PointPanel().seWeapX->Value(), 5);
+  EXPECT_EQ(f.PointPanel().seWeapY->Value(), 6);
 
-  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
-  f.TimerTimer();
-  EXPECT_EQ(f.Preview.CurrentFrame, 1);  // same direction, from where it stopped
+  QTest::mouseClick(f.RenderPanel().sbAnimOnOff, Qt::LeftButton);
+  f.RenderPanel().TimerTimer();
+  EXPECT_EQ(f.Preview().CurrentFrame, 1);  // same direction, from where it stopped
 }
 
 TEST_F(WindowPlayback, SelectingAnotherAnimationStopsAndGoesToFrameZero) {
   TForm1& f = *Form;
-  Type(f.seFrame, "3");
-  EXPECT_EQ(f.Preview.CurrentFrame, 3);
-  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
-  f.cbAnimations->SetItemIndex(1);
+  Type(f.Strip().seFrame, "3");
+  EXPECT_EQ(f.Preview().CurrentFrame, 3);
+  QTest::mouseClick(f.RenderPanel().sbAnimOnOff, Qt::LeftButton);
+  f.Strip().cbAnimations->SetItemIndex(1);
   f.cbAnimationsChange();
-  EXPECT_FALSE(f.Timer->isActive());
-  EXPECT_EQ(f.Preview.CurrentFrame, 0);
-  EXPECT_EQ(f.seFrame->text(), "0");  // the box shows the frame shown
-  EXPECT_EQ(f.seAnimDelay->Value(), 2);
-  EXPECT_EQ(f.lbAnimDelay->Caption(), QString::fromUtf8("= 33 мс."));
-  EXPECT_FALSE(f.cbBackAnim->Checked());
-  EXPECT_EQ(f.edAnimFrames->Text(), "8");
+  EXPECT_FALSE(f.RenderPanel().Timer->isActive());
+  EXPECT_EQ(f.Preview().CurrentFrame, 0);
+  EXPECT_EQ(f.Strip().seFrame->text(), "0");  // the box shows the frame shown
+  EXPECT_EQ(f.AnimationPanel().seAnimDelay->Value(), 2);
+  EXPECT_EQ(f.AnimationPanel().lbAnimDelay->Caption(), QString::fromUtf8("= 33 мс."));
+  EXPECT_FALSE(f.AnimationPanel().cbBackAnim->Checked());
+  EXPECT_EQ(f.AnimationPanel().edAnimFrames->Text(), "8");
 }
 
 TEST_F(WindowPlayback, TypedFramesAreClampedIntoTheAnimation) {
   TForm1& f = *Form;
-  f.cbAnimations->SetItemIndex(1);  // Walk, 8 frames
+  f.Strip().cbAnimations->SetItemIndex(1);  // Walk, 8 frames
   f.cbAnimationsChange();
-  Type(f.seFrame, "99");
-  EXPECT_EQ(f.Preview.CurrentFrame, 7);
-  EXPECT_EQ(f.seFrame->text(), "7");
-  EXPECT_EQ(f.seWeapX->Value(), 7);
-  Type(f.seFrame, "-3");
-  EXPECT_EQ(f.Preview.CurrentFrame, 0);
-  EXPECT_EQ(f.seFrame->text(), "0");
+  Type(f.Strip().seFrame, "99");
+  EXPECT_EQ(f.Preview().CurrentFrame, 7);
+  EXPECT_EQ(f.Strip().seFrame->text(), "7");
+  EXPECT_EQ(f.PointPanel().seWeapX->Value(), 7);
+  Type(f.Strip().seFrame, "-3");
+  EXPECT_EQ(f.Preview().CurrentFrame, 0);
+  EXPECT_EQ(f.Strip().seFrame->text(), "0");
 }
 
 TEST_F(WindowPlayback, PointEditsFollowTheWeaponAndWriteTheShownPoint) {
   TForm1& f = *Form;
-  Type(f.seFrame, "2");
-  f.cbWeapons->SetItemIndex(1);
+  Type(f.Strip().seFrame, "2");
+  f.Strip().cbWeapons->SetItemIndex(1);
   f.cbWeaponsChange();
-  EXPECT_EQ(f.seWeapX->Value(), 15);
-  EXPECT_EQ(f.seWeapY->Value(), 16);
-  Type(f.seWeapY, "-40");
-  EXPECT_EQ(f.Model.Animations[0].Points[1][2], (TPoint{15, -40}));
-  Type(f.seWeapX, "70");  // unclamped while typing
-  EXPECT_EQ(f.Model.Animations[0].Points[1][2].X, 70);
-  EXPECT_EQ(f.Model.Animations[0].Points[0][2], (TPoint{5, 6}));  // other weapon untouched
+  EXPECT_EQ(f.PointPanel().seWeapX->Value(), 15);
+  EXPECT_EQ(f.PointPanel().seWeapY->Value(), 16);
+  Type(f.PointPanel().seWeapY, "-40");
+  EXPECT_EQ(f.Model().Animations[0].Points[1][2], (TPoint{15, -40}));
+  Type(f.PointPanel().seWeapX, "70");  // unclamped while typing
+  EXPECT_EQ(f.Model().Animations[0].Points[1][2].X, 70);
+  EXPECT_EQ(f.Model().Animations[0].Points[0][2], (TPoint{5, 6}));  // other weapon untouched
 }
 
 TEST_F(WindowPlayback, ZoomSizesTheImageAndItsBox) {
   TForm1& f = *Form;
-  EXPECT_EQ(f.Image->size(), QSize(64, 64));
-  EXPECT_EQ(f.ScrollBox2->size(), QSize(68, 68));
-  Type(f.seZoom, "3");
-  EXPECT_EQ(f.Preview.ZoomFactor, 1);  // zoom is off: nothing changes yet
-  EXPECT_EQ(f.Image->size(), QSize(64, 64));
-  QTest::mouseClick(f.sbZoom, Qt::LeftButton);
-  EXPECT_EQ(f.Preview.ZoomFactor, 3);
-  EXPECT_EQ(f.Image->size(), QSize(192, 192));
-  EXPECT_EQ(f.ScrollBox2->size(), QSize(196, 196));
-  EXPECT_GE(f.pSprite->height(), 45 + 196);
+  EXPECT_EQ(f.PointPanel().Image->size(), QSize(64, 64));
+  EXPECT_EQ(f.PointPanel().ScrollBox2->size(), QSize(68, 68));
+  Type(f.RenderPanel().seZoom, "2");
+  EXPECT_EQ(f.Preview().ZoomFactor, 1);  // zoom is off: nothing changes yet
+  EXPECT_EQ(f.PointPanel().Image->size(), QSize(64, 64));
+  QTest::mouseClick(f.RenderPanel().sbZoom, Qt::LeftButton);
+  EXPECT_EQ(f.Preview().ZoomFactor, 2);
+  EXPECT_EQ(f.PointPanel().Image->size(), QSize(128, 128));
+  EXPECT_EQ(f.PointPanel().ScrollBox2->size(), QSize(132, 132));  // within the test screen's height
+  EXPECT_GE(f.PointPanel().pSprite->height(), 45 + 132);
   // A typed 0 would make the factor a divisor of 0: it stays within the spin edit's range.
-  Type(f.seZoom, "0");
-  EXPECT_EQ(f.Preview.ZoomFactor, 1);
-  QTest::mouseClick(f.sbZoom, Qt::LeftButton);
-  EXPECT_EQ(f.Preview.ZoomFactor, 1);
-  EXPECT_EQ(f.ScrollBox2->size(), QSize(68, 68));
+  Type(f.RenderPanel().seZoom, "0");
+  EXPECT_EQ(f.Preview().ZoomFactor, 1);
+  QTest::mouseClick(f.RenderPanel().sbZoom, Qt::LeftButton);
+  EXPECT_EQ(f.Preview().ZoomFactor, 1);
+  EXPECT_EQ(f.PointPanel().ScrollBox2->size(), QSize(68, 68));
 }
 
 TEST_F(WindowPlayback, UnclippedWeaponGrowsThePreviewAndClipCutsItBack) {
   TForm1& f = *Form;
   // A 40-column sprite for pistol in the Stand suffix; grip (10, 12); point X 60 draws it at X 50.
   Write("Weapons/pistol.tga", testing::SolidTGA(40, 8, 0, 255, 0));
-  ASSERT_TRUE(f.Catalogue.WeaponKinds[0].Sprites[0].LoadFromFile(Path("Weapons/pistol.tga")));
-  Type(f.seWeapX, "60");
-  f.cbClip->SetChecked(false);
+  ASSERT_TRUE(f.Catalogue().WeaponKinds[0].Sprites[0].LoadFromFile(Path("Weapons/pistol.tga")));
+  Type(f.PointPanel().seWeapX, "60");
+  f.RenderPanel().cbClip->SetChecked(false);
   f.RedrawPreview();
-  EXPECT_EQ(f.PreviewCanvas.Width(), 90);
-  EXPECT_EQ(f.Image->width(), 90);
-  EXPECT_EQ(f.ScrollBox2->width(), 94);
-  f.cbClip->SetChecked(true);
+  EXPECT_EQ(f.PreviewCanvas().Width(), 90);
+  EXPECT_EQ(f.PointPanel().Image->width(), 90);
+  EXPECT_EQ(f.PointPanel().ScrollBox2->width(), 94);
+  f.RenderPanel().cbClip->SetChecked(true);
   f.RedrawPreview();
-  EXPECT_EQ(f.Image->size(), QSize(64, 64));
+  EXPECT_EQ(f.PointPanel().Image->size(), QSize(64, 64));
 }
 
 TEST(WindowPlaybackEdge, TicksAndEditsWithoutAWeaponDoNothing) {
   WindowFixture w;
   TForm1& f = w.Start("[General]\r\nAnimations=1\r\n[Animations]\r\nA1ID=Stand\r\nA1Name=Stand\r\n");
-  ASSERT_EQ(f.Preview.CurrentAnimation, 0);
-  ASSERT_EQ(f.Preview.CurrentWeapon, -1);
-  QTest::mouseClick(f.sbAnimOnOff, Qt::LeftButton);
-  for (int i = 0; i < 3; ++i) f.TimerTimer();
-  EXPECT_EQ(f.Preview.CurrentFrame, 0);
-  f.sbAnimOnOff->SetDown(false);
+  ASSERT_EQ(f.Preview().CurrentAnimation, 0);
+  ASSERT_EQ(f.Preview().CurrentWeapon, -1);
+  QTest::mouseClick(f.RenderPanel().sbAnimOnOff, Qt::LeftButton);
+  for (int i = 0; i < 3; ++i) f.RenderPanel().TimerTimer();
+  EXPECT_EQ(f.Preview().CurrentFrame, 0);
+  f.RenderPanel().sbAnimOnOff->SetDown(false);
   f.StopPlayback();
-  f.seWeapX->SetValue(5);
-  f.seFrame->SetValue(1);
-  EXPECT_EQ(f.Preview.CurrentFrame, 0);
+  f.PointPanel().seWeapX->SetValue(5);
+  f.Strip().seFrame->SetValue(1);
+  EXPECT_EQ(f.Preview().CurrentFrame, 0);
   EXPECT_TRUE(w.Dialogs.Messages.empty());
 }
 

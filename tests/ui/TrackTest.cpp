@@ -39,16 +39,16 @@ class WindowTrack : public ::testing::Test, public WindowFixture {
     Write("walk.tga", WalkSheet());
     Write("hand.txt", kModel);
     Open("hand.txt");
-    Form->acTrackAllWeapons->setChecked(false);
-    Form->cbAnimations->SetItemIndex(1);
+    Form->Menu().acTrackAllWeapons->setChecked(false);
+    Form->Strip().cbAnimations->SetItemIndex(1);
     Form->cbAnimationsChange();
   }
-  std::vector<TPoint>& Points(int weapon) { return Form->Model.Animations[1].Points[weapon]; }
+  std::vector<TPoint>& Points(int weapon) { return Form->Model().Animations[1].Points[weapon]; }
 };
 
 TEST_F(WindowTrack, FollowingTheHandSetsTheFramesUpToWhereItHidesAsOneStep) {
   TForm1& f = *Form;
-  const auto before = f.Model.Animations[1].Points;
+  const auto before = f.Model().Animations[1].Points;
   Shortcut(Qt::Key_T, Qt::ControlModifier);
   for (int frame = 0; frame < kHidden; ++frame) EXPECT_EQ(Points(0)[frame], Hand(frame)) << "frame " << frame;
   for (int frame = kHidden; frame < 8; ++frame) EXPECT_EQ(Points(0)[frame], (TPoint{1, 1})) << "frame " << frame;
@@ -57,18 +57,28 @@ TEST_F(WindowTrack, FollowingTheHandSetsTheFramesUpToWhereItHidesAsOneStep) {
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("Остановлено на кадре 5")))
       << Dialogs.Messages[0].toStdString();
-  EXPECT_EQ(f.Preview.CurrentFrame, kHidden);
-  EXPECT_EQ(f.seFrame->Value(), kHidden);
+  EXPECT_EQ(f.Preview().CurrentFrame, kHidden);
+  EXPECT_EQ(f.Strip().seFrame->Value(), kHidden);
   EXPECT_TRUE(f.Modified());
+  // The frame strip marks where it stopped, and the frames after it, whose points equal the one
+  // before (placed by nobody).
+  const TFrameStrip& strip = *f.FramesPanel().FrameStrip1;
+  ASSERT_EQ(strip.Count(), 8);
+  EXPECT_EQ(strip.Current(), kHidden);
+  for (int frame = 0; frame < 8; ++frame)
+    EXPECT_EQ(strip.MarkOf(frame), frame == kHidden  ? TFrameStrip::Mark::Stopped
+                                   : frame > kHidden ? TFrameStrip::Mark::Unplaced
+                                                     : TFrameStrip::Mark::None)
+        << "frame " << frame;
 
   f.acUndoClick();
-  EXPECT_EQ(f.Model.Animations[1].Points, before);
+  EXPECT_EQ(f.Model().Animations[1].Points, before);
   f.acRedoClick();
   EXPECT_EQ(Points(0)[4], Hand(4));
 
   // From a point with nothing around it: said in the interface's words, nothing changed.
   const int steps = f.History().count();
-  f.seFrame->SetValue(6);
+  f.Strip().seFrame->SetValue(6);
   f.seFrameChange();
   f.acFollowHandClick(false);
   EXPECT_EQ(f.History().count(), steps);
@@ -79,19 +89,19 @@ TEST_F(WindowTrack, FollowingTheHandSetsTheFramesUpToWhereItHidesAsOneStep) {
 
 TEST_F(WindowTrack, EveryFrameAndEveryWeaponTogetherAreOneStepToo) {
   TForm1& f = *Form;
-  const auto before = f.Model.Animations[1].Points;
+  const auto before = f.Model().Animations[1].Points;
   // From frame 7, where the hand shows again, back to the frame after the hidden one.
-  for (std::vector<TPoint>& list : f.Model.Animations[1].Points) list[7] = Hand(7);
-  f.seFrame->SetValue(7);
+  for (std::vector<TPoint>& list : f.Model().Animations[1].Points) list[7] = Hand(7);
+  f.Strip().seFrame->SetValue(7);
   f.seFrameChange();
-  f.acTrackAllWeapons->setChecked(true);
+  f.Menu().acTrackAllWeapons->setChecked(true);
   Shortcut(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
   for (int weapon = 0; weapon < 3; ++weapon) {
     EXPECT_EQ(Points(weapon)[6], Hand(6)) << "weapon " << weapon;
     EXPECT_EQ(Points(weapon)[kHidden], before[weapon][kHidden]) << "weapon " << weapon;
     EXPECT_EQ(Points(weapon)[0], before[weapon][0]) << "weapon " << weapon;
   }
-  EXPECT_EQ(f.Preview.CurrentFrame, kHidden);
+  EXPECT_EQ(f.Preview().CurrentFrame, kHidden);
   f.acUndoClick();
   EXPECT_EQ(Points(2)[6], before[2][6]);
 }
@@ -102,11 +112,11 @@ TEST_F(WindowTrack, TheSettingsDialogChangesTheSearchAndIsRemembered) {
   narrow.Radius = 1;  // the hand moves 2 pixels a frame: lost at once
   Dialogs.TrackAnswers = {std::nullopt, narrow};
   f.acTrackSettingsClick();  // cancelled: nothing changes
-  EXPECT_EQ(f.TrackOptions.Radius, TrackSettings{}.Radius);
+  EXPECT_EQ(f.TrackOptions().Radius, TrackSettings{}.Radius);
   f.acTrackSettingsClick();
   EXPECT_EQ(Dialogs.TrackOffered.back().Radius, TrackSettings{}.Radius);
   Shortcut(Qt::Key_T, Qt::ControlModifier);
-  EXPECT_EQ(f.Preview.CurrentFrame, 1);
+  EXPECT_EQ(f.Preview().CurrentFrame, 1);
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(Dialogs.Messages[0].contains(QString::fromUtf8("Остановлено на кадре 1")))
       << Dialogs.Messages[0].toStdString();
@@ -114,8 +124,8 @@ TEST_F(WindowTrack, TheSettingsDialogChangesTheSearchAndIsRemembered) {
   // A window opened later starts with them.
   Form.reset();
   Start();
-  EXPECT_EQ(Form->TrackOptions.Radius, 1);
-  EXPECT_EQ(Form->TrackOptions.Patch, TrackSettings{}.Patch);
+  EXPECT_EQ(Form->TrackOptions().Radius, 1);
+  EXPECT_EQ(Form->TrackOptions().Patch, TrackSettings{}.Patch);
   Dialogs.TrackAnswers = {TrackSettings{}};
   Form->acTrackSettingsClick();  // back to the defaults for the other cases
 }
@@ -144,10 +154,10 @@ TEST_F(WindowTrack, AMarkerPictureSetsTheMarkedFramesAndListsTheOthers) {
   // A marker of another size is refused and changes nothing.
   Write("small.tga", testing::SolidTGA(64, 64, 255, 255, 255, 0));
   Dialogs.Files.push_back(QPath("small.tga"));
-  const auto before = f.Model.Animations[1].Points;
+  const auto before = f.Model().Animations[1].Points;
   const int steps = f.History().count();
   f.acMarkerPointsClick();
-  EXPECT_EQ(f.Model.Animations[1].Points, before);
+  EXPECT_EQ(f.Model().Animations[1].Points, before);
   EXPECT_EQ(f.History().count(), steps);
   ASSERT_EQ(Dialogs.Messages.size(), 2u);
   EXPECT_TRUE(Dialogs.Messages[1].contains("512")) << Dialogs.Messages[1].toStdString();
@@ -184,9 +194,9 @@ TEST_F(WindowTrack, ExportWritesTheShownAnimationAsGifOrPngAndRefusesOtherNames)
   EXPECT_TRUE(Dialogs.Messages.back().contains("Unable to write to")) << Dialogs.Messages.back().toStdString();
   // Past the bounds (a far point, unclipped, at zoom 16): said in the interface's words.
   Points(0)[1] = {100000, 20};
-  f.cbClip->SetChecked(false);
-  f.seZoom->SetValue(16);
-  if (!f.sbZoom->Down()) QTest::mouseClick(f.sbZoom, Qt::LeftButton);
+  f.RenderPanel().cbClip->SetChecked(false);
+  f.RenderPanel().seZoom->SetValue(16);
+  if (!f.RenderPanel().sbZoom->Down()) QTest::mouseClick(f.RenderPanel().sbZoom, Qt::LeftButton);
   Dialogs.Files.push_back(QPath("huge.gif"));
   f.acExportClick();
   EXPECT_FALSE(FileExists(Path("huge.gif")));

@@ -59,14 +59,50 @@ class ScriptedDialogs final : public ui::IDialogs {
     return c;
   }
   void ShowMessage(const QString& text) override { Messages.push_back(text); }
-  // The lists of problems shown before packing, and the answers in order (none left: pack anyway).
+  // The lists of problems shown before packing (and the whole offer each time), and the answers in
+  // order (none left: pack anyway).
   std::vector<QStringList> Problems;
+  std::vector<ProblemsOffer> Offers;
   std::deque<ProblemsAnswer> ProblemAnswers;
-  ProblemsAnswer ShowProblems(const QStringList& lines) override {
-    Problems.push_back(lines);
+  ProblemsAnswer ShowProblems(const ProblemsOffer& offer) override {
+    Problems.push_back(offer.Lines);
+    Offers.push_back(offer);
     if (ProblemAnswers.empty()) return {};
     const ProblemsAnswer a = ProblemAnswers.front();
     ProblemAnswers.pop_front();
+    return a;
+  }
+  // Pictures offered for conversion (the whole text each time), and the answers in order (none left:
+  // OK, no conversion); answers to yes-or-no questions (none left: no).
+  std::vector<QString> ConversionsOffered;
+  std::deque<bool> ConversionAnswers;
+  bool OfferConversion(const QString& text, const QString&) override {
+    ConversionsOffered.push_back(text);
+    if (ConversionAnswers.empty()) return false;
+    const bool a = ConversionAnswers.front();
+    ConversionAnswers.pop_front();
+    return a;
+  }
+  std::vector<QString> YesNoAsked;
+  std::deque<bool> YesNoAnswers;
+  bool AskYesNo(const QString& question) override {
+    YesNoAsked.push_back(question);
+    if (YesNoAnswers.empty()) return false;
+    const bool a = YesNoAnswers.front();
+    YesNoAnswers.pop_front();
+    return a;
+  }
+  // Answers to "which animation do the empty ones take theirs from", in order (none left: the one
+  // preselected); the names offered each time.
+  std::deque<std::optional<int>> AnimationAnswers;
+  std::vector<QStringList> AnimationsOffered;
+  std::vector<QString> AnimationQuestions;
+  std::optional<int> AskAnimation(const QString& question, const QStringList& names, int preselected) override {
+    AnimationQuestions.push_back(question);
+    AnimationsOffered.push_back(names);
+    if (AnimationAnswers.empty()) return preselected;
+    const auto a = AnimationAnswers.front();
+    AnimationAnswers.pop_front();
     return a;
   }
   // Offers to copy pictures and sounds before saving elsewhere, and the answers (none left: save anyway).
@@ -238,8 +274,8 @@ class WindowFixture {
 
   // A mouse event as Qt delivers it to the preview, buttons held included.
   void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, Form->Image->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(Form->Image, &e);
+    QMouseEvent e(type, at, Form->PointPanel().Image->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(Form->PointPanel().Image, &e);
   }
   // A left-button drag on the preview: press, one move, release.
   void Drag(QPoint from, QPoint to) {

@@ -119,9 +119,9 @@ TEST(Screenshot, WindowComesUpWithThePreview) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 5000));
   form.sbMOpenClick();
   if (qEnvironmentVariableIsSet("VESMER_SCREENSHOT_ZOOM")) {
-    form.seZoom->SetValue(qEnvironmentVariable("VESMER_SCREENSHOT_ZOOM").toInt());
-    form.sbZoom->SetDown(true);
-    form.sbZoomClick();
+    form.RenderPanel().seZoom->SetValue(qEnvironmentVariable("VESMER_SCREENSHOT_ZOOM").toInt());
+    form.RenderPanel().sbZoom->SetDown(true);
+    form.RenderPanel().sbZoomClick();
   }
   QTest::qWait(300);
   QApplication::processEvents();
@@ -130,11 +130,11 @@ TEST(Screenshot, WindowComesUpWithThePreview) {
   const QString out = QString(VESMER_BINARY_DIR "/ui_screenshot.png");
   shot.save(out);
   ASSERT_FALSE(shot.isNull());
-  EXPECT_GE(shot.width(), form.Client->width());
+  EXPECT_GE(shot.width(), form.ClientArea()->width());
 
   // The preview, in window pixels: the background colour around the body of the model.
-  const QPoint image = form.Image->mapTo(&form, QPoint(0, 0));
-  const QRect area(image, form.Image->size());
+  const QPoint image = form.PointPanel().Image->mapTo(&form, QPoint(0, 0));
+  const QRect area(image, form.PointPanel().Image->size());
   ASSERT_TRUE(shot.rect().contains(area)) << "preview outside the grabbed window";
   const QColor bg(96, 128, 160);  // bg_R, bg_G, bg_B of data/vesmer.ini
   const QColor corner = shot.pixelColor(area.topLeft() + QPoint(2, 2));

@@ -4,8 +4,11 @@ namespace vesmer::ui {
 
 using What = DocumentChange::What;
 
-SheetCommand::SheetCommand(EditorDocument& document, int animation, bool mask, SheetValue before, SheetValue after)
-    : ModelCommand(document, mask ? "Маска анимации" : "Лист анимации"),
+SheetCommand::SheetCommand(EditorDocument& document, int animation, bool mask, SheetValue before, SheetValue after,
+                           const char* text)
+    : ModelCommand(document, text   ? text
+                             : mask ? "Маска анимации"
+                                    : "Лист анимации"),
       animation_(animation),
       mask_(mask),
       before_(std::move(before)),

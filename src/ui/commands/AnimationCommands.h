@@ -18,7 +18,9 @@ struct SheetValue {
 
 class SheetCommand final : public ModelCommand {
  public:
-  SheetCommand(EditorDocument& document, int animation, bool mask, SheetValue before, SheetValue after);
+  // text: the step's name, when not the edit's own ("Лист анимации").
+  SheetCommand(EditorDocument& document, int animation, bool mask, SheetValue before, SheetValue after,
+               const char* text = nullptr);
 
  private:
   DocumentChange Apply(bool after) override;

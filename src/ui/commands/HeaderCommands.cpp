@@ -19,8 +19,19 @@ DocumentChange HeaderTextCommand::Apply(bool after) {
   return {What::Description};
 }
 
-FlagPointCommand::FlagPointCommand(EditorDocument& document, TPoint before, TPoint after)
-    : ModelCommand(document, "Точка флага"), before_(before), after_(after) {}
+FlagPointCommand::FlagPointCommand(EditorDocument& document, TPoint before, TPoint after, PointMove how)
+    : ModelCommand(document, "Точка флага"), before_(before), after_(after), how_(how) {}
+
+int FlagPointCommand::id() const {
+  return how_ == PointMove::Nudge ? static_cast<int>(MergeId::Nudge) : ModelCommand::id();
+}
+
+bool FlagPointCommand::mergeWith(const QUndoCommand* other) {
+  if (how_ != PointMove::Nudge) return ModelCommand::mergeWith(other);
+  const auto* next = dynamic_cast<const FlagPointCommand*>(other);
+  if (!next || next->how_ != PointMove::Nudge) return false;
+  return TakeAfter(after_, before_, next->after_);
+}
 
 bool FlagPointCommand::Absorb(const ModelCommand& next) {
   return TakeAfter(after_, before_, static_cast<const FlagPointCommand&>(next).after_);

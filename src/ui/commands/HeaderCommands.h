@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/commands/Command.h"
+#include "ui/commands/PointCommands.h"
 
 namespace vesmer::ui {
 
@@ -20,12 +21,16 @@ class HeaderTextCommand final : public ModelCommand {
 
 class FlagPointCommand final : public ModelCommand {
  public:
-  FlagPointCommand(EditorDocument& document, TPoint before, TPoint after);
+  // A nudge (an arrow key on the preview) merges with the nudges right before it.
+  FlagPointCommand(EditorDocument& document, TPoint before, TPoint after, PointMove how = PointMove::Edit);
+  int id() const override;
+  bool mergeWith(const QUndoCommand* other) override;
 
  private:
   bool Absorb(const ModelCommand& next) override;
   DocumentChange Apply(bool after) override;
   TPoint before_, after_;
+  PointMove how_;
 };
 
 class FlagAngleCommand final : public ModelCommand {

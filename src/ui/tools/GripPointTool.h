@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "model/Model.h"
+#include "ui/panels/PanelHost.h"
 #include "ui/tools/PreviewTool.h"
-
-class TForm1;
+#include "ui/widgets/Widgets.h"
 
 namespace vesmer::ui {
 
 class GripPointTool final : public PreviewTool {
  public:
-  explicit GripPointTool(TForm1& form) : form_(form) {}
+  // pick: the button that must be down for the mouse to move the point.
+  GripPointTool(PanelHost& host, const TSpeedButton* pick) : host_(host), pick_(pick) {}
   void Press(int x, int y) override;
   void Move(int x, int y) override;
   void Release() override;
@@ -29,7 +30,8 @@ class GripPointTool final : public PreviewTool {
   };
   // Keeps the shown point list as it is before the drag's first move of it.
   void RememberShownList();
-  TForm1& form_;
+  PanelHost& host_;
+  const TSpeedButton* pick_;
   bool active_ = false;
   std::vector<List> lists_;
 };

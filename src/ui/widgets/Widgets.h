@@ -5,6 +5,7 @@
 #include "ui/widgets/ColourShape.h"
 #include "ui/widgets/Edit.h"
 #include "ui/widgets/Events.h"
+#include "ui/widgets/FrameStrip.h"
 #include "ui/widgets/Glyphs.h"
 #include "ui/widgets/Lists.h"
 #include "ui/widgets/PreviewImage.h"

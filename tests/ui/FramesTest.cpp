@@ -1,0 +1,99 @@
+// The frame strip: a thumbnail of every frame as the preview shows it, the shown one framed, a click
+// showing that frame, and a point change recomposing one thumbnail only.
+#include <gtest/gtest.h>
+
+#include "ui/WindowFixture.h"
+
+namespace vesmer {
+namespace {
+
+using testing::WindowFixture;
+
+// Stand: 4 frames of four colours; frames 1 and 3 keep the point of the frame before.
+const char* kModel =
+    "[Model]\r\nname=Strip\r\n"
+    "[StandAnim]\r\nresource=stand.tga\r\nmask=N/A\r\nframes=4\r\nwaitcount=1\r\n"
+    "pistol_points=12:20,12:20,30:30,30:30\r\n";
+
+class WindowFrames : public ::testing::Test, public WindowFixture {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(Path("Weapons"));
+    Write("Weapons/pistol.tga", testing::SolidTGA(8, 4, 90, 90, 90));
+    Start();
+    Write("stand.tga", testing::MakeTGA(4 * 64, 64, [](int x, int y) -> std::array<unsigned char, 4> {
+            const int f = x / 64;
+            if ((x % 64) < 16 || y < 16) return {0, 0, 0, 0};  // the weapon shows in the clear corner
+            return {static_cast<unsigned char>(60 * f), static_cast<unsigned char>(200 - 40 * f), 90, 255};
+          }));
+    Write("strip.txt", kModel);
+    Open("strip.txt");
+  }
+  // The preview's canvas as the strip holds its thumbnails.
+  QImage Shown() const {
+    const Canvas& c = Form->PreviewCanvas();
+    return QImage(c.ScanLine(0), c.Width(), c.Height(), c.Stride(), QImage::Format_BGR888).copy();
+  }
+  const TFrameStrip& Strip() const { return *Form->FramesPanel().FrameStrip1; }
+};
+
+TEST_F(WindowFrames, EveryThumbnailIsThePreviewOfItsFrameAndTheShownOneIsFramed) {
+  TForm1& f = *Form;
+  ASSERT_EQ(Strip().Count(), 4);
+  for (int frame = 0; frame < 4; ++frame) {
+    f.Strip().seFrame->SetValue(frame);  // raises the frame change as typing does
+    EXPECT_EQ(Strip().Current(), frame);
+    EXPECT_EQ(Strip().Picture(frame), Shown()) << "frame " << frame;
+  }
+  EXPECT_EQ(Strip().MarkOf(0), TFrameStrip::Mark::None);
+  EXPECT_EQ(Strip().MarkOf(1), TFrameStrip::Mark::Unplaced);
+  EXPECT_EQ(Strip().MarkOf(2), TFrameStrip::Mark::None);
+  EXPECT_EQ(Strip().MarkOf(3), TFrameStrip::Mark::Unplaced);
+  // Another player colour shows in every thumbnail, as in the preview.
+  f.RenderPanel().shaPlayer->SetBrushColour(RGBColour(0, 0, 255));
+  f.RedrawPreview();
+  EXPECT_EQ(Strip().Picture(3), Shown());
+}
+
+TEST_F(WindowFrames, AClickShowsItsFrameAndStopsPlayback) {
+  TForm1& f = *Form;
+  QTest::mouseClick(f.RenderPanel().sbAnimOnOff, Qt::LeftButton);
+  ASSERT_TRUE(f.RenderPanel().Timer->isActive());
+  const QRect third = Strip().ThumbRect(2);
+  QTest::mouseClick(f.FramesPanel().FrameStrip1, Qt::LeftButton, Qt::NoModifier, third.center());
+  EXPECT_FALSE(f.RenderPanel().Timer->isActive());
+  EXPECT_EQ(f.Preview().CurrentFrame, 2);
+  EXPECT_EQ(f.Strip().seFrame->Value(), 2);
+  EXPECT_EQ(Strip().Current(), 2);
+  EXPECT_EQ(f.PointPanel().seWeapX->Value(), 30);
+  // The keys and playback move the frame; the strip follows.
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(Strip().Current(), 3);
+}
+
+TEST_F(WindowFrames, APointChangeRecomposesOneThumbnailAndItsMarks) {
+  TForm1& f = *Form;
+  f.Strip().seFrame->SetValue(1);
+  const long long composed = f.FramesPanel().Composed();
+  Key(Qt::Key_Right);  // frame 1's point moves off frame 0's
+  EXPECT_EQ(f.FramesPanel().Composed(), composed + 1);
+  EXPECT_EQ(Strip().Picture(1), Shown());
+  EXPECT_EQ(Strip().MarkOf(1), TFrameStrip::Mark::None);
+  f.acUndoClick();
+  EXPECT_EQ(f.FramesPanel().Composed(), composed + 2);
+  EXPECT_EQ(Strip().MarkOf(1), TFrameStrip::Mark::Unplaced);
+  EXPECT_EQ(Strip().Picture(1), Shown());
+  // A hidden strip composes nothing, and catches up when shown again.
+  Shortcut(Qt::Key_7, Qt::ControlModifier);
+  ASSERT_TRUE(f.FramesPanel().pFrames->isHidden());
+  const long long hidden = f.FramesPanel().Composed();
+  Key(Qt::Key_Right);
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(f.FramesPanel().Composed(), hidden);
+  Shortcut(Qt::Key_7, Qt::ControlModifier);
+  f.RedrawPreview();
+  EXPECT_EQ(Strip().Picture(2), Shown());
+}
+
+}  // namespace
+}  // namespace vesmer
