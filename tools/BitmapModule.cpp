@@ -13,6 +13,14 @@
 namespace vesmer::cli {
 
 namespace {
+#if defined(_WIN32) && !defined(VESMER_BMP_MODULE)
+// Built without Qt, as the cross build is (Debian has no Qt for Windows): there is no module.
+std::optional<std::string> ModuleBitmap(const std::uint8_t*, std::size_t, Canvas&) {
+  return std::string(
+      "This Windows build of vesmer-cli reads no BMP pictures (their reader, the module vesmer_bmp, needs Qt); "
+      "use a JPEG or TGA background");
+}
+#else
 using Entry = const char* (*)(const std::uint8_t* data, std::size_t size, Canvas* out);
 
 // The module's own file name, as the build names it.
@@ -30,7 +38,9 @@ Entry FindModule(std::string& problem) {
     const std::string path = ExecutableFolder() + place + VESMER_BMP_MODULE;
 #ifdef _WIN32
     if (HMODULE module = ::LoadLibraryW(NativePath(path).c_str()))
-      if (auto entry = reinterpret_cast<Entry>(::GetProcAddress(module, "VesmerLoadBitmap"))) return entry;
+      if (auto entry =
+              reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(::GetProcAddress(module, "VesmerLoadBitmap"))))
+        return entry;
     if (problem.empty()) problem = "Cannot load library " + path;
 #else
     // Kept loaded for the rest of the run: the entry is called for every bitmap.
@@ -55,6 +65,7 @@ std::optional<std::string> ModuleBitmap(const std::uint8_t* data, std::size_t si
   if (const char* error = entry(data, size, &out)) return std::string(error);
   return std::nullopt;
 }
+#endif
 }  // namespace
 
 void UseBitmapModule() { SetBitmapDecoder(&ModuleBitmap); }

@@ -2,6 +2,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// shellapi.h after windows.h
+#include <shellapi.h>
+
+#include <cstdlib>
+#endif
 
 #include "CliCommon.h"
 #include "Commands.h"
@@ -43,17 +54,54 @@ void PrintHelp() {
       "vesmer-cli COMMAND --help shows a command's options.\n"
       "Exit status: 0 success, 1 failure, 2 usage error.\n");
 }
+
+#ifdef _WIN32
+// The arguments as UTF-8, from the wide command line: argv holds them in the ANSI code page, which
+// cannot name every file.
+std::vector<std::string> WideArguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return args;
+  for (int i = 0; i < count; ++i) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(n > 0 ? static_cast<std::size_t>(n) : 1, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), n, nullptr, nullptr);
+    arg.pop_back();  // the terminating zero
+    args.push_back(std::move(arg));
+  }
+  LocalFree(wide);
+  return args;
+}
+
+// What is printed is the same bytes as on Linux: "\n" stays "\n" (text mode would make it "\r\n",
+// in files and pipes too), and a console is told the text is UTF-8, until the program ends.
+UINT consoleCodePage = 0;
+void PrintAsOnLinux() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  consoleCodePage = GetConsoleOutputCP();
+  if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+    std::atexit([] { SetConsoleOutputCP(consoleCodePage); });
+}
+#endif
 }  // namespace
 
-int main(int argc, char** argv) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   // The core's messages (the packer's, the catalogue's) are the program's too: named as its own are.
   vesmer::SetMessageSink([](const std::string& text) { std::fprintf(stderr, "vesmer-cli: %s\n", text.c_str()); });
-  if (argc < 2) {
+#ifdef _WIN32
+  PrintAsOnLinux();
+  const std::vector<std::string> arguments = WideArguments();
+#else
+  // Arguments are taken as the bytes they are: UTF-8 names on the systems the program runs on.
+  const std::vector<std::string> arguments(argv, argv + argc);
+#endif
+  if (arguments.size() < 2) {
     PrintHelp();
     return vesmer::cli::kUsage;
   }
-  // Arguments are taken as the bytes they are: UTF-8 names on the systems the program runs on.
-  const std::string command = argv[1];
+  const std::string& command = arguments[1];
   if (command == "--help" || command == "-h" || command == "help") {
     PrintHelp();
     return vesmer::cli::kOk;
@@ -65,7 +113,7 @@ int main(int argc, char** argv) {
   for (const Command& c : kCommands)
     if (command == c.name) {
       try {
-        return c.run(vesmer::cli::Args(argv + 2, argv + argc));
+        return c.run(vesmer::cli::Args(arguments.begin() + 2, arguments.end()));
       } catch (const vesmer::cli::HelpShown&) {
         return vesmer::cli::kOk;
       } catch (const std::exception& e) {

@@ -59,9 +59,15 @@ std::optional<std::string> ModulePicture(const std::uint8_t* data, std::size_t s
   if (!module.entry) {
     std::string name(format);
     for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+#ifdef _WIN32
+    // Windows builds load no module (the cross build has no Qt: Debian builds none for Windows).
+    return "This Windows build of vesmer-cli converts no " + name +
+           " pictures (their readers, the module vesmer_bmp, need Qt); it converts TGA pictures";
+#else
     return name +
            " pictures are read by the module " VESMER_PICTURE_MODULE " beside vesmer-cli, which could not be loaded (" +
            module.problem + ")";
+#endif
   }
   if (const char* error = module.entry(data, size, format, &picture)) return std::string(error);
   return std::nullopt;

@@ -13,32 +13,9 @@
 #include "platform/Paths.h"
 #include "raster/GameTga.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace vesmer {
 
 namespace {
-// What tells one picture file from another. The resolver gives every name of a file on Linux the
-// same path; on Windows any letter case, either separator and a short name open one file, so there
-// it is the file's volume and index.
-std::optional<std::string> FileKeyOf(const std::filesystem::path& path) {
-#ifdef _WIN32
-  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool got = GetFileInformationByHandle(file, &info);
-  CloseHandle(file);
-  if (!got) return std::nullopt;
-  return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
-         std::to_string(info.nFileIndexLow);
-#else
-  return path.string();
-#endif
-}
-
 std::vector<std::string> AnimationIDs(const EditorCatalogue& catalogue) {
   std::vector<std::string> ids;
   for (const AnimationKind& kind : catalogue.AnimationKinds) ids.push_back(kind.ID);
@@ -138,12 +115,11 @@ struct ModelDocument::PictureCache {
     if (file.empty()) return std::nullopt;
     const std::optional<std::filesystem::path> path = ResolveFile(file);
     if (!path) return std::nullopt;
-    std::optional<std::string> id = FileKeyOf(*path);
     std::error_code sizeError, timeError;
     const std::uintmax_t size = std::filesystem::file_size(*path, sizeError);
     const std::filesystem::file_time_type time = std::filesystem::last_write_time(*path, timeError);
-    if (!id || sizeError || timeError) return std::nullopt;
-    return Key{std::move(*id), size, time};
+    if (sizeError || timeError) return std::nullopt;
+    return Key{path->string(), size, time};
   }
 };
 

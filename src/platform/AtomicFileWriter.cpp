@@ -169,6 +169,25 @@ std::string WindowsReason(DWORD err) {
   return c.category() == std::generic_category() ? c.message() : std::system_category().message(static_cast<int>(err));
 }
 
+// Writes size bytes from p at the file's position, or at *offset; 0, or the Windows error.
+DWORD WriteWhole(HANDLE file, const char* p, std::size_t size, const std::uint64_t* offset) {
+  std::uint64_t at = offset ? *offset : 0;
+  while (size > 0) {
+    // WriteFile takes a 32-bit count.
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t(1) << 30));
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD n = 0;
+    if (!WriteFile(file, p, piece, &n, offset ? &where : nullptr)) return GetLastError();
+    if (n == 0) return ERROR_WRITE_FAULT;
+    p += n;
+    at += n;
+    size -= n;
+  }
+  return 0;
+}
+
 // "" when the target may be replaced, else why not. The read-only attribute shows as permissions
 // without write bits; the rename would ignore it.
 std::string TargetRefusal(const fs::path& target, bool followLinks) {
@@ -436,15 +455,7 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
 #else
-  while (size > 0) {
-    // WriteFile takes a 32-bit count.
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t(1) << 30));
-    DWORD n = 0;
-    if (!WriteFile(file_, p, piece, &n, nullptr)) Fail(WindowsReason(GetLastError()));
-    if (n == 0) Fail(Reason(EIO));
-    p += n;
-    size -= n;
-  }
+  if (const DWORD err = WriteWhole(file_, p, size, nullptr)) Fail(WindowsReason(err));
 #endif
 }
 
@@ -465,11 +476,10 @@ void AtomicFileWriter::WriteAt(std::uint64_t offset, std::string_view data) {
     size -= static_cast<std::size_t>(n);
   }
 #else
-  auto* f = static_cast<std::FILE*>(file_);
-  errno = 0;
-  if (offset > static_cast<std::uint64_t>(INT64_MAX) || _fseeki64(f, static_cast<__int64>(offset), SEEK_SET) != 0 ||
-      (size > 0 && std::fwrite(p, 1, size, f) != size) || _fseeki64(f, 0, SEEK_END) != 0)
-    Fail(Reason(errno ? errno : EIO));
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) Fail(Reason(EOVERFLOW));
+  if (const DWORD err = WriteWhole(file_, p, size, &offset)) Fail(WindowsReason(err));
+  // Written at an offset, the file's position follows: later Writes go on at the end.
+  if (!SetFilePointerEx(file_, LARGE_INTEGER{}, nullptr, FILE_END)) Fail(WindowsReason(GetLastError()));
 #endif
 }
 
@@ -510,8 +520,7 @@ void AtomicFileWriter::Commit() {
   dir_ = -1;
 #else
   // A new file made afresh (Durability::SyncedWhenReplacing) goes without the flushes.
-  const bool sync =
-      durability_ == Durability::Synced || GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const bool sync = durability_ == Durability::Synced || GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
   if (sync && !FlushFileBuffers(file_)) Fail(WindowsReason(GetLastError()));
   open_ = false;
   const bool closed = CloseHandle(file_);

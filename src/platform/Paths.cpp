@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -62,6 +63,33 @@ bool IsRegularFile(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
 }
+
+#ifdef _WIN32
+// The path of a file that exists with each name in it spelt as it is on disk (the letter case, a
+// long name for a short one), its separators and the rest as given.
+fs::path SpeltAsOnDisk(const fs::path& path) {
+  const std::wstring& text = path.native();
+  std::size_t at = path.root_path().native().size();
+  std::wstring spelt = text.substr(0, at);
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find_first_of(L"\\/", at), text.size());
+    std::wstring part = text.substr(at, end - at);
+    if (!part.empty() && part != L"." && part != L"..") {
+      WIN32_FIND_DATAW found;
+      // No wildcard can be in the name of a file that exists.
+      const HANDLE search = FindFirstFileW((spelt + part).c_str(), &found);
+      if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        part = found.cFileName;
+      }
+    }
+    spelt += part;
+    if (end < text.size()) spelt += text[end];
+    at = end + 1;
+  }
+  return fs::path(spelt);
+}
+#endif
 }  // namespace
 
 std::string FolderPart(std::string_view path) {
@@ -101,10 +129,12 @@ std::optional<std::string> FromNativePath(const fs::path& p) {
 std::optional<fs::path> ResolveFile(std::string_view utf8) {
   if (utf8.empty() || utf8 == kNoFile) return std::nullopt;
   fs::path exact = NativePath(utf8);
-  if (IsRegularFile(exact)) return exact;
 #ifdef _WIN32
-  return std::nullopt;  // the file system already ignores letter case
+  // The file system already ignores letter case; the name found is given as it is on disk.
+  if (IsRegularFile(exact)) return SpeltAsOnDisk(exact);
+  return std::nullopt;
 #else
+  if (IsRegularFile(exact)) return exact;
   // Walk the components, taking a case-insensitive match where the exact one is missing.
   fs::path current = exact.has_root_path() ? exact.root_path() : fs::path(".");
   bool relative = !exact.has_root_path();

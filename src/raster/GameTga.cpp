@@ -49,15 +49,26 @@ void WriteGameTga(const TTGAFile& picture, const std::string& path) {
 namespace {
 
 // A path as a shell word: as it is when it holds nothing a shell reads otherwise, else in single quotes.
+// On Windows a backslash is plain and the quotes are double ones, which cmd and PowerShell both take
+// (no Windows name holds one).
 std::string ShellWord(std::string_view text) {
-  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+#ifdef _WIN32
+  constexpr std::string_view kPlain = "_./\\+-,:@%=";
+#else
+  constexpr std::string_view kPlain = "_./+-,:@%=";
+#endif
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("_./+-,:@%=").find(c) != std::string_view::npos || static_cast<unsigned char>(c) >= 0x80;
+           kPlain.find(c) != std::string_view::npos || static_cast<unsigned char>(c) >= 0x80;
   });
   if (plain) return std::string(text);
+#ifdef _WIN32
+  return "\"" + std::string(text) + "\"";
+#else
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+#endif
 }
 
 bool EndsWithTga(std::string_view name) {

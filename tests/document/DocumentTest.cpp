@@ -338,7 +338,12 @@ TEST(ModelDocument, ARefusedPictureIsSaidWithWhatItIsItsFileAndTheFix) {
   messages.clear();
   InFolder in(dir.file("m"));
   doc.LoadPicture(elsewhere, "walk.png");
-  EXPECT_EQ(messages, std::vector<std::string>{expected[1]});
+  std::string whole = expected[1];
+#ifdef _WIN32
+  // Made whole by the system, the name has its separator.
+  for (std::size_t at; (at = whole.find("m/walk")) != std::string::npos;) whole[at + 1] = '\\';
+#endif
+  EXPECT_EQ(messages, std::vector<std::string>{whole});
 }
 
 // Opened by a name relative to the current folder, a model's folder is kept whole: its pictures are

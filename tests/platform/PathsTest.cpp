@@ -7,7 +7,6 @@
 
 using namespace vesmer;
 using vesmer::testing::TempDir;
-using vesmer::testing::Utf8Path;
 using vesmer::testing::WriteFile;
 
 TEST(Paths, FolderAndFileParts) {
@@ -42,10 +41,8 @@ TEST(Paths, ResolverFindsNamesRegardlessOfCaseAndSeparator) {
   EXPECT_FALSE(FileExists("N/A"));
   auto found = ResolveFile(base + "/models/WALK.tga");
   ASSERT_TRUE(found);
-  EXPECT_TRUE(std::filesystem::equivalent(*found, dir.file("Models/Walk.TGA")));
-#ifndef _WIN32
-  EXPECT_EQ(found->filename().string(), "Walk.TGA");  // Windows opens the name as asked
-#endif
+  // Every name as it is on disk, the separators as given.
+  EXPECT_EQ(found->string().substr(base.size()), "/Models/Walk.TGA");
 }
 
 TEST(Paths, Utf8NamesFoldTheLettersWindows1251HasInAFolderOfAnyScript) {
@@ -86,10 +83,7 @@ TEST(Paths, Utf8NamesFoldTheLettersWindows1251HasInAFolderOfAnyScript) {
       found = ResolveFile(folder + "\\" + c.lookup);
       ASSERT_EQ(found.has_value(), c.found != nullptr) << c.lookup << (cached ? " (cached)" : "");
       if (c.found) {
-        EXPECT_TRUE(std::filesystem::equivalent(*found, Utf8Path(folder + "/" + c.found))) << c.lookup;
-        if (!kSystemFolds) {
-          EXPECT_EQ(found->filename().string(), c.found) << c.lookup;
-        }
+        EXPECT_EQ(found->filename().string(), c.found) << c.lookup;
       }
     }
   }
