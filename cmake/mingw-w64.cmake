@@ -15,8 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static libraries only: zlib's import library would otherwise make the programs need its DLL.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# zlib's static library: its import library, found first otherwise, makes the programs need its DLL.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # Each program is one .exe that needs no DLL beside it: the C and C++ runtimes and winpthreads are
 # linked in.

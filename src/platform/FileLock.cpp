@@ -9,6 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#else
+#include <windows.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <iterator>
 #endif
 
 namespace vesmer {
@@ -44,10 +50,48 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 #else
-// Not on Windows yet: there it would be LockFileEx on a handle opened with FILE_SHARE_DELETE, so that
-// the rename can still replace the file.
-FileLock::FileLock(const std::string&) {}
-FileLock::~FileLock() = default;
+// Windows renames no file over one held open, so the lock is not on the file itself but a mutex named
+// after it: after its whole path as the system gives it (links followed, the letter case and long
+// names as on disk), in capitals, hashed into a short name without a backslash, as a mutex's must
+// be. The name stays when the file is replaced, so the next holder needs no second look.
+FileLock::FileLock(const std::string& path) {
+  const HANDLE file = CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  std::wstring whole(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(file, whole.data(), static_cast<DWORD>(whole.size()), FILE_NAME_NORMALIZED);
+  if (n >= whole.size()) {
+    whole.resize(n);
+    n = GetFinalPathNameByHandleW(file, whole.data(), static_cast<DWORD>(whole.size()), FILE_NAME_NORMALIZED);
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool regular = GetFileInformationByHandle(file, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  CloseHandle(file);
+  if (n == 0 || n >= whole.size() || !regular) return;
+  whole.resize(n);
+  CharUpperBuffW(whole.data(), n);
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (wchar_t c : whole) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+  wchar_t name[48];
+  std::swprintf(name, std::size(name), L"Local\\vesmer-file-%016llx", static_cast<unsigned long long>(hash));
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
+  if (!mutex) return;  // as a file system without locks: go on as before
+  // Abandoned: its holder died, and the file is as the rename left it.
+  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return;
+  }
+  mutex_ = mutex;
+}
+
+FileLock::~FileLock() {
+  if (mutex_) {
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+}
 #endif
 
 }  // namespace vesmer

@@ -16,10 +16,18 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
+#ifndef _WIN32
   bool Held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
+#else
+  // The lock belongs to the thread that took it.
+  bool Held() const { return mutex_ != nullptr; }
+
+ private:
+  void* mutex_ = nullptr;  // HANDLE
+#endif
 };
 
 }  // namespace vesmer

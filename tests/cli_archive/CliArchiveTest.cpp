@@ -14,6 +14,7 @@
 #include "archive/ArchiveTestSupport.h"
 #include "archive/CraftedArchives.h"
 #include "archive/WADEDITOR.h"
+#include "support/CliProgram.h"
 #include "support/RunMeasured.h"
 #include "support/RunTool.h"
 
@@ -52,6 +53,7 @@ struct CliArchive : ::testing::Test {
   std::string folder = dir.file("model") + "/";
   std::string model = folder + "m.txt";
   std::string out = dir.file("out.wad");
+  std::string shown = AsTheProgramNamesIt(folder);  // the folder as the program says it
 
   void SetUp() override {
     WriteFile(cat, kCatalogue);
@@ -96,7 +98,7 @@ TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
   fs::remove(folder + "diem.tga");  // later files are not reached
   ToolResult r = Pack("--force");   // past the check, to the packer's own failure
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "vesmer-cli: File not found: \n\r" + folder +
+  EXPECT_EQ(r.err, "vesmer-cli: File not found: \n\r" + shown +
                        "walkm.TGA\nvesmer-cli: [TEXTURES] QVPAK Error: Can't open QVPAK file\n");
   EXPECT_FALSE(fs::exists(out));
   WriteFile(out, "old");
@@ -214,7 +216,7 @@ TEST_F(CliArchive, AFullDiskLeavesTheOldArchiveAndNoPartialFile) {
   const ToolResult r = RunTool("sh", {"-c", "trap '' XFSZ; ulimit -f 1024; exec \"$0\" \"$@\"", VESMER_CLI, "pack",
                                       model, out, "--catalogue", cat, "--force"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "vesmer-cli: Unable to write to " + out + ": File too large\n");
+  EXPECT_EQ(r.err, "vesmer-cli: Unable to write to " + out + ": " + kFileTooLarge + "\n");
   EXPECT_EQ(ReadFile(out), "old");
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
@@ -230,7 +232,7 @@ TEST_F(CliArchive, PackRefusesWhatCheckFindsWrongUnlessForced) {
   WriteFile(folder + "walk.tga", rle);
   const ToolResult refused = Pack();
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("vesmer-cli: error: Walk sheet " + folder + "walk.TGA: the TGA reader refuses it"),
+  EXPECT_NE(refused.err.find("vesmer-cli: error: Walk sheet " + shown + "walk.TGA: the TGA reader refuses it"),
             std::string::npos)
       << refused.err;
   EXPECT_NE(refused.err.find("1 error(s): the archive would not hold the model as the game needs it; nothing was "
@@ -271,6 +273,7 @@ TEST_F(CliArchive, NamesWithTheirExtensionAreFoundByEveryCommandFromAnyFolder) {
   EXPECT_EQ(render.err, "");
 }
 
+#ifndef VESMER_CLI_UNDER_WINE  // Windows has no FIFOs
 // A rename over a FIFO (or a device) would put a regular file in its place: the target is refused.
 TEST_F(CliArchive, PackRefusesATargetThatIsNotARegularFileAndLeavesItAsItIs) {
   const std::string fifo = dir.file("o.wad");
@@ -288,6 +291,7 @@ TEST_F(CliArchive, PackRefusesATargetThatIsNotARegularFileAndLeavesItAsItIs) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"link.wad", "model", "o.wad", "vesmer.ini"}));
 }
+#endif
 
 TEST_F(CliArchive, CheckListsErrorsAndWarningsAndExitsByThem) {
   ToolResult ok = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
@@ -298,18 +302,18 @@ TEST_F(CliArchive, CheckListsErrorsAndWarningsAndExitsByThem) {
   WriteFile(folder + "walk.tga", Tga(100, 64, 6));
   ToolResult warn = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
   EXPECT_EQ(warn.status, 0);
-  EXPECT_EQ(warn.out, "warning: Walk sheet " + folder +
+  EXPECT_EQ(warn.out, "warning: Walk sheet " + shown +
                           "walk.TGA is 100 pixels wide, not a multiple of 64\n"
                           "warning: Walk: the frame count is 2 but the sheet holds 1 frames (100 pixels wide)\n"
                           "warning: Walk mask " +
-                          folder + "walkm.TGA is 128 x 64, its picture " + folder + "walk.TGA 100 x 64\n");
+                          shown + "walkm.TGA is 128 x 64, its picture " + shown + "walk.TGA 100 x 64\n");
   EXPECT_EQ(RunTool(VESMER_CLI, {"check", model, "--strict", "--catalogue", cat}).status, 1);
 
   fs::remove(folder + "dead.wav");
   ToolResult err = RunTool(VESMER_CLI, {"check", model, "--catalogue", cat});
   EXPECT_EQ(err.status, 1);
   EXPECT_EQ(err.out.substr(0, err.out.find('\n')),
-            "error: death sound 1 \"dead\": not found (tried dead, dead.WAV, " + folder + "dead.WAV)");
+            "error: death sound 1 \"dead\": not found (tried dead, dead.WAV, " + shown + "dead.WAV)");
 }
 
 TEST_F(CliArchive, CheckWarnsOfWhatTheGameReadsOtherwiseThanTheFile) {
@@ -518,7 +522,7 @@ TEST(CliAnyScript, AModelInAFolderOfAnyScriptGoesThroughEveryCommand) {
 
   // Installed in that folder, the program reads the catalogue beside it.
   fs::create_directories(top + "/bin");
-  fs::copy_file(VESMER_CLI, top + "/bin/vesmer-cli");
+  CopyProgram(top + "/bin/vesmer-cli");
   fs::copy_file(cat, top + "/bin/vesmer.ini");
   ToolResult installed = RunTool(top + "/bin/vesmer-cli", {"show", model});
   ASSERT_EQ(installed.status, 0) << installed.err;

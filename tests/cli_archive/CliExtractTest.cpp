@@ -17,6 +17,7 @@
 #include "archive/ArchiveTestSupport.h"
 #include "archive/CraftedArchives.h"
 #include "archive/WADEDITOR.h"
+#include "support/CliProgram.h"
 #include "support/RunMeasured.h"
 #include "support/RunTool.h"
 
@@ -84,6 +85,7 @@ ToolResult RunWithFileLimit(const std::vector<std::string>& args) {
 
 }  // namespace
 
+#ifndef VESMER_CLI_UNDER_WINE  // Wine shows Linux's links and FIFOs to the program as what they name
 TEST(CliExtract, NeverWritesThroughALinkOrIntoALinkedFolderBelowTheFolder) {
   struct Case {
     const char* what;
@@ -166,6 +168,7 @@ TEST(CliExtract, NeverWritesThroughALinkOrIntoALinkedFolderBelowTheFolder) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadFile(dir.file("real/TEXT/MODEL")), "text");
 }
+#endif
 
 // A write that fails part way (here a file-size limit, as a full disk) removes the file it could not
 // finish and the folders this extract made and left empty, and says what was written.
@@ -201,8 +204,8 @@ TEST(CliExtract, AFailedExtractLeavesOnlyTheFilesItFinished) {
     EXPECT_EQ(r.status, 1);
     std::string before = c.writtenBefore;
     for (std::size_t at; (at = before.find("DIR")) != std::string::npos;) before.replace(at, 3, into);
-    EXPECT_EQ(r.err,
-              "vesmer-cli: Unable to write to " + into + "/BIG/HUGE: File too large\nvesmer-cli: " + before + "\n");
+    EXPECT_EQ(r.err, "vesmer-cli: Unable to write to " + into + "/BIG/HUGE: " + kFileTooLarge +
+                         "\nvesmer-cli: " + before + "\n");
     EXPECT_EQ(Snapshot(into), c.left);
     // A folder the extract made for nothing goes, up to the one the user had.
     EXPECT_EQ(fs::exists(into), !c.left.empty() || !c.ownFolders.empty());

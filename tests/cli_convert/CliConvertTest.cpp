@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/TGA.h"
+#include "support/CliProgram.h"
 #include "support/Pillow.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
@@ -40,6 +41,7 @@ class CliConvert : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(testing::WritePictures(dir.path().string())); }
 };
 
+#ifndef VESMER_CLI_UNDER_WINE  // the Windows build has no picture module: it converts TGA pictures only
 TEST_F(CliConvert, APictureBecomesTheTgaTheGameReads) {
   const ToolResult r = Convert({In("rgba.png"), In("walk.tga")});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -100,6 +102,7 @@ TEST_F(CliConvert, AMaskInGreyTakesItsGreyAsAlpha) {
     expected.bytes[i + 3] = expected.bytes[i], expected.bytes[i] = expected.bytes[i + 1] = expected.bytes[i + 2] = 255;
   EXPECT_EQ(ReadBack(In("walk_mask.tga")), expected);
 }
+#endif
 
 TEST_F(CliConvert, MistakesAreSaidAndWriteNothing) {
   std::filesystem::create_directories(dir.path() / "a");
@@ -135,6 +138,7 @@ TEST_F(CliConvert, MistakesAreSaidAndWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(In("game/x.tga")));
 }
 
+#ifndef VESMER_CLI_UNDER_WINE  // its pictures are PNGs, which the Windows build does not convert
 // A model drawn in a paint program: check refuses each picture naming its file and the command that
 // mends it; run as said (and the new names given to the model), check finds nothing and pack packs.
 TEST_F(CliConvert, TheFixCheckSaysTakesAPaintProgramsModelToAnArchive) {
@@ -195,19 +199,24 @@ TEST_F(CliConvert, TheFixCheckSaysTakesAPaintProgramsModelToAnArchive) {
   }
 }
 
+#endif
+
 // The picture module loads only for what needs Qt: a copy of the program without it converts the
 // TGA kinds Qt's reader lacks, and says what is missing for a PNG.
 TEST_F(CliConvert, WithoutThePictureModuleTgaFilesStillConvert) {
   const std::filesystem::path lone = dir.path() / "lone" / "vesmer-cli";
   std::filesystem::create_directories(lone.parent_path());
-  std::filesystem::copy_file(VESMER_CLI, lone);
+  testing::CopyProgram(lone.string());
   ToolResult r = Convert({In("rle-32.tga"), In("rle.tga")}, lone.string());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadBack(In("rle.tga")), PillowDecode(In("rle-32.tga")));
   r = Convert({In("rgba.png"), In("png.tga")}, lone.string());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("PNG pictures are read by the module libvesmer_bmp.so beside vesmer-cli, which could not be "
-                       "loaded"),
+  EXPECT_NE(r.err.find(testing::kUnderWine
+                           ? "This Windows build of vesmer-cli converts no PNG pictures (their readers, "
+                             "the module vesmer_bmp, need Qt); it converts TGA pictures"
+                           : "PNG pictures are read by the module libvesmer_bmp.so beside vesmer-cli, "
+                             "which could not be loaded"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(std::filesystem::exists(In("png.tga")));

@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/IniFile.h"
+#include "support/CliProgram.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 
@@ -93,7 +96,7 @@ TEST_F(Cli, WithoutACatalogueCommandsSaySoAndCheckFails) {
   // A copy of the program in a folder with no catalogue, and none installed beside it.
   const std::string lone = dir.file("lone/vesmer-cli");
   std::filesystem::create_directories(dir.file("lone"));
-  std::filesystem::copy_file(VESMER_CLI, lone);
+  CopyProgram(lone);
   WriteFile(dir.file("m.txt"), "[Model]\nname=M\n");
   ToolResult check = RunTool(lone, {"check", dir.file("m.txt")});
   EXPECT_EQ(check.status, 1);
@@ -155,6 +158,7 @@ TEST_F(Cli, TheCatalogueNeitherStopsOnAnUnopenableSpriteNorAllocatesWithoutBound
   }
 }
 
+#ifndef VESMER_CLI_UNDER_WINE  // POSIX permissions and FIFOs; Windows's held files are the core's tests'
 // A description file that is there but cannot be read fails every command that reads it, with the
 // system's reason; it never reads as a blank model, and nothing is written.
 TEST_F(Cli, AnUnreadableDescriptionFileIsAnErrorNeverABlankModel) {
@@ -200,7 +204,9 @@ TEST_F(Cli, AnUnreadableDescriptionFileIsAnErrorNeverABlankModel) {
   EXPECT_NE(fifo.err.find("is not a regular file"), std::string::npos) << fifo.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("copy.txt")));
 }
+#endif
 
+#ifndef VESMER_CLI_UNDER_WINE  // Wine shows a Linux link to the program as the file it names
 // A model opened through a symbolic link has its pictures and sounds beside the file the link
 // names: check finds them all and pack packs them.
 TEST_F(Cli, AModelReachedThroughALinkIsPackedFromTheLinkedFilesFolder) {
@@ -215,6 +221,7 @@ TEST_F(Cli, AModelReachedThroughALinkIsPackedFromTheLinkedFilesFolder) {
       RunTool(VESMER_CLI, {"pack", dir.file("links/demo.txt"), dir.file("demo.wad"), "--catalogue", bundled});
   EXPECT_EQ(pack.status, 0) << pack.err;
 }
+#endif
 
 // resave into a new file keeps what the model's file holds beside the model, as a save in the
 // window under a new name does.
@@ -227,6 +234,7 @@ TEST_F(Cli, ResaveIntoANewFileKeepsCommentsAndOtherSections) {
     EXPECT_NE(copy.find(kept), std::string::npos) << kept << " in\n" << copy;
 }
 
+#ifndef VESMER_CLI_UNDER_WINE
 // The program starts without Qt: no Qt library among the ones it needs (its ELF's NEEDED entries).
 TEST(CliProgram, NeedsNoQtLibrary) {
   const ToolResult r = RunTool("readelf", {"-d", VESMER_CLI});
@@ -234,3 +242,22 @@ TEST(CliProgram, NeedsNoQtLibrary) {
   ASSERT_NE(r.out.find("(NEEDED)"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
 }
+#else
+// The .exe runs on its own, as the zip holds it: the only libraries it needs are Windows's (the C and
+// C++ runtimes, winpthreads, zlib, libpng, giflib and libjpeg are in it), as its import table says.
+TEST(CliProgram, NeedsOnlyWindowsOwnLibraries) {
+  const ToolResult r = RunTool("x86_64-w64-mingw32-objdump", {"-p", VESMER_WINDOWS_CLI});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> needed;
+  const std::string tag = "DLL Name: ";
+  for (std::size_t at = r.out.find(tag); at != std::string::npos; at = r.out.find(tag, at + 1)) {
+    std::string name = r.out.substr(at + tag.size(), r.out.find('\n', at) - at - tag.size());
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    needed.push_back(name);
+  }
+  ASSERT_FALSE(needed.empty()) << r.out;
+  const std::vector<std::string> windows = {"kernel32.dll", "msvcrt.dll", "shell32.dll", "user32.dll", "advapi32.dll"};
+  for (const std::string& dll : needed)
+    EXPECT_NE(std::find(windows.begin(), windows.end(), dll), windows.end()) << dll << " is not Windows's own";
+}
+#endif

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/CliProgram.h"
 #include "support/PictureFiles.h"
 #include "support/RunTool.h"
 
@@ -266,6 +267,18 @@ std::string Bmp24(int w, int h, RGB (*pixel)(int x, int y)) {
   return b;
 }
 
+#ifdef VESMER_CLI_UNDER_WINE
+// The Windows build has no module (it needs Qt): it says so, and writes nothing.
+TEST_F(RenderCommand, TheWindowsBuildSaysItReadsNoBmpBackgrounds) {
+  WriteFile(dir.file("sky.bmp"), Bmp24(70, 66, [](int, int) { return RGB{200, 7, 9}; }));
+  EXPECT_EQ(Run("--out b.png --no-clip --background sky.bmp"), 1);
+  EXPECT_NE(err.find("This Windows build of vesmer-cli reads no BMP pictures (their reader, the module vesmer_bmp, "
+                     "needs Qt); use a JPEG or TGA background"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("b.png")));
+}
+#else
 TEST_F(RenderCommand, BmpBackgroundsAreReadByTheModuleBesideTheProgram) {
   WriteFile(dir.file("sky.bmp"), Bmp24(70, 66, [](int x, int y) {
               return RGB{x < 35 ? 200 : 10, 7, y < 33 ? 9 : 250};
@@ -288,11 +301,12 @@ TEST_F(RenderCommand, BmpBackgroundsAreReadByTheModuleBesideTheProgram) {
   EXPECT_NE(r.err.find("module vesmer_bmp"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
 }
+#endif
 
 // A picture the model names that is missing or refused fails render, export and track: each says
 // which file, once, wherever it is run from; render and export still write what the window would show.
 TEST_F(RenderCommand, AMissingOrRefusedPictureFailsTheCommandNamingTheFile) {
-  const std::string model = dir.file("model") + "/";
+  const std::string model = testing::AsTheProgramNamesIt(dir.file("model") + "/");
   WriteFile(dir.file("model/gone.txt"), "[WalkAnim]\nresource=gone\nmask=walkmask.tga\nframes=1\n[Gibs]\nMask=none\n");
   // A refusal: the reader's words first, then what the picture is and its file, then the fix.
   const std::string broken = model + "broken.tga";
@@ -369,6 +383,7 @@ TEST_F(RenderCommand, AnAnimationOfNoFramesShowsItsFirstFrame) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.png")));
 }
 
+#ifndef VESMER_CLI_UNDER_WINE  // what Linux's program does
 // What a command opens and flushes, as the system saw it (strace): the one weapon sprite a frame
 // draws and no other; two flushes to the disk (the picture, then its folder) when a picture replaces
 // a file, none for a new one; a description file is flushed whether new or not.
@@ -410,6 +425,7 @@ TEST_F(RenderCommand, OpensOnlyTheSpriteItDrawsAndFlushesOnlyWhatReplacesAFile) 
     EXPECT_EQ(flushes, c.flushes) << trace;
   }
 }
+#endif
 
 TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
   struct Case {
