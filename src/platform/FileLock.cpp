@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <filesystem>
 #include <iterator>
 #endif
 
@@ -51,26 +52,34 @@ FileLock::~FileLock() {
 }
 #else
 // Windows renames no file over one held open, so the lock is not on the file itself but a mutex named
-// after it: after its whole path as the system gives it (links followed, the letter case and long
-// names as on disk), in capitals, hashed into a short name without a backslash, as a mutex's must
-// be. The name stays when the file is replaced, so the next holder needs no second look.
+// after it: after its whole path (long names for short ones), in capitals, hashed into a short name
+// without a backslash, as a mutex's must be. Nothing opens the file for it: another process's rename
+// may refuse an open at that moment. The name stays when the file is replaced, so the next holder
+// needs no second look.
 FileLock::FileLock(const std::string& path) {
-  const HANDLE file = CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  std::wstring whole(MAX_PATH, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(file, whole.data(), static_cast<DWORD>(whole.size()), FILE_NAME_NORMALIZED);
-  if (n >= whole.size()) {
-    whole.resize(n);
-    n = GetFinalPathNameByHandleW(file, whole.data(), static_cast<DWORD>(whole.size()), FILE_NAME_NORMALIZED);
-  }
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool regular = GetFileInformationByHandle(file, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  CloseHandle(file);
-  if (n == 0 || n >= whole.size() || !regular) return;
-  whole.resize(n);
-  CharUpperBuffW(whole.data(), n);
+  const std::filesystem::path native = NativePath(LinkTarget(path));  // as the save finds it
+  const DWORD attributes = GetFileAttributesW(native.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  auto ask = [](auto call) {
+    std::wstring text(MAX_PATH, L'\0');
+    DWORD n = call(text);
+    if (n >= text.size()) {
+      text.resize(n);
+      n = call(text);
+    }
+    text.resize(n < text.size() ? n : 0);
+    return text;
+  };
+  std::wstring whole = ask([&](std::wstring& to) {
+    return GetFullPathNameW(native.c_str(), static_cast<DWORD>(to.size()), to.data(), nullptr);
+  });
+  if (whole.empty()) return;
+  if (std::wstring longer = ask([&](std::wstring& to) {
+        return GetLongPathNameW(whole.c_str(), to.data(), static_cast<DWORD>(to.size()));
+      });
+      !longer.empty())
+    whole = std::move(longer);
+  CharUpperBuffW(whole.data(), static_cast<DWORD>(whole.size()));
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (wchar_t c : whole) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
   wchar_t name[48];
