@@ -96,8 +96,8 @@ TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
   fs::remove(folder + "diem.tga");  // later files are not reached
   ToolResult r = Pack("--force");   // past the check, to the packer's own failure
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "vesmer-cli: File not found: \n\r" + folder +
-                       "walkm.TGA\nvesmer-cli: [TEXTURES] QVPAK Error: Can't open QVPAK file\n");
+  EXPECT_EQ(r.err, "vesmer-cli: File not found: \n\r" + folder + "walkm.TGA\nvesmer-cli: [TEXTURES] QVPAK Error: " +
+                       "Can't open QVPAK file: " + folder + "walkm.TGA\n");
   EXPECT_FALSE(fs::exists(out));
   WriteFile(out, "old");
   EXPECT_EQ(Pack("--force").status, 1);
