@@ -189,7 +189,14 @@ void TForm1::sbSaveQVPAKClick() {
   }
   const std::optional<std::string> archive = ChooseFile(files_.sdQVPAK, true);
   if (!archive) return;
-  // The progress window counts the files as they are compressed and keeps the windows painted.
+  // The progress window counts the files as they are compressed and keeps the windows painted; a
+  // failure (said, or thrown to the handler guard) takes it away too.
+  struct EndProgress {
+    IProgress* progress;
+    ~EndProgress() {
+      if (progress) progress->EndProgress();
+    }
+  } end{progress_};
   PackModel(description, Document().Folder, catalogue_, Model(), *archive, 0, progress_);
 }
 

@@ -164,6 +164,16 @@ TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
   EXPECT_TRUE(std::filesystem::exists(Path("pack/saved.txt")));
   ASSERT_TRUE(std::filesystem::exists(Path("pack/out.wad")));
   EXPECT_GT(std::filesystem::file_size(Path("pack/out.wad")), 8u + 24u * 19u);
+  EXPECT_FALSE(Progress.Window.isVisible());
+
+  // An archive that cannot be written: said, and the progress window goes with the failure.
+  std::filesystem::create_directories(Path("pack/folder.wad"));
+  Dialogs.Files.push_back(QPath("pack/saved.txt"));
+  Dialogs.Files.push_back(QPath("pack/folder.wad"));
+  RunEvent([&] { f.sbSaveQVPAKClick(); });  // as the menu runs it: the failure becomes a message
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].contains("folder.wad")) << Dialogs.Messages[0].toStdString();
+  EXPECT_FALSE(Progress.Window.isVisible());
 }
 
 // Packing that would fail on a missing file is not offered: the check says why instead, and offers

@@ -188,6 +188,7 @@ class RecordingProgress final : public IProgress {
   }
   void StartSubProgress(int total) override { Window.StartSubProgress(total); }
   void StepSubProgress() override { Window.StepSubProgress(); }
+  void EndProgress() override { Window.EndProgress(); }
 };
 
 // 32-bit TGA as the reader takes it: 18-byte header, then BGRA rows, bottom row first.
