@@ -179,10 +179,16 @@ std::vector<std::uint8_t> ExactIndices(const Canvas& picture, const std::vector<
   return indices;
 }
 
+// The entries of a GIF colour table holding this many: a power of two, at least 2.
+int MapSize(std::size_t colours) {
+  int size = 2;
+  while (static_cast<std::size_t>(size) < colours) size *= 2;
+  return size;
+}
+
 // A giflib colour map of the table, padded with black to the power of two GIF needs (at least 2).
 ColorMapObject* MakeMap(const std::vector<Rgb>& table) {
-  int size = 2;
-  while (static_cast<std::size_t>(size) < table.size()) size *= 2;
+  const int size = MapSize(table.size());
   std::vector<GifColorType> entries(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
   for (std::size_t i = 0; i < table.size(); ++i)
     entries[i] = {static_cast<GifByteType>(table[i] >> 16), static_cast<GifByteType>(table[i] >> 8),
@@ -200,6 +206,69 @@ struct Indexed {
   std::vector<Rgb> table;  // empty: the global table
   std::vector<std::uint8_t> indices;
 };
+
+// One frame as written: the rectangle around every pixel that differs from the screen the frames
+// before left (viewers keep it: every frame is "do not dispose"), and the codes its pixels take.
+struct FramePlan {
+  int left = 0, top = 0, right = 0, bottom = 0;  // canvas pixels [left, right) x [top, bottom)
+  std::vector<Rgb> localTable;                   // the colours the frame draws; unused with the global table
+  std::uint8_t code[kTableSize] = {};            // the picture's table index -> the index written
+  int transparent = NO_TRANSPARENT_COLOR;        // the index of the pixels the frame keeps, if any
+};
+
+// screen: the colour each canvas pixel shows, or nullptr before the first frame (which then draws
+// every pixel, as viewers start from different screens). globalSize: the global map's entries, 0
+// for a table of the frame's own.
+FramePlan Plan(const Rgb* screen, const std::vector<Rgb>& table, const std::vector<std::uint8_t>& indices, int width,
+               int height, int globalSize) {
+  FramePlan plan;
+  bool used[kTableSize] = {};
+  int left = width, right = -1, top = height, bottom = -1;
+  std::size_t changed = 0;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = indices.data() + static_cast<std::size_t>(y) * width;
+    const Rgb* shown = screen ? screen + static_cast<std::size_t>(y) * width : nullptr;
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+      if (shown && table[row[x]] == shown[x]) continue;
+      used[row[x]] = true;
+      if (first < 0) first = x;
+      last = x;
+      ++changed;
+    }
+    if (first < 0) continue;
+    left = std::min(left, first), right = std::max(right, last + 1);
+    top = std::min(top, y), bottom = y + 1;
+  }
+  if (changed == 0) left = 0, top = 0, right = 1, bottom = 1;  // a frame like the one before: one kept pixel
+  plan.left = left, plan.top = top, plan.right = right, plan.bottom = bottom;
+  const bool keeps = changed < static_cast<std::size_t>(right - left) * (bottom - top);
+
+  if (globalSize > 0) {
+    for (std::size_t i = 0; i < kTableSize; ++i) plan.code[i] = static_cast<std::uint8_t>(i);
+    // Any entry the frame does not draw with can stand for the kept pixels: the padding past the
+    // colours when there is some, else a colour this frame does not draw.
+    if (keeps)
+      for (int i = globalSize - 1; i >= 0; --i)
+        if (static_cast<std::size_t>(i) >= table.size() || !used[i]) {
+          plan.transparent = i;
+          break;
+        }
+    return plan;
+  }
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (used[i]) {
+      plan.code[i] = static_cast<std::uint8_t>(plan.localTable.size());
+      plan.localTable.push_back(table[i]);
+    }
+  if (keeps && plan.localTable.size() < kTableSize) {
+    plan.transparent = static_cast<int>(plan.localTable.size());
+    plan.localTable.push_back(0);
+  }
+  // Without a spare entry the frame draws with every colour of its picture's table, so the pixels
+  // it keeps find theirs there too.
+  return plan;
+}
 
 }  // namespace
 
@@ -259,28 +328,46 @@ GifEncoded EncodeGif(const std::vector<Canvas>& pictures, const std::vector<GifS
        EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 
   std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+  std::vector<Rgb> screen(static_cast<std::size_t>(pictureWidth) * pictureHeight);
+  const int globalSize = global ? MapSize(global->size()) : 0;
+  bool first = true;
   for (const GifShow& show : shows) {
     if (!ok) break;
+    const Indexed& frame = indexed[static_cast<std::size_t>(show.Picture)];
+    const std::vector<Rgb>& table = global ? *global : frame.table;
+    const FramePlan plan =
+        Plan(first ? nullptr : screen.data(), table, frame.indices, pictureWidth, pictureHeight, globalSize);
+    first = false;
+
     GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;  // every frame covers the whole screen
+    control.DisposalMode = DISPOSE_DO_NOT;  // the next frame draws over this one's screen
     control.UserInputFlag = false;
     control.DelayTime = std::clamp(show.Centiseconds, 2, 65535);
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    control.TransparentColor = plan.transparent;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
 
-    const Indexed& frame = indexed[static_cast<std::size_t>(show.Picture)];
-    ColorMapObject* localMap = global ? nullptr : MakeMap(frame.table);
+    ColorMapObject* localMap = global ? nullptr : MakeMap(plan.localTable);
+    const int frameWidth = (plan.right - plan.left) * zoom;
     ok = ok && (global || localMap) &&
-         EGifPutImageDesc(gif, 0, 0, static_cast<int>(width), static_cast<int>(height), false, localMap) == GIF_OK;
+         EGifPutImageDesc(gif, plan.left * zoom, plan.top * zoom, frameWidth, (plan.bottom - plan.top) * zoom, false,
+                          localMap) == GIF_OK;
     GifFreeMapObject(localMap);
-    for (int y = 0; ok && y < pictureHeight; ++y) {
-      const std::uint8_t* src = frame.indices.data() + static_cast<std::size_t>(y) * pictureWidth;
+    for (int y = plan.top; ok && y < plan.bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * pictureWidth;
+      const std::uint8_t* src = frame.indices.data() + row;
+      Rgb* shown = screen.data() + row;
       GifPixelType* p = line.data();
-      for (int x = 0; x < pictureWidth; ++x)
-        for (int k = 0; k < zoom; ++k) *p++ = src[x];
-      for (int k = 0; ok && k < zoom; ++k) ok = EGifPutLine(gif, line.data(), static_cast<int>(width)) == GIF_OK;
+      for (int x = plan.left; x < plan.right; ++x) {
+        const Rgb colour = table[src[x]];
+        const GifPixelType code = plan.transparent != NO_TRANSPARENT_COLOR && shown[x] == colour
+                                      ? static_cast<GifPixelType>(plan.transparent)
+                                      : plan.code[src[x]];
+        shown[x] = colour;
+        for (int k = 0; k < zoom; ++k) *p++ = code;
+      }
+      for (int k = 0; ok && k < zoom; ++k) ok = EGifPutLine(gif, line.data(), frameWidth) == GIF_OK;
     }
   }
   // Closing writes the trailer and frees the handle whatever happened before.
