@@ -9,7 +9,7 @@
 # --unoptimize read back by Pillow, and compared with the frames of the PNG strip the same export
 # writes, in playback order: "0 px differ" is the check, not an assumption.
 #
-#   bench/gif_vs_anchors.sh [BUILD_DIR] [RUNS]     (defaults: build, 11)
+#   bench/gif_vs_anchors.sh [BUILD_DIR] [RUNS]     (defaults: build, 11; 0 times nothing)
 #
 # Animations: each of the demo model's at zoom 1 and 3, its longest repeated to 64 frames at zoom 1,
 # and repeated to 255 frames (the most a sheet holds) at zoom 3. Without gifsicle the size anchor is
@@ -166,6 +166,9 @@ for model, name, f, zoom in cases:
         if gifsicle:
             wrong += differing(gif_frames(whole), want) + differing(gif_frames(floor), want)
         line += f'  {wrong:9d}'
+        if runs == 0:  # sizes and pixels only
+            print(line, flush=True)
+            continue
         pairs = []
         time_ours(strip, frames, zoom, order, delays), time_pillow(pictures, delays)  # warm-up
         for _ in range(runs):
