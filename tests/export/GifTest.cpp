@@ -75,6 +75,18 @@ TEST(GifFrames, EachShowsItsPictureExactlyWhileHoldingOnlyWhatChanged) {
   const auto warm = Picture(15, 10, [](int x, int y) { return Colour{std::uint8_t(100 + y * 15 + x), 0, 0}; });
   const auto cool = Picture(15, 10, [](int x, int y) { return Colour{0, 0, std::uint8_t(100 + y * 15 + x)}; });
   const auto cooler = With(cool, {{{3, 3}, {0, 0, 1}}, {{4, 3}, {0, 0, 100}}, {{9, 8}, {0, 0, 3}}});
+  // 256 colours of noise, more strings than LZW's table holds; then a block of it changed to
+  // colours that all lie low in the table, and to ones that lie high.
+  std::uint32_t seed = 1;
+  const auto noise = Picture(96, 96, [&seed](int, int) {
+    seed = seed * 1103515245 + 12345;
+    const int i = static_cast<int>(seed >> 16) % 256;
+    return Colour{std::uint8_t(i), std::uint8_t(255 - i), 7};
+  });
+  const auto patched = Picture(96, 96, [&](int x, int y) {
+    return x >= 10 && x < 40 && y >= 20 && y < 30 ? At(noise, x % 2, 0) : At(noise, x, y);
+  });
+  const auto dotted = With(noise, {{{50, 60}, At(noise, 95, 95)}, {{52, 61}, At(noise, 94, 95)}});
 
   struct Case {
     const char* name;
@@ -119,6 +131,11 @@ TEST(GifFrames, EachShowsItsPictureExactlyWhileHoldingOnlyWhatChanged) {
        {0, 1, 2, 1, 0, 2},
        3,
        {std::nullopt, std::nullopt, Rect{9, 9, 21, 18}}},
+      {"a full table, past its codes",
+       {noise, patched, dotted},
+       {0, 1, 0, 2, 1},
+       2,
+       {std::nullopt, Rect{20, 40, 60, 20}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
