@@ -68,12 +68,14 @@ def repeat(name, count):
     return folder
 
 longest, fields = max(animations, key=lambda a: int(a[1].get('frames', '0')))
+# The pictures are named with their .tga: a bare name gets one only when its whole path holds no
+# '.', and the temporary folder's name has one.
 def long_model(count):
     folder = repeat(fields['resource'], count)
     repeat(fields['mask'], count)
     path = os.path.join(folder, 'long.txt')
     with open(path, 'w', newline='\r\n') as out:
-        out.write('[%sAnim]\nresource=%s\nmask=%s\nframes=%d\nwaitcount=%s\nbackanim=%s\n'
+        out.write('[%sAnim]\nresource=%s.tga\nmask=%s.tga\nframes=%d\nwaitcount=%s\nbackanim=%s\n'
                   % (longest, fields['resource'], fields['mask'], count, fields.get('waitcount', '1'),
                      fields.get('backanim', '0')))
         for k, v in fields.items():
@@ -157,6 +159,9 @@ for model, name, f, zoom in cases:
     if Image:
         with Image.open(strip) as s:
             s = s.convert('RGB')
+            # A sheet not found draws nothing, without a word: the frames are then background alone.
+            if len(s.getcolors(1 << 24)) < 8:
+                sys.exit(f'{label}: the frames hold almost no colours; were the pictures found?')
             side = s.width // frames
             cells = [s.crop((i * side, 0, (i + 1) * side, s.height)).resize((side * zoom, s.height * zoom),
                                                                              Image.NEAREST) for i in range(frames)]
