@@ -252,6 +252,12 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   void ForgetRecentFile(const QString& file);
   void FillRecentMenu();
   void UpdateCaption();
+  // "Правка": the undo and redo items name their steps, in the interface's language.
+  void ShowEditMenu();
+  // Before a step is undone or redone: the animation, weapon and frame it changed are shown.
+  void ShowPlaceOf(const QUndoCommand* step);
+  QString StepName(const QString& text) const;
+  QString undoText_, redoText_;
   // Files changed on disk by another program (vesmeru_watch.cpp).
   void WatchFiles();
   void FileChangedOnDisk(const std::string& file, int retry = 0);
