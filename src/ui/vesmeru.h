@@ -260,6 +260,8 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   QString undoText_, redoText_;
   // Files changed on disk by another program (vesmeru_watch.cpp).
   void WatchFiles();
+  // The status line says what was written where: text with %1 the file and %2 its size.
+  void SayWritten(const QString& text, const std::string& file);
   void FileChangedOnDisk(const std::string& file, int retry = 0);
   void DescriptionChangedOnDisk();
   // Where a picture the model names is read from (absolute; where it would be, when it is not yet).

@@ -59,6 +59,7 @@ void TForm1::acExportClick() {
     return;
   }
   WriteFileAtomic(*path, result.Bytes, UnableToWrite(*path));
+  SayWritten(Message("StatusExported", "Экспортировано: %1 (%2 байт)"), *path);
   if (!result.Notes.empty()) {
     QStringList notes;
     for (const std::string& n : result.Notes) notes << ToQt(n);

@@ -129,6 +129,7 @@ TForm1::SaveOutcome TForm1::SaveModel() {
   if (!CarryResources(FolderPart(LinkTarget(*path)))) return SaveOutcome::Stopped;
   Document().Save(*path, catalogue_);
   ModelIsSaved(*path);
+  SayWritten(Message("StatusSaved", "Сохранено: %1 (%2 байт)"), *path);
   return SaveOutcome::Saved;
 }
 
@@ -197,7 +198,8 @@ void TForm1::sbSaveQVPAKClick() {
       if (progress) progress->EndProgress();
     }
   } end{progress_};
-  PackModel(description, Document().Folder, catalogue_, Model(), *archive, 0, progress_);
+  if (PackModel(description, Document().Folder, catalogue_, Model(), *archive, 0, progress_))
+    SayWritten(Message("StatusPacked", "Запаковано: %1 (%2 байт)"), *archive);
 }
 
 namespace {

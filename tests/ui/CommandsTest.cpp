@@ -3,6 +3,7 @@
 
 #include <QMimeData>
 #include <QSettings>
+#include <QStatusBar>
 #include <QUrl>
 #include <QWheelEvent>
 #include <filesystem>
@@ -165,6 +166,10 @@ TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
   ASSERT_TRUE(std::filesystem::exists(Path("pack/out.wad")));
   EXPECT_GT(std::filesystem::file_size(Path("pack/out.wad")), 8u + 24u * 19u);
   EXPECT_FALSE(Progress.Window.isVisible());
+  // The status line says what was written, where and how large.
+  EXPECT_EQ(f.statusBar()->currentMessage(), QString::fromUtf8("Запаковано: %1 (%2 байт)")
+                                                 .arg(QPath("pack/out.wad"))
+                                                 .arg(std::filesystem::file_size(Path("pack/out.wad"))));
 
   // An archive that cannot be written: said, and the progress window goes with the failure.
   std::filesystem::create_directories(Path("pack/folder.wad"));
