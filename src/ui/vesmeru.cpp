@@ -231,6 +231,7 @@ void TForm1::FormCreate() {
   strip_.cbAnimations->SetItemIndex(0);
   strip_.cbWeapons->SetItemIndex(0);
   SetDefaultModel();
+  RestoreZoom();
   RedrawPreview();
 }
 
@@ -459,6 +460,7 @@ void TForm1::DocumentChanged(const ui::DocumentChange& c) {
   // Another picture named: that is the file to watch now.
   if (c.Kind == What::Sheet || c.Kind == What::Mask || c.Kind == What::GibsPicture || c.Kind == What::GibsMask)
     WatchFiles();
+  if (c.Kind == What::Sheet) ShowAnimationMarks();
   // The panels have shown the change already; the preview shows what the model now holds.
   switch (c.Kind) {
     case What::FlagPoint:

@@ -196,6 +196,12 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   void PlaybackLocks(bool playing) override;
   void ShowPlayedFrame() override;
   void BackgroundPicked() override { WatchFiles(); }
+  void ZoomChanged() override;
+  // The zoom as the last run left it (the design's when no run has kept one).
+  void RestoreZoom();
+  bool restoringZoom_ = false;
+  // The animation list shows in bold the animations whose sheet names a picture that is there.
+  void ShowAnimationMarks();
 
   void BuildControls();
   void BuildMenu();

@@ -53,6 +53,7 @@ void TForm1::ShowWholeModel() {
   Document().LoadPictures(catalogue_, progress);
   // Every panel shows the model anew.
   editor_.Notify({ui::DocumentChange::What::Whole});
+  ShowAnimationMarks();
   strip_.cbAnimations->SetItemIndex(0);
   strip_.cbWeapons->SetItemIndex(0);
   pointPanel_->sbWeapPick->SetDown(false);

@@ -69,6 +69,21 @@ TEST_F(WindowEditing, ASheetTooWideForTheFrameCountIsRefusedAndTheOldOneStays) {
   EXPECT_EQ(f.Document().Stores.AnimationSheets[0].Width, 128);
 }
 
+// The animation list shows in bold the animations that have a sheet.
+TEST_F(WindowEditing, TheAnimationListMarksTheAnimationsThatHaveASheet) {
+  TForm1& f = *Form;
+  auto bold = [&](int i) { return f.Strip().cbAnimations->itemData(i, Qt::FontRole).value<QFont>().bold(); };
+  EXPECT_FALSE(bold(0));
+  EXPECT_FALSE(bold(1));
+  Write("stand.tga", SolidTGA(64, 64, 0, 200, 0));
+  Type(f.AnimationPanel().edAnimFile, QPath("stand.tga"));
+  Leave();
+  EXPECT_TRUE(bold(0));
+  EXPECT_FALSE(bold(1));
+  f.acUndoClick();
+  EXPECT_FALSE(bold(0));
+}
+
 // A typed name is looked for as the model's own names are (".tga" added, then the model's folder);
 // one that names no file stays in the model, is said, and the preview shows no picture for it, so
 // that what a save writes is what the preview shows.

@@ -252,6 +252,10 @@ class WindowFixture {
   // Creates the window with the catalogue file at cataloguePath (the weapon sprites beside it) and
   // shows it.
   TForm1& StartWith(const QString& cataloguePath, bool show = true) {
+    // Each window starts with the design's zoom, whatever an earlier test's window kept.
+    QSettings stored("vesmer", "vesmer");
+    stored.remove("zoomOn");
+    stored.remove("zoomFactor");
     Form = std::make_unique<TForm1>(cataloguePath, &Dialogs);
     Form->SetProgressWindow(&Progress);
     if (show) {
