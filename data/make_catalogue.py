@@ -76,6 +76,7 @@ HINTS = [
     ('sbWeapPick', 'Pick the point on the preview'),
     ('sbGibsFileOpen', 'Open'), ('sbGibsMaskOpen', 'Open'),
     ('sbAddDie', 'Add a sound'), ('sbPainOpen', 'Open'), ('sbDieOpen', 'Open'),
+    ('sbPainPlay', 'Listen'), ('sbDiePlay', 'Listen'),
 ]
 MENU = [
     ('N1', 'Model'), ('N3', 'New'), ('N4', 'Open'), ('N2', 'Save'), ('N5', 'Save and pack'),
@@ -276,6 +277,9 @@ MESSAGES = [
     ('StatusSaved', 'Сохранено: %1 (%2 байт)', 'Saved: %1 (%2 bytes)'),
     ('StatusPacked', 'Запаковано: %1 (%2 байт)', 'Packed: %1 (%2 bytes)'),
     ('StatusExported', 'Экспортировано: %1 (%2 байт)', 'Exported: %1 (%2 bytes)'),
+    ('SoundNotFound', 'Звук «%1» не найден.', 'The sound "%1" is not found.'),
+    ('SoundNoDevice', 'Звук не воспроизвести: в системе нет устройства вывода звука.',
+     'The sound cannot be played: the system has no audio output device.'),
     ('ConvertOffer', 'Преобразовать', 'Convert'),
     ('ConvertReplace', 'Файл «%1» уже есть. Заменить его?', 'The file "%1" already exists. Replace it?'),
     ('ConvertFailed', 'Картинку «%1» не преобразовать: %2', 'The picture "%1" cannot be converted: %2'),
