@@ -88,7 +88,7 @@ MENU = [
     ('mnView', 'View'),
     ('mnPoints', 'Points'), ('acPointToNext', 'Point to the next frame, and go there'),
     ('acPointToAll', 'Point to every frame'), ('acShiftPoints', 'Shift every frame\'s point...'),
-    ('acCopyWeaponPoints', 'Points of another weapon, shifted...'), ('acOnionSkin', 'Onion skin: previous frame and point path'),
+    ('acCopyWeaponPoints', 'Points of another weapon, shifted...'), ('acOnionSkin', 'Onion skin: previous frame and point path'), ('acOnionNext', 'Onion skin: the next frame'),
     ('acFollowHand', 'Follow the hand: next frames'), ('acFollowHandBoth', 'Follow the hand: every frame'),
     ('acMarkerPoints', 'Points from a marker picture...'), ('acTrackAllWeapons', 'Found points to every weapon'),
     ('acTrackSettings', 'Hand following settings...'),

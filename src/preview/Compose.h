@@ -23,6 +23,8 @@ struct PreviewSettings {
   // The previous frame faintly under this one, and the grip point's path across the frames. Off
   // unless asked (the window's display option, render --onion).
   bool OnionSkin = false;
+  // The next frame faintly too, beside the previous one (the window's display option).
+  bool OnionNext = false;
   // The model's flag point as a small flag (its pole's foot on the point), while it is being placed.
   bool ShowFlag = false;
 };

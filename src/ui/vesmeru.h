@@ -68,7 +68,7 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
     QMenu* mnView;      // display options
     QMenu* mnPoints;    // the point tools
     QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N16, *N15;
-    QAction *acUndo, *acRedo, *acExport, *acOnionSkin;
+    QAction *acUndo, *acRedo, *acExport, *acOnionSkin, *acOnionNext;
     QAction *acPointToNext, *acPointToAll, *acShiftPoints, *acCopyWeaponPoints;
     // Grip points found instead of placed, and the option to give them to every weapon.
     QAction *acFollowHand, *acFollowHandBoth, *acMarkerPoints, *acTrackAllWeapons, *acTrackSettings;

@@ -138,6 +138,9 @@ void TForm1::BuildMenu() {
   menu_.acOnionSkin = item(menu_.mnView, "acOnionSkin", "Луковая кожа: предыдущий кадр и путь точки",
                            QKeySequence(Qt::CTRL | Qt::Key_L), [this] { RedrawPreview(); });
   menu_.acOnionSkin->setCheckable(true);
+  menu_.acOnionNext = item(menu_.mnView, "acOnionNext", "Луковая кожа: следующий кадр",
+                           QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_L), [this] { RedrawPreview(); });
+  menu_.acOnionNext->setCheckable(true);
 
   // Point tools for the shown animation and weapon; each is one step of the history.
   menu_.mnPoints = bar->addMenu(QString::fromUtf8("Точки"));

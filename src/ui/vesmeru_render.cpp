@@ -41,6 +41,7 @@ PreviewSettings TForm1::CurrentPreviewSettings() const {
   settings.SelectedAnimation = strip_.cbAnimations->ItemIndex();
   settings.SelectedWeapon = strip_.cbWeapons->ItemIndex();
   settings.OnionSkin = menu_.acOnionSkin && menu_.acOnionSkin->isChecked();
+  settings.OnionNext = menu_.acOnionNext && menu_.acOnionNext->isChecked();
   settings.ShowFlag = modelPanel_->sbFlagPick->Down();
   return settings;
 }

@@ -23,7 +23,8 @@ class WindowFrames : public ::testing::Test, public WindowFixture {
     Start();
     Write("stand.tga", testing::MakeTGA(4 * 64, 64, [](int x, int y) -> std::array<unsigned char, 4> {
             const int f = x / 64;
-            if ((x % 64) < 16 || y < 16) return {0, 0, 0, 0};  // the weapon shows in the clear corner
+            // Each frame a stripe of its own below the clear top rows, where the weapon shows.
+            if ((x % 64) / 16 != f || y < 16) return {0, 0, 0, 0};
             return {static_cast<unsigned char>(60 * f), static_cast<unsigned char>(200 - 40 * f), 90, 255};
           }));
     Write("strip.txt", kModel);
@@ -53,6 +54,25 @@ TEST_F(WindowFrames, EveryThumbnailIsThePreviewOfItsFrameAndTheShownOneIsFramed)
   f.RenderPanel().shaPlayer->SetBrushColour(RGBColour(0, 0, 255));
   f.RedrawPreview();
   EXPECT_EQ(Strip().Picture(3), Shown());
+}
+
+// The onion skin can show the next frame too (Shift+Ctrl+L); the thumbnails stay each frame alone.
+TEST_F(WindowFrames, TheOnionSkinShowsTheNextFrameOnTheScreenOnly) {
+  TForm1& f = *Form;
+  const QImage alone = Shown();
+  Shortcut(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(f.Menu().acOnionNext->isChecked());
+  const QImage withNext = Shown();
+  EXPECT_NE(withNext, alone);
+  // Frame 1's stripe shows faintly where frame 0 draws nothing.
+  EXPECT_NE(withNext.pixel(20, 40), alone.pixel(20, 40));
+  EXPECT_EQ(withNext.pixel(5, 40), alone.pixel(5, 40));  // frame 0's own stripe covers it
+  EXPECT_EQ(Strip().Picture(0), alone);
+  f.Strip().seFrame->SetValue(3);  // the last frame has no next one
+  EXPECT_EQ(Shown(), Strip().Picture(3));
+  Shortcut(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  f.Strip().seFrame->SetValue(0);
+  EXPECT_EQ(Shown(), alone);
 }
 
 TEST_F(WindowFrames, AClickShowsItsFrameAndStopsPlayback) {

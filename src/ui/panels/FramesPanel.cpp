@@ -67,6 +67,7 @@ void FramesPanel::Show(const PreviewSettings& shown, const PreviewPictures& pict
   PreviewSettings settings = shown;
   settings.Clip = true;  // each thumbnail is the frame's 64 x 64
   settings.OnionSkin = false;
+  settings.OnionNext = false;
   settings.ShowFlag = false;
   const Key key{Preview().CurrentAnimation, Preview().CurrentWeapon,   EffectiveFrames(*a),
                 settings.BackgroundColour,  settings.PlayerColour,     settings.BackgroundOn,
