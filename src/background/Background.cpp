@@ -71,7 +71,9 @@ std::string_view PictureExtension(std::string_view path) {
 }
 
 bool IsTgaBackgroundName(std::string_view path) {
-  const std::string_view ext = PictureExtension(path);
+  // Letter case aside, as for BMP and JPEG: SKY.TGA is as much a TGA as sky.tga (the background is
+  // the editor's own aid, never packed, so the game's rules for names do not bind it).
+  const std::string ext = Lower(PictureExtension(path));
   return ext == ".tga" || ext == ".";
 }
 

@@ -89,7 +89,7 @@ class BackgroundPicture : public ::testing::Test {
   std::string Load(const std::string& path) { return LoadBackgroundPicture(path, canvas).value_or(""); }
 };
 
-TEST(BackgroundNames, ExtensionDecidesTgaByteForByte) {
+TEST(BackgroundNames, ExtensionDecidesTgaWhateverItsLetterCase) {
   struct Case {
     const char* path;
     const char* extension;
@@ -100,8 +100,8 @@ TEST(BackgroundNames, ExtensionDecidesTgaByteForByte) {
       {"bg.", ".", true},
       {"C:\\pics\\sky.tga", ".tga", true},
       {".tga", ".tga", true},
-      {"bg.TGA", ".TGA", false},
-      {"bg.Tga", ".Tga", false},
+      {"bg.TGA", ".TGA", true},
+      {"SKY.Tga", ".Tga", true},
       {"bg.tga.jpg", ".jpg", false},
       {"bg", "", false},
       {"pics.tga/bg", "", false},
@@ -124,7 +124,6 @@ TEST_F(BackgroundPicture, NamesOutsideTheRulesAreRefusedWhateverTheFileHolds) {
     const char* says;
   };
   const Case cases[] = {
-      {"bg.TGA", "Unknown picture file extension (.TGA)"},
       {"bg.png", "Unknown picture file extension (.png)"},
       {"bg", "Unknown picture file extension (.)"},
       {"bg.jpg.x", "Unknown picture file extension (.x)"},

@@ -429,7 +429,6 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
       {"", 2, "--out"},
       {"--out x.png --background sky.bmp", 1, "Cannot open file \"sky.bmp\". No such file or directory"},
       {"--out x.png --background sky.JPG", 1, "Cannot open file \"sky.JPG\""},
-      {"--out x.png --background sky.TGA", 1, "Unknown picture file extension (.TGA)"},
       {"--out x.png --background sky", 1, "Unknown picture file extension (.)"},
       {"--out x.png --background damaged.jpg", 1, "JPEG error #"},
   };
