@@ -108,7 +108,7 @@ TEST_F(HostileModel, HeadersClaimingHugePicturesCostNothingTheFileDoesNotHold) {
          kFewBytesResidentKiB);
   Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--gibs", "--out", "g.png"}, 1,
          kFewBytesResidentKiB);
-  Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);  // decodes every picture
+  Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);
   // Its pictures are refused: packed past the check, to measure the packing too.
   Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue, "--force"}, 0, kFewBytesResidentKiB);
   Expect({"show", "m.txt", "--catalogue", catalogue}, 0, kFewBytesResidentKiB);
@@ -131,6 +131,18 @@ TEST_F(HostileModel, AFarWeaponPointUnclippedGrowsTheFrameOnlySoFar) {
     EXPECT_LE(be32(20), 64u + 4096u);
   }
   Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue}, 0);
+}
+
+// Checking and packing need a picture's header and bytes, never its pixels: a sheet of 144 MiB
+// (sparse on disk: its pixels are zero bytes) costs them less than its decoded size.
+TEST_F(HostileModel, CheckAndPackReadNoPixels) {
+  WriteModel("m.txt", "pistol_points=10:10,10:10,10:10\n");
+  WritePictures(Tga32(192, 64, '\x40'));
+  const std::string big = Kinds().front();
+  WriteFile(dir.file(big + ".tga"), TgaHeader32(6144, 6144));
+  fs::resize_file(dir.file(big + ".tga"), 18 + std::uintmax_t(6144) * 6144 * 4);
+  Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);
+  Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue, "--force"}, 0, kFewBytesResidentKiB);
 }
 
 // Lines that hold nothing cost nothing per line: a description file padded with empty lines of
