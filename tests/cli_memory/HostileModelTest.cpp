@@ -163,4 +163,28 @@ TEST_F(HostileModel, AFloodOfEmptyLinesCostsAboutTheFilesSize) {
   EXPECT_NE(saved.find("[Flood]\r\nafter=1\r\n"), std::string::npos);
 }
 
+// show prints a model's point lists as they are written, not through a value per number: a file of
+// points (40 animation kinds x 40 weapon kinds x 255 frames) shows in a few times its size.
+TEST_F(HostileModel, ShowOfManyPointsCostsAFewTimesTheFilesSize) {
+  const int kinds = 40;
+  std::string ini = "[General]\nAnimations=" + std::to_string(kinds) + "\nWeapons=" + std::to_string(kinds) +
+                    "\nSuffixN=1\nSuffix0=\n[Animations]\n";
+  for (int k = 1; k <= kinds; ++k) ini += "A" + std::to_string(k) + "ID=Anim" + std::to_string(k) + "\n";
+  ini += "[Weapons]\n";
+  for (int k = 1; k <= kinds; ++k) ini += "W" + std::to_string(k) + "ID=weapon" + std::to_string(k) + "\n";
+  WriteFile(dir.file("many.ini"), ini);
+  std::string text = "[Model]\nname=Many\n";
+  for (int a = 1; a <= kinds; ++a) {
+    text += "[Anim" + std::to_string(a) + "Anim]\nresource=s\nmask=N/A\nframes=255\n";
+    for (int w = 1; w <= kinds; ++w) {
+      text += "weapon" + std::to_string(w) + "_points=";
+      for (int f = 0; f < 255; ++f) text += (f ? "," : "") + std::to_string(f % 64) + ":" + std::to_string(f * 7 % 64);
+      text += "\n";
+    }
+  }
+  WriteFile(dir.file("many.txt"), text);
+  const long fileKiB = static_cast<long>(text.size() >> 10);
+  Expect({"show", "many.txt", "--catalogue", dir.file("many.ini")}, 0, 10 * fileKiB + kFewBytesResidentKiB);
+}
+
 }  // namespace
