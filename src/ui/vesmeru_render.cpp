@@ -49,6 +49,8 @@ PreviewSettings TForm1::CurrentPreviewSettings() const {
 void TForm1::RedrawPreview() {
   const PreviewSettings settings = CurrentPreviewSettings();
   ModelDocument& document = editor_.Document();
+  // The shown animation's pictures are decoded when it is first shown, not at open.
+  document.EnsureDecoded(settings.SelectedAnimation);
   const PreviewPictures pictures{document.Stores, document.GibsImage, document.GibsMaskImage,
                                  renderPanel_->BackgroundImage(), renderPanel_->BackgroundPicture()};
   const bool framed =
