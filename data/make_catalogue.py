@@ -325,6 +325,10 @@ CHECK_MESSAGES = [
      '%1 %2 is a 24-bit picture whose header says its top row comes first: the game takes the first row for the '
      'bottom one and draws it upside down, as the preview shows it; convert it: %3'),
     ('CheckConvertRenamed', '%1, затем укажите в модели %2', '%1, then name %2 in the model'),
+    ('CheckSoundNotWave', '%1 %2 — не файл RIFF WAVE: игра не сможет его проиграть',
+     '%1 %2 is not a RIFF WAVE file: the game cannot play it'),
+    ('CheckSoundUnreadable', '%1 %2: файл не читается, и игра не сможет его проиграть',
+     '%1 %2: the file cannot be read, so the game cannot play it'),
     ('CheckNotTga', 'это не картинка TGA', 'it cannot be read as a TGA picture'),
     ('CheckSheetNarrow',
      '%1 %2 шириной %3 пикселей — уже одного кадра в 64 пикселя',

@@ -96,6 +96,23 @@ class Checker {
     return resolved;
   }
 
+  // The game plays only RIFF WAVE files; anything else it takes as a sound packs but stays silent.
+  void Sound(const TPackItem& item) {
+    std::string path;
+    const auto resolved = Find(item, path);
+    if (!resolved) return;
+    std::ifstream in(*resolved, std::ios::binary);
+    char header[12] = {};
+    in.read(header, sizeof header);
+    if (in.bad()) {
+      Error(Worded("CheckSoundUnreadable", {item.LabelWords, PlainText(path)}));
+      return;
+    }
+    const bool wave = in.gcount() == static_cast<std::streamsize>(sizeof header) &&
+                      std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
+    if (!wave) Error(Worded("CheckSoundNotWave", {item.LabelWords, PlainText(path)}));
+  }
+
   // Checks a picture that was found as the TGA reader would, reporting what it says about it.
   std::optional<Picture> Load(const TPackItem& item) {
     Picture pic;
@@ -322,7 +339,7 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
           DescriptionFile(path, file, check);
         }
         break;
-      case TPackItem::Sound: check.Find(item, path); break;
+      case TPackItem::Sound: check.Sound(item); break;
       case TPackItem::GibsPicture: picture = check.Load(item); break;
       case TPackItem::Sheet:
         picture = check.Load(item);

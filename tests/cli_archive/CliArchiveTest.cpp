@@ -188,6 +188,7 @@ TEST_F(CliArchive, PackHoldsAFewPiecesOfTheFilesWhateverTheirSize) {
   std::vector<std::uint64_t> piece(1 << 17);
   for (const char* name : {"ouch.wav", "OUCH2.WAV", "dead.wav"}) {
     std::ofstream file(folder + name, std::ios::binary);
+    file << Wav(12);  // a sound's header, or the check before packing refuses it
     for (int i = 0; i < 32; ++i) {
       for (std::uint64_t& r : piece) r = rng();
       file.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size() * 8));

@@ -144,7 +144,7 @@ TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
   TForm1& f = *Form;
   // A model whose every counted file exists: 5 pain and 4 death sounds, gibs, both animations.
   for (const char* n : {"p1", "p2", "p3", "p4", "p5", "d1", "d2", "d3", "d4"})
-    Write(std::string("pack/") + n + ".wav", "RIFF");
+    Write(std::string("pack/") + n + ".wav", std::string("RIFF\0\0\0\0WAVE", 12));
   for (const char* n : {"gibs", "gibsmask", "walk", "walkmask"})
     Write(std::string("pack/") + n + ".tga", testing::SolidTGA(64, 64, 1, 2, 3));
   Write("pack/stand.tga", testing::SolidTGA(64, 64, 1, 2, 3));
@@ -609,7 +609,7 @@ TEST(FirstModel, FromPaintProgramFilesToAPackedArchiveInTheWindow) {
   gibs.fill(QColor(90, 90, 90));
   ASSERT_TRUE(gibs.save(w.QPath("art/gibs.bmp"), "BMP"));
   for (const char* n : {"p1", "p2", "p3", "p4", "p5", "d1", "d2", "d3", "d4"})
-    w.Write(std::string("art/") + n + ".wav", "RIFF\x24\0\0\0WAVE");
+    w.Write(std::string("art/") + n + ".wav", std::string("RIFF\x24\0\0\0WAVE", 12));
 
   // Every picture the game would refuse is converted where it is picked.
   for (const auto& [open, file] : {std::pair{f.AnimationPanel().sbAnimFileOpen, "art/stand.png"},
