@@ -2,6 +2,7 @@
 // start-up to the first shown preview, each beside its anchor: the composition alone, and an
 // empty Qt window's start-up. Run under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,6 +148,7 @@ void BM_FrameStrip_Whole255(benchmark::State& state) {
   for (auto _ : state) {
     f.FramesPanel().Refresh();
     f.RedrawPreview();
+    f.FramesPanel().ComposeRemaining();  // all 255, as the idle moments compose them
   }
   state.counters["thumbnails"] = benchmark::Counter(double(f.FramesPanel().Composed()), benchmark::Counter::kIsRate);
 }
@@ -333,6 +335,30 @@ void BM_Open_ToFirstPreview_20Animations255(benchmark::State& state) {
   OpenToFirstPreview(state, model.dir.file("vesmer.ini"), model.dir.file("m.txt"));
 }
 BENCHMARK(BM_Open_ToFirstPreview_20Animations255)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory with a model of 64 animations of 255-frame sheets open and its
+// first animation shown: only the pictures shown are decoded (goal: under 300 MiB).
+void BM_Open_64Animations255_PeakMemory(benchmark::State& state) {
+  SheetModel model(64);
+  App app;
+  SilentDialogs dialogs;
+  TForm1 form(QString::fromStdString(model.dir.file("vesmer.ini")), &dialogs);
+  TForm2 progress;
+  form.SetProgressWindow(&progress);
+  form.show();
+  QApplication::processEvents();
+  dialogs.Answer = QString::fromStdString(model.dir.file("m.txt"));
+  for (auto _ : state) {
+    form.sbMOpenClick();
+    form.FramesPanel().ComposeRemaining();
+    form.PointPanel().Image->repaint();
+  }
+  if (form.Model().Animations.size() != 64 || !form.Document().Stores.AnimationSheets[0].Loaded) std::abort();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_Open_64Animations255_PeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 
 }  // namespace

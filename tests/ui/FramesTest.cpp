@@ -2,6 +2,8 @@
 // showing that frame, and a point change recomposing one thumbnail only.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "ui/WindowFixture.h"
 
 namespace vesmer {
@@ -36,6 +38,12 @@ class WindowFrames : public ::testing::Test, public WindowFixture {
     return QImage(c.ScanLine(0), c.Width(), c.Height(), c.Stride(), QImage::Format_BGR888).copy();
   }
   const TFrameStrip& Strip() const { return *Form->FramesPanel().FrameStrip1; }
+  void Type(QWidget* w, const QString& text) {
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    QTest::keyClick(w, Qt::Key_Backspace);
+    testing::TypeText(w, text);
+  }
 };
 
 TEST_F(WindowFrames, EveryThumbnailIsThePreviewOfItsFrameAndTheShownOneIsFramed) {
@@ -73,6 +81,23 @@ TEST_F(WindowFrames, TheOnionSkinShowsTheNextFrameOnTheScreenOnly) {
   Shortcut(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
   f.Strip().seFrame->SetValue(0);
   EXPECT_EQ(Shown(), alone);
+}
+
+// A long animation shows at once: the thumbnails in view are composed, the others while the window
+// idles (or when scrolled to).
+TEST_F(WindowFrames, ALongAnimationsThumbnailsInViewComeFirstTheRestWhileIdle) {
+  TForm1& f = *Form;
+  Write("long.tga", testing::SolidTGA(255 * 64, 64, 10, 120, 200));
+  const long long before = f.FramesPanel().Composed();
+  Type(f.AnimationPanel().edAnimFile, QPath("long.tga"));
+  QTest::keyClick(f.AnimationPanel().edAnimFile, Qt::Key_Return);
+  ASSERT_EQ(Strip().Count(), 255);
+  EXPECT_LT(f.FramesPanel().Composed() - before, 16);  // the few in view
+  EXPECT_FALSE(Strip().Picture(0).isNull());
+  EXPECT_TRUE(Strip().Picture(254).isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Strip().Picture(254).isNull(); }, 5000));
+  f.Strip().seFrame->SetValue(254);
+  EXPECT_EQ(Strip().Picture(254), Shown());
 }
 
 TEST_F(WindowFrames, AClickShowsItsFrameAndStopsPlayback) {
