@@ -129,7 +129,8 @@ bool LoadBackground(const ArgParser& parser, PreviewSettings& settings, bool& ba
     backgroundIsTGA = true;
   } else {
     UseBitmapModule();
-    if (auto error = LoadBackgroundPicture(given, backgroundPicture)) {
+    const int side = BackgroundShownSide(settings);  // only what the frames can show is decoded
+    if (auto error = LoadBackgroundPicture(given, backgroundPicture, {}, {side, side})) {
       PrintError("background picture " + given + ": " + *error);
       return false;
     }

@@ -81,7 +81,8 @@ BitmapDecoder bitmapDecoder = nullptr;
 
 void SetBitmapDecoder(BitmapDecoder decoder) { bitmapDecoder = decoder; }
 
-std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out, std::stop_token stop) {
+std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out, std::stop_token stop,
+                                                 ShownPart shown) {
   const std::string_view ext = PictureExtension(path);
   if (IsTgaBackgroundName(path)) return "\"" + path + "\" is a TGA background: it is read with TTGAFile";
   const std::string folded = Lower(ext);
@@ -92,7 +93,16 @@ std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas
   if (bmp && !bitmapDecoder) return "This program was built without a reader for BMP pictures";
   picture_detail::FileBytes bytes;
   if (auto error = picture_detail::ReadPictureFile(path, bytes)) return error;
-  return bmp ? bitmapDecoder(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out, stop);
+  shown = {std::clamp(shown.Width, 1, Canvas::kMaxSide), std::clamp(shown.Height, 1, Canvas::kMaxSide)};
+  if (!bmp) return LoadJpeg(bytes.data.get(), bytes.size, out, stop, shown);
+  if (auto error = bitmapDecoder(bytes.data.get(), bytes.size, out)) return error;
+  if (out.Width() > shown.Width || out.Height() > shown.Height) {
+    Canvas part;
+    part.BrushColour = out.BrushColour;
+    part.AssignTopLeft(out, shown.Width, shown.Height);
+    out = std::move(part);
+  }
+  return std::nullopt;
 }
 
 }  // namespace vesmer

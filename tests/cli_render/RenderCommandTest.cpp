@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include "support/PictureFiles.h"
+#include "support/RunMeasured.h"
 #include "support/RunTool.h"
 
 #include "background/JpegFiles.h"
@@ -242,6 +243,31 @@ TEST_F(RenderCommand, JpegBackgroundIsThePicturesOwnCanvas) {
   EXPECT_EQ(whole.width, w);
   EXPECT_EQ(whole.height, h);
   EXPECT_PRED2(near, whole.At(79, 69), (RGB{20, 140, 150}));
+}
+
+// A clipped frame shows 64 x 64 pixels of the background: a render over a 4096 x 4096 JPEG holds
+// about what one over a 64 x 64 JPEG holds, not the 48 MiB the whole picture decodes to.
+TEST_F(RenderCommand, AClippedRenderOverALargeJpegHoldsOnlyWhatShows) {
+  auto gradient = [](int w, int h) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        rgb.insert(rgb.end(), {std::uint8_t(x / 16), std::uint8_t(y / 16), std::uint8_t((x + y) / 32)});
+    return rgb;
+  };
+  WriteFile(dir.file("large.jpg"), testing::EncodeJpeg(4096, 4096, gradient(4096, 4096), {.quality = 80}));
+  WriteFile(dir.file("small.jpg"), testing::EncodeJpeg(64, 64, gradient(64, 64), {.quality = 80}));
+  auto peakKiB = [&](const std::string& background) {
+    const testing::MeasuredRun run =
+        testing::RunMeasured({VESMER_CLI, "render", "model/hero.txt", "--catalogue", "vesmer.ini", "--background",
+                              background, "--out", background + ".png"},
+                             "", dir.file("err.txt"), dir.path().string());
+    EXPECT_EQ(run.status, 0) << testing::ReadFile(dir.file("err.txt"));
+    return run.residentKiB;
+  };
+  const long small = peakKiB("small.jpg"), large = peakKiB("large.jpg");
+  EXPECT_LT(large - small, 16L << 10) << "small " << small << " KiB, large " << large << " KiB";
 }
 
 // A 24-bit Windows bitmap of w x h, bottom row first, rows padded to four bytes.
