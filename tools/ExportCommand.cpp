@@ -50,7 +50,9 @@ int Export(const Args& args) {
   LoadDrawnSprite(*opened, options.Settings);
   TTGAFile backgroundImage;
   Canvas backgroundPicture;
-  if (!LoadBackground(parser, options.Settings, options.BackgroundIsTGA, backgroundImage, backgroundPicture))
+  BackgroundLoad backgroundLoad;
+  if (!LoadBackground(parser, options.Settings, options.BackgroundIsTGA, backgroundImage, backgroundPicture,
+                      backgroundLoad))
     return kFailure;
 
   const PreviewPictures pictures{document.Stores, document.GibsImage, document.GibsMaskImage, backgroundImage,
@@ -62,6 +64,7 @@ int Export(const Args& args) {
     return kFailure;
   }
   // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
+  if (!BackgroundSound(parser, backgroundLoad)) return kFailure;
   WriteFileAtomic(out, result.Bytes, UnableToWrite(out), Durability::SyncedWhenReplacing);
   return allLoaded ? kOk : kFailure;
 }

@@ -3,6 +3,7 @@
 // BMP and JPEG files are read here onto a 24-bit canvas. Uses QtGui for BMP, libjpeg for JPEG.
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -39,6 +40,20 @@ struct ShownPart {
 // file is refused whatever part of it shows).
 std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out, std::stop_token stop = {},
                                                  ShownPart shown = {});
+
+// LoadBackgroundPicture in two steps, for a program that can use the shown part while the rest of
+// the file is checked: Start gives the shown part in out (or the refusal), and a JPEG's rows past it
+// are then read on a thread of their own; Finish waits for them and gives the verdict
+// LoadBackgroundPicture gives on the whole file (nullopt when it loads). Reading a 4096 x 4096
+// photo's rows costs more than an export of its clipped corner. Destroying the load waits too.
+class BackgroundLoad {
+ public:
+  std::optional<std::string> Start(const std::string& path, Canvas& out, ShownPart shown);
+  std::optional<std::string> Finish();
+
+ private:
+  std::future<std::optional<std::string>> rest_;
+};
 
 // Where BMP pictures are decoded: Qt's reader, linked into the window (UseQtBitmapReader in
 // background/QtBitmap.h), or loaded only when needed from a module beside the program (vesmer-cli, whose

@@ -189,6 +189,8 @@ struct Job {
   int scans;            // for TooMuchScanning
   int orientation = 1;  // the EXIF block's, for turning the picture upright
   ShownPart shown;      // of the upright picture
+  bool readRest;        // past the shown rows, to the end of the file
+  bool restUnread;      // set when the decode stopped after the shown rows
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
@@ -302,6 +304,11 @@ void DecodeRows(Job* job) {
         std::memcpy(to, from, std::size_t(part.width) * 3);
     }
   }
+  if (cinfo->output_scanline < height && !job->readRest) {
+    job->restUnread = true;
+    job->status = Status::Ok;
+    return;  // destroying the decoder ends it here
+  }
   if (cinfo->output_scanline < height) {
     // Skipping the last rows would end the decode without reading their blocks: every row but the
     // last is skipped, and the last is decoded, so that the whole file is read as in a full decode.
@@ -403,6 +410,15 @@ Canvas Upright(Canvas picture, int orientation) {
 
 std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop,
                                     ShownPart shown) {
+  bool restUnread = false;
+  return picture_detail::LoadJpegPart(data, size, out, stop, shown, true, restUnread);
+}
+
+namespace picture_detail {
+
+std::optional<std::string> LoadJpegPart(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop,
+                                        ShownPart shown, bool readRest, bool& restUnread) {
+  restUnread = false;
   if (size > std::numeric_limits<unsigned long>::max()) return "JPEG file too large";
   Canvas picture;
   picture.BrushColour = out.BrushColour;
@@ -412,12 +428,14 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
   job.shown = {std::clamp(shown.Width, 1, Canvas::kMaxSide), std::clamp(shown.Height, 1, Canvas::kMaxSide)};
   job.target = {AllocateCanvas, &picture};
   job.progress.stop = stop.stop_possible() ? &stop : nullptr;
+  job.readRest = readRest;
   Decode(&job);
   switch (job.status) {
     case Status::Ok: try { out = Upright(std::move(picture), job.orientation);
       } catch (const std::bad_alloc&) {
         return "Not enough memory to turn the JPEG picture upright";
       }
+      restUnread = job.restUnread;
       return std::nullopt;
     case Status::LibraryError:
       // The number as the editor always said it, then what libjpeg says the number means.
@@ -435,5 +453,7 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
   }
   return "JPEG error";
 }
+
+}  // namespace picture_detail
 
 }  // namespace vesmer

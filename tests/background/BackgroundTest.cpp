@@ -313,7 +313,8 @@ TEST_F(BackgroundPicture, AJpegsShownPartIsWhatPillowShows) {
 }
 
 // The rows past the shown part are still read: a file damaged there is refused as a whole decode
-// refuses it, with the same words, and the canvas stays as it was.
+// refuses it, with the same words, and the canvas stays as it was; or, loaded in two steps, when
+// the rest is checked.
 TEST_F(BackgroundPicture, AJpegDamagedBeyondItsShownPartIsRefusedAllTheSame) {
   for (const bool progressive : {false, true}) {
     const std::string good = NoiseJpeg({.progressive = progressive}, 203, 400);
@@ -331,7 +332,29 @@ TEST_F(BackgroundPicture, AJpegDamagedBeyondItsShownPartIsRefusedAllTheSame) {
         EXPECT_EQ(LoadJpeg(data, bytes.size(), canvas, {}, part), refusal);
         ExpectSentinel(canvas);
       }
+      // In two steps the shown part comes first, and the refusal when the rest has been read; a
+      // progressive file's scans are all read before its first row, so it is refused at once.
+      canvas = Sentinel();
+      BackgroundLoad load;
+      const std::optional<std::string> first = load.Start(Put("late.jpg", bytes), canvas, {64, 64});
+      if (progressive) {
+        EXPECT_EQ(first, refusal);
+        ExpectSentinel(canvas);
+      } else {
+        EXPECT_EQ(first, std::nullopt);
+        EXPECT_EQ(canvas.Width(), 64);
+        EXPECT_EQ(load.Finish(), refusal);
+      }
     }
+    // A sound file: the same corner as a whole load's, and no refusal after it.
+    Canvas whole, part;
+    ASSERT_EQ(LoadBackgroundPicture(Put("good.jpg", good), whole, {}, {64, 64}), std::nullopt);
+    BackgroundLoad load;
+    ASSERT_EQ(load.Start(Put("good.jpg", good), part, {64, 64}), std::nullopt);
+    EXPECT_EQ(load.Finish(), std::nullopt);
+    ASSERT_EQ(part.Width(), 64);
+    ASSERT_EQ(part.Height(), 64);
+    for (int y = 0; y < 64; ++y) EXPECT_EQ(std::memcmp(part.ScanLine(y), whole.ScanLine(y), 64 * 3), 0) << y;
   }
 }
 

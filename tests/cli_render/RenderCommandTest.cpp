@@ -270,6 +270,31 @@ TEST_F(RenderCommand, AClippedRenderOverALargeJpegHoldsOnlyWhatShows) {
   EXPECT_LT(large - small, 16L << 10) << "small " << small << " KiB, large " << large << " KiB";
 }
 
+// A JPEG damaged below the rows a clipped frame shows is refused as when it shows whole: render and
+// export say libjpeg's words for it, clipped or not, and write nothing.
+TEST_F(RenderCommand, AJpegDamagedBelowTheClippedFrameFailsTheCommand) {
+  std::vector<std::uint8_t> noise(std::size_t(100) * 300 * 3);
+  std::uint32_t state = 7;
+  for (std::uint8_t& v : noise) v = std::uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+  const std::string good = testing::EncodeJpeg(100, 300, noise);
+  WriteFile(dir.file("cut.jpg"), good.substr(0, good.size() * 9 / 10));
+  const std::string said = "vesmer-cli: background picture cut.jpg: JPEG error #120: Premature end of JPEG file\n";
+  for (const std::string command : {"render", "export --animation Walk"})
+    for (const std::string clip : {"", " --no-clip"}) {
+      SCOPED_TRACE(command + clip);
+      const std::string line = "cd '" + dir.path().string() + "' && '" VESMER_CLI "' " + command +
+                               " model/hero.txt --catalogue vesmer.ini --background cut.jpg --out o.png" + clip +
+                               " > out.txt 2> err.txt";
+      const int status = std::system(line.c_str());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_EQ(testing::ReadFile(dir.file("err.txt")), said);
+      EXPECT_FALSE(std::filesystem::exists(dir.file("o.png")));
+    }
+  // Whole, the same picture draws.
+  WriteFile(dir.file("cut.jpg"), good);
+  EXPECT_EQ(Run("--out o.png --background cut.jpg"), 0) << err;
+}
+
 // A 24-bit Windows bitmap of w x h, bottom row first, rows padded to four bytes.
 std::string Bmp24(int w, int h, RGB (*pixel)(int x, int y)) {
   const int stride = (w * 3 + 3) / 4 * 4;
