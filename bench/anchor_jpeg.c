@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  unsigned sum = 0;  /* every row is touched, and the buffer is not optimised away */
+  unsigned sum = 0; /* every row is touched, and the buffer is not optimised away */
   for (size_t y = 0; y < cinfo.output_height; ++y) sum += pixels[y * stride];
   printf("%u x %u, %u\n", cinfo.output_width, cinfo.output_height, sum);
   free(pixels);
