@@ -1,6 +1,6 @@
 /* The yardstick for a background JPEG's cost: libjpeg-turbo's own decode of the whole file into one
- * RGB buffer, the least a program that holds the picture needs. The file is read into memory first,
- * as vesmer-cli reads it.
+ * RGB buffer, the least a program that holds the picture needs. The file is read through stdio a few
+ * kilobytes at a time (vesmer-cli holds it whole, 6 MiB more for the bench's picture).
  *
  *   anchor_jpeg PICTURE.jpg
  */
@@ -19,18 +19,11 @@ int main(int argc, char** argv) {
     perror(argv[1]);
     return 1;
   }
-  fseek(f, 0, SEEK_END);
-  const long size = ftell(f);
-  fseek(f, 0, SEEK_SET);
-  unsigned char* data = malloc((size_t)size);
-  if (!data || fread(data, 1, (size_t)size, f) != (size_t)size) return 1;
-  fclose(f);
-
   struct jpeg_decompress_struct cinfo;
   struct jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data, (unsigned long)size);
+  jpeg_stdio_src(&cinfo, f);
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
@@ -47,6 +40,6 @@ int main(int argc, char** argv) {
   for (size_t y = 0; y < cinfo.output_height; ++y) sum += pixels[y * stride];
   printf("%u x %u, %u\n", cinfo.output_width, cinfo.output_height, sum);
   free(pixels);
-  free(data);
+  fclose(f);
   return 0;
 }
