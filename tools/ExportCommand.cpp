@@ -63,8 +63,8 @@ int Export(const Args& args) {
     PrintError(result.Error);
     return kFailure;
   }
-  // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
   if (!BackgroundSound(parser, backgroundLoad)) return kFailure;
+  // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
   WriteFileAtomic(out, result.Bytes, UnableToWrite(out), Durability::SyncedWhenReplacing);
   return allLoaded ? kOk : kFailure;
 }

@@ -111,8 +111,8 @@ int Render(const Args& args) {
     PrintError("the picture could not be encoded as PNG");
     return kFailure;
   }
-  // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
   if (!BackgroundSound(parser, backgroundLoad)) return kFailure;
+  // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
   WriteFileAtomic(out, *png, UnableToWrite(out), Durability::SyncedWhenReplacing);
   return allLoaded ? kOk : kFailure;
 }
