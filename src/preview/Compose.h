@@ -38,6 +38,13 @@ struct PreviewPictures {
   const Canvas& BackgroundPicture;  // a BMP or JPEG background, otherwise
 };
 
+// How far a BMP or JPEG background can show in a composition with these settings, as the side of
+// its top-left square: the frame's 64 when clipped; unclipped the whole picture, which the canvas
+// grows to hold. A reader need keep no more of the picture.
+inline int BackgroundShownSide(const PreviewSettings& settings) {
+  return settings.Clip ? kFrameSide : Canvas::kMaxSide;
+}
+
 // Steps 1 to 8 of the redraw: fills preview and gibs, sets CurrentAnimation and CurrentWeapon from
 // the settings and draws background, weapon, frame and tinted mask onto the preview. Returns false
 // when no animation is selected (or the index is beyond the catalogue): the preview then holds only
