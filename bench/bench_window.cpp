@@ -2,6 +2,7 @@
 // start-up to the first shown preview, each beside its anchor: the composition alone, and an
 // empty Qt window's start-up. Run under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,6 +148,7 @@ void BM_FrameStrip_Whole255(benchmark::State& state) {
   for (auto _ : state) {
     f.FramesPanel().Refresh();
     f.RedrawPreview();
+    f.FramesPanel().ComposeRemaining();  // all 255, as the idle moments compose them
   }
   state.counters["thumbnails"] = benchmark::Counter(double(f.FramesPanel().Composed()), benchmark::Counter::kIsRate);
 }
@@ -279,6 +281,85 @@ void BM_StartUp_EmptyQtWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUp_EmptyQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- opening a model ---
+
+// A model of `animations` kinds, each a 255-frame sheet and its mask (16320 x 64, 4 MiB each once
+// decoded), with one weapon.
+struct SheetModel {
+  TempDir dir;
+  explicit SheetModel(int animations) {
+    std::string ini = "[General]\r\nAnimations=" + std::to_string(animations) +
+                      "\r\nWeapons=1\r\nSuffixN=1\r\nSuffix0=\r\n[Animations]\r\n";
+    std::string model;
+    for (int a = 1; a <= animations; ++a) {
+      const std::string n = std::to_string(a);
+      ini += "A" + n + "ID=Anim" + n + "\r\nA" + n + "Name=Anim " + n + "\r\nA" + n + "ShowWeapon=1\r\n";
+      model += "[Anim" + n + "Anim]\r\nresource=s" + n + "\r\nmask=m" + n + "\r\nframes=255\r\n";
+      WriteFile(dir.file("s" + n + ".tga"), Tga(64 * 255, 64, static_cast<unsigned char>(a)));
+      WriteFile(dir.file("m" + n + ".tga"), Tga(64 * 255, 64, 255));
+    }
+    ini += "[Weapons]\r\nW1ID=pistol\r\nW1Name=Pistol\r\nW1X=4\r\nW1Y=5\r\n";
+    WriteFile(dir.file("Weapons/pistol.tga"), Tga(40, 16, 90));
+    WriteFile(dir.file("vesmer.ini"), ini);
+    WriteFile(dir.file("m.txt"), model);
+  }
+};
+
+// From the open command to the preview painted, the window already up: the demo is the anchor.
+void OpenToFirstPreview(benchmark::State& state, const std::string& catalogue, const std::string& model) {
+  App app;
+  SilentDialogs dialogs;
+  TForm1 form(QString::fromStdString(catalogue), &dialogs);
+  TForm2 progress;
+  form.SetProgressWindow(&progress);
+  form.show();
+  QApplication::processEvents();
+  dialogs.Answer = QString::fromStdString(model);
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    form.sbMOpenClick();
+    form.PointPanel().Image->repaint();
+    state.SetIterationTime(t.nsecsElapsed() / 1e9);
+  }
+}
+
+void BM_Open_ToFirstPreview_Demo(benchmark::State& state) {
+  OpenToFirstPreview(state, VESMER_SOURCE_DIR "/data/vesmer.ini", VESMER_SOURCE_DIR "/data/demo/demo.txt");
+}
+BENCHMARK(BM_Open_ToFirstPreview_Demo)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Open_ToFirstPreview_20Animations255(benchmark::State& state) {
+  SheetModel model(20);
+  OpenToFirstPreview(state, model.dir.file("vesmer.ini"), model.dir.file("m.txt"));
+}
+BENCHMARK(BM_Open_ToFirstPreview_20Animations255)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory with a model of 64 animations of 255-frame sheets open and its
+// first animation shown: only the pictures shown are decoded (goal: under 300 MiB).
+void BM_Open_64Animations255_PeakMemory(benchmark::State& state) {
+  SheetModel model(64);
+  App app;
+  SilentDialogs dialogs;
+  TForm1 form(QString::fromStdString(model.dir.file("vesmer.ini")), &dialogs);
+  TForm2 progress;
+  form.SetProgressWindow(&progress);
+  form.show();
+  QApplication::processEvents();
+  dialogs.Answer = QString::fromStdString(model.dir.file("m.txt"));
+  for (auto _ : state) {
+    form.sbMOpenClick();
+    form.FramesPanel().ComposeRemaining();
+    form.PointPanel().Image->repaint();
+  }
+  if (form.Model().Animations.size() != 64 || !form.Document().Stores.AnimationSheets[0].Loaded) std::abort();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_Open_64Animations255_PeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 
 }  // namespace
 

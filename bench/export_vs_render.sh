@@ -56,8 +56,10 @@ long_frames = 64
 repeat(fields['resource'], long_frames)
 repeat(fields['mask'], long_frames)
 points = {k: v.split(',') for k, v in fields.items() if k.endswith('_points')}
+# The pictures are named with their .tga: a bare name gets one only when its whole path holds no
+# '.', and the temporary folder's name has one.
 with open(os.path.join(work, 'long.txt'), 'w', newline='\r\n') as out:
-    out.write('[%sAnim]\nresource=%s\nmask=%s\nframes=%d\nwaitcount=%s\nbackanim=%s\n'
+    out.write('[%sAnim]\nresource=%s.tga\nmask=%s.tga\nframes=%d\nwaitcount=%s\nbackanim=%s\n'
               % (longest, fields['resource'], fields['mask'], long_frames, fields.get('waitcount', '1'),
                  fields.get('backanim', '0')))
     for k, v in points.items():

@@ -1,7 +1,8 @@
 // Any bytes as a few small pictures (few colours or many), the order they show in and a zoom: the
-// GIF written must read back with giflib's own reader as one frame per show, of the zoomed size,
-// with its delay, and every picture whose colours fit a table exactly as it was. A picture with more
-// colours comes back reduced, each pixel to one of at most 256 colours.
+// GIF written must read back with giflib's own reader as one frame per show, with its delay, and,
+// composed as a viewer composes the frames, show every picture whose colours fit a table exactly as
+// it was. A picture with more colours comes back reduced, each pixel to one of at most 256 colours,
+// and the same each time it shows.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "export/Gif.h"
@@ -86,26 +88,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GifFileType* file = DGifOpen(&source, ReadFrom, &error);
   Check(file != nullptr);
   Check(DGifSlurp(file) == GIF_OK);
-  Check(file->SWidth == width * zoom && file->SHeight == height * zoom);
+  const int screenWidth = width * zoom, screenHeight = height * zoom;
+  Check(file->SWidth == screenWidth && file->SHeight == screenHeight);
   Check(file->ImageCount == static_cast<int>(shows.size()));
+  // The screen as a viewer composes it: each frame's rectangle over what the one before left, its
+  // transparent pixels showing through; the first frame draws every pixel.
+  std::vector<int> screen(static_cast<std::size_t>(screenWidth) * screenHeight, -1);  // 0xRRGGBB, -1 not drawn
+  std::vector<std::vector<int>> shown(static_cast<std::size_t>(pictures));            // each picture's screen
   for (int i = 0; i < file->ImageCount; ++i) {
     const SavedImage& image = file->SavedImages[i];
-    Check(image.ImageDesc.Width == width * zoom && image.ImageDesc.Height == height * zoom);
-    const ColorMapObject* table = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
+    const GifImageDesc& d = image.ImageDesc;
+    Check(d.Left >= 0 && d.Top >= 0 && d.Width >= 1 && d.Height >= 1 && d.Left + d.Width <= screenWidth &&
+          d.Top + d.Height <= screenHeight);
+    const ColorMapObject* table = d.ColorMap ? d.ColorMap : file->SColorMap;
     Check(table != nullptr);
     GraphicsControlBlock control{};
     Check(DGifSavedExtensionToGCB(file, i, &control) == GIF_OK);
     Check(control.DelayTime == shows[static_cast<std::size_t>(i)].Centiseconds);
-    const int picture = shows[static_cast<std::size_t>(i)].Picture;
-    if (reduced.count(picture)) continue;
-    const vesmer::Canvas& c = canvases[static_cast<std::size_t>(picture)];
-    for (int y = 0; y < height * zoom; ++y)
-      for (int x = 0; x < width * zoom; ++x) {
-        const int index = image.RasterBits[y * width * zoom + x];
+    Check(control.DisposalMode == DISPOSE_DO_NOT);
+    for (int y = 0; y < d.Height; ++y)
+      for (int x = 0; x < d.Width; ++x) {
+        const int index = image.RasterBits[y * d.Width + x];
+        if (index == control.TransparentColor) continue;
         Check(index < table->ColorCount);
-        const GifColorType got = table->Colors[index];
+        const GifColorType c = table->Colors[index];
+        screen[static_cast<std::size_t>(d.Top + y) * screenWidth + d.Left + x] = c.Red << 16 | c.Green << 8 | c.Blue;
+      }
+    const int picture = shows[static_cast<std::size_t>(i)].Picture;
+    std::vector<int>& before = shown[static_cast<std::size_t>(picture)];
+    // A reduced picture shows the same each time, whatever came before it.
+    Check(before.empty() || before == screen);
+    before = screen;
+    if (reduced.count(picture)) {
+      std::set<int> colours(screen.begin(), screen.end());
+      Check(colours.size() <= 256 && !colours.count(-1));
+      continue;
+    }
+    const vesmer::Canvas& c = canvases[static_cast<std::size_t>(picture)];
+    for (int y = 0; y < screenHeight; ++y)
+      for (int x = 0; x < screenWidth; ++x) {
         const std::uint8_t* want = c.ScanLine(y / zoom) + (x / zoom) * 3;  // blue, green, red
-        Check(got.Blue == want[0] && got.Green == want[1] && got.Red == want[2]);
+        Check(screen[static_cast<std::size_t>(y) * screenWidth + x] == (want[2] << 16 | want[1] << 8 | want[0]));
       }
   }
   DGifCloseFile(file, &error);

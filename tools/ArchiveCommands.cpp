@@ -1,4 +1,4 @@
-// pack, check, list, extract: the archive commands.
+// pack, list, extract: the archive commands.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -152,25 +152,6 @@ int Pack(const Args& args) {
   }
   // The messages go to stderr through the message sink, as the window shows them in boxes.
   return PackModel(opened->path, document.Folder, opened->loaded.catalogue, document.Model, out) ? kOk : kFailure;
-}
-
-int Check(const Args& args) {
-  ArgParser parser;
-  parser.AddPositional("MODEL.txt", "The model description file.");
-  parser.AddOption("strict", "Fail on warnings too.");
-  if (!ParseArgs(parser, "check", args, 1)) return kUsage;
-  const std::optional<OpenedModel> opened = OpenModelArgument(parser);
-  if (!opened) return kFailure;
-  const ModelDocument& document = opened->document;
-  const auto problems = CheckModel(opened->path, document.Folder, opened->loaded.catalogue, document.Model);
-  bool errors = !opened->loaded.found;
-  if (!opened->loaded.found) std::printf("error: no catalogue: the model's animations and weapons cannot be checked\n");
-  for (const TModelProblem& p : problems) {
-    errors = errors || p.Kind == TModelProblem::Error;
-    std::printf("%s: %s\n", p.Kind == TModelProblem::Error ? "error" : "warning", p.Text.c_str());
-  }
-  if (problems.empty() && !errors) std::printf("OK\n");
-  return errors || (parser.IsSet("strict") && !problems.empty()) ? kFailure : kOk;
 }
 
 int List(const Args& args) {

@@ -31,7 +31,11 @@ bool ParseArgs(ArgParser& parser, const std::string& command, const Args& args, 
     std::fputs(parser.HelpText(command).c_str(), stdout);
     throw HelpShown{};
   }
-  if (static_cast<int>(parser.Positional().size()) != positional) {
+  if (positional == kOneOrMore && parser.Positional().empty()) {
+    PrintError(command + " takes at least 1 argument; see vesmer-cli --help");
+    return false;
+  }
+  if (positional != kOneOrMore && static_cast<int>(parser.Positional().size()) != positional) {
     PrintError(command + " takes " + std::to_string(positional) + " argument(s); see vesmer-cli --help");
     return false;
   }

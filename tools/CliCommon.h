@@ -19,7 +19,9 @@ namespace vesmer::cli {
 struct HelpShown {};
 
 // Parses args (the command's own, without the program and command names) with parser, adding the
-// --catalogue option when withCatalogue is set. Prints usage problems to stderr; returns false then.
+// --catalogue option when withCatalogue is set. positional is the number of arguments the command
+// takes, or kOneOrMore. Prints usage problems to stderr; returns false then.
+constexpr int kOneOrMore = -1;
 bool ParseArgs(ArgParser& parser, const std::string& command, const Args& args, int positional,
                bool withCatalogue = true);
 

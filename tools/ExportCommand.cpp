@@ -50,7 +50,9 @@ int Export(const Args& args) {
   LoadDrawnSprite(*opened, options.Settings);
   TTGAFile backgroundImage;
   Canvas backgroundPicture;
-  if (!LoadBackground(parser, options.Settings, options.BackgroundIsTGA, backgroundImage, backgroundPicture))
+  BackgroundLoad backgroundLoad;
+  if (!LoadBackground(parser, options.Settings, options.BackgroundIsTGA, backgroundImage, backgroundPicture,
+                      backgroundLoad))
     return kFailure;
 
   const PreviewPictures pictures{document.Stores, document.GibsImage, document.GibsMaskImage, backgroundImage,
@@ -61,6 +63,7 @@ int Export(const Args& args) {
     PrintError(result.Error);
     return kFailure;
   }
+  if (!BackgroundSound(parser, backgroundLoad)) return kFailure;
   // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
   WriteFileAtomic(out, result.Bytes, UnableToWrite(out), Durability::SyncedWhenReplacing);
   return allLoaded ? kOk : kFailure;

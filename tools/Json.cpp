@@ -4,6 +4,23 @@
 
 namespace vesmer::cli {
 
+Json Json::Points(const std::vector<TPoint>& points) {
+  Json list(PointsKind);
+  list.points_ = &points;
+  return list;
+}
+
+// The text made so far; with a file, handed on whenever a piece of it is ready.
+struct Json::Output {
+  std::string text;
+  std::FILE* file = nullptr;
+  void Flush(bool all) {
+    if (!file || (!all && text.size() < (std::size_t(64) << 10))) return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    text.clear();
+  }
+};
+
 Json& Json::Append(Json value) {
   items_.push_back(std::move(value));
   return *this;
@@ -70,8 +87,9 @@ void WriteString(std::string& out, const std::string& s) {
 }
 }  // namespace
 
-void Json::Write(std::string& out, int depth) const {
-  const std::string inner(static_cast<std::size_t>(depth + 1) * 4, ' ');
+void Json::Write(Output& output, int depth) const {
+  std::string& out = output.text;
+  auto indent = [&](int d) { out.append(static_cast<std::size_t>(d) * 4, ' '); };
   switch (kind_) {
     case Null: out += "null"; break;
     case Number: out += std::to_string(number_); break;
@@ -79,30 +97,62 @@ void Json::Write(std::string& out, int depth) const {
     case ArrayKind:
       out += "[\n";
       for (std::size_t i = 0; i < items_.size(); ++i) {
-        out += inner;
-        items_[i].Write(out, depth + 1);
+        indent(depth + 1);
+        items_[i].Write(output, depth + 1);
         out += i + 1 < items_.size() ? ",\n" : "\n";
+        output.Flush(false);
       }
-      out += std::string(static_cast<std::size_t>(depth) * 4, ' ') + "]";
+      indent(depth);
+      out += "]";
+      break;
+    case PointsKind:
+      // As an array of two-number arrays is written.
+      out += "[\n";
+      for (std::size_t i = 0; i < points_->size(); ++i) {
+        const TPoint& p = (*points_)[i];
+        indent(depth + 1);
+        out += "[\n";
+        indent(depth + 2);
+        out += std::to_string(p.X);
+        out += ",\n";
+        indent(depth + 2);
+        out += std::to_string(p.Y);
+        out += "\n";
+        indent(depth + 1);
+        out += i + 1 < points_->size() ? "],\n" : "]\n";
+        output.Flush(false);
+      }
+      indent(depth);
+      out += "]";
       break;
     case ObjectKind:
       out += "{\n";
       for (std::size_t i = 0; i < members_.size(); ++i) {
-        out += inner;
+        indent(depth + 1);
         WriteString(out, members_[i].first);
         out += ": ";
-        members_[i].second.Write(out, depth + 1);
+        members_[i].second.Write(output, depth + 1);
         out += i + 1 < members_.size() ? ",\n" : "\n";
+        output.Flush(false);
       }
-      out += std::string(static_cast<std::size_t>(depth) * 4, ' ') + "}";
+      indent(depth);
+      out += "}";
       break;
   }
 }
 
 std::string Json::Indented() const {
-  std::string out;
+  Output out;
   Write(out, 0);
-  return out + "\n";
+  return out.text + "\n";
+}
+
+void Json::Print(std::FILE* file) const {
+  Output out;
+  out.file = file;
+  Write(out, 0);
+  out.text += "\n";
+  out.Flush(true);
 }
 
 }  // namespace vesmer::cli

@@ -27,9 +27,7 @@ Json ModelJson(const TModel& m, const EditorCatalogue& cat) {
     const TModelAnimation& a = m.Animations[i];
     Json points = Json::Object();
     for (std::size_t w = 0; w < a.Points.size() && w < cat.WeaponKinds.size(); ++w) {
-      Json list = Json::Array();
-      for (const TPoint& p : a.Points[w]) list.Append(PointJson(p));
-      points.Set(cat.WeaponKinds[w].ID, std::move(list));
+      points.Set(cat.WeaponKinds[w].ID, Json::Points(a.Points[w]));
     }
     Json animation = Json::Object();
     animation.Set("ID", cat.AnimationKinds[i].ID)
@@ -68,7 +66,7 @@ int Show(const Args& args) {
   if (!ParseArgs(parser, "show", args, 1)) return kUsage;
   const std::optional<OpenedModel> opened = OpenModelArgument(parser);
   if (!opened) return kFailure;
-  std::fputs(ModelJson(opened->document.Model, opened->loaded.catalogue).Indented().c_str(), stdout);
+  ModelJson(opened->document.Model, opened->loaded.catalogue).Print(stdout);
   return kOk;
 }
 

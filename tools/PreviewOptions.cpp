@@ -114,7 +114,7 @@ PreviewSettings SettingsOf(const ArgParser& parser, const PreviewValues& values,
 }
 
 bool LoadBackground(const ArgParser& parser, PreviewSettings& settings, bool& backgroundIsTGA,
-                    TTGAFile& backgroundImage, Canvas& backgroundPicture) {
+                    TTGAFile& backgroundImage, Canvas& backgroundPicture, BackgroundLoad& load) {
   if (!parser.IsSet("background")) return true;
   const std::string given = parser.Value("background");
   if (IsTgaBackgroundName(given)) {
@@ -129,13 +129,22 @@ bool LoadBackground(const ArgParser& parser, PreviewSettings& settings, bool& ba
     backgroundIsTGA = true;
   } else {
     UseBitmapModule();
-    if (auto error = LoadBackgroundPicture(given, backgroundPicture)) {
+    const int side = BackgroundShownSide(settings);  // only what the frames can show is decoded
+    if (auto error = load.Start(given, backgroundPicture, {side, side})) {
       PrintError("background picture " + given + ": " + *error);
       return false;
     }
     backgroundIsTGA = false;
   }
   settings.BackgroundOn = true;
+  return true;
+}
+
+bool BackgroundSound(const ArgParser& parser, BackgroundLoad& load) {
+  if (auto error = load.Finish()) {
+    PrintError("background picture " + parser.Value("background") + ": " + *error);
+    return false;
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CliCommon.h"
+#include "background/Background.h"
 #include "platform/Cp1251.h"
 #include "preview/Compose.h"
 #include "raster/Canvas.h"
@@ -70,9 +71,12 @@ PreviewSettings SettingsOf(const ArgParser& parser, const PreviewValues& values,
                            int animation, int weapon);
 
 // The --background picture, if given: a TGA into backgroundImage (a missing one is warned about and
-// drawn as none), a BMP or JPEG into backgroundPicture, switched on in settings. False after the
-// reason is printed when a BMP or JPEG cannot be read.
+// drawn as none), a BMP or JPEG into backgroundPicture as far as the frames show it, switched on in
+// settings. False after the reason is printed when a BMP or JPEG cannot be read. The rest of a JPEG
+// is checked meanwhile through load: BackgroundSound says, before anything is written.
 bool LoadBackground(const ArgParser& parser, PreviewSettings& settings, bool& backgroundIsTGA,
-                    TTGAFile& backgroundImage, Canvas& backgroundPicture);
+                    TTGAFile& backgroundImage, Canvas& backgroundPicture, BackgroundLoad& load);
+// False after the reason is printed when the rest of the background file is refused.
+bool BackgroundSound(const ArgParser& parser, BackgroundLoad& load);
 
 }  // namespace vesmer::cli

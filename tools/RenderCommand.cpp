@@ -85,7 +85,9 @@ int Render(const Args& args) {
   state.CurrentFrame = *frame;
   TTGAFile backgroundImage;
   Canvas backgroundPicture;
-  if (!LoadBackground(parser, settings, state.BackgroundIsTGA, backgroundImage, backgroundPicture)) return kFailure;
+  BackgroundLoad backgroundLoad;
+  if (!LoadBackground(parser, settings, state.BackgroundIsTGA, backgroundImage, backgroundPicture, backgroundLoad))
+    return kFailure;
 
   Canvas preview(kFrameSide, kFrameSide, kFuchsia), gibs(kGibsCanvasSide, kGibsCanvasSide, kFuchsia);
   const PreviewPictures pictures{document.Stores, document.GibsImage, document.GibsMaskImage, backgroundImage,
@@ -109,6 +111,7 @@ int Render(const Args& args) {
     PrintError("the picture could not be encoded as PNG");
     return kFailure;
   }
+  if (!BackgroundSound(parser, backgroundLoad)) return kFailure;
   // A new picture needs no flush to the disk; one that replaces a file does (see Durability).
   WriteFileAtomic(out, *png, UnableToWrite(out), Durability::SyncedWhenReplacing);
   return allLoaded ? kOk : kFailure;

@@ -84,6 +84,8 @@ void TForm2::StepProgress() {
   PaintNow(false);
 }
 
+void TForm2::EndProgress() { hide(); }
+
 void TForm2::StartSubProgress(int total) {
   maximum2_ = total;
   position2_ = 0;

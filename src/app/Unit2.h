@@ -14,6 +14,7 @@ class TForm2 final : public QWidget, public vesmer::IProgress {
 
   void StartProgress(int total) override;
   void StepProgress() override;
+  void EndProgress() override;
   void StartSubProgress(int total) override;
   void StepSubProgress() override;
 

@@ -32,6 +32,10 @@ const std::vector<TCheckPattern>& CheckPatterns() {
        "%1 %2 — 24-битная картинка, в заголовке которой первой указана верхняя строка: игра считает первую строку "
        "нижней и рисует картинку вверх ногами, как и предпросмотр; преобразуйте её: %3"},
       {"CheckConvertRenamed", "%1, then name %2 in the model", "%1, затем укажите в модели %2"},
+      {"CheckSoundNotWave", "%1 %2 is not a RIFF WAVE file: the game cannot play it",
+       "%1 %2 — не файл RIFF WAVE: игра не сможет его проиграть"},
+      {"CheckSoundUnreadable", "%1 %2: the file cannot be read, so the game cannot play it",
+       "%1 %2: файл не читается, и игра не сможет его проиграть"},
       {"CheckNotTga", "it cannot be read as a TGA picture", "это не картинка TGA"},
       {"CheckSheetNarrow", "%1 %2 is %3 pixels wide, narrower than one 64-pixel frame",
        "%1 %2 шириной %3 пикселей — уже одного кадра в 64 пикселя"},

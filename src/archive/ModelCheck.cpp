@@ -25,7 +25,9 @@ namespace vesmer {
 namespace {
 constexpr int kFrame = kFrameSide;
 
-Wording Size(const TTGAFile& t) { return PlainText(std::to_string(t.Width) + " x " + std::to_string(t.Height)); }
+Wording Size(const TTGAFile::Header& t) {
+  return PlainText(std::to_string(t.Width) + " x " + std::to_string(t.Height));
+}
 
 Wording Number(long long n) { return PlainText(std::to_string(n)); }
 
@@ -49,8 +51,8 @@ bool TopRowFirst24(const std::filesystem::path& file) {
 }
 
 struct Picture {
-  std::string Path;  // the path packing would take
-  TTGAFile Image;
+  std::string Path;        // the path packing would take
+  TTGAFile::Header Image;  // the reader's checks need the header and the file's length, not the pixels
 };
 
 class Checker {
@@ -94,7 +96,24 @@ class Checker {
     return resolved;
   }
 
-  // Decodes a picture that was found, reporting what the TGA reader says about it.
+  // The game plays only RIFF WAVE files; anything else it takes as a sound packs but stays silent.
+  void Sound(const TPackItem& item) {
+    std::string path;
+    const auto resolved = Find(item, path);
+    if (!resolved) return;
+    std::ifstream in(*resolved, std::ios::binary);
+    char header[12] = {};
+    in.read(header, sizeof header);
+    if (in.bad()) {
+      Error(Worded("CheckSoundUnreadable", {item.LabelWords, PlainText(path)}));
+      return;
+    }
+    const bool wave = in.gcount() == static_cast<std::streamsize>(sizeof header) &&
+                      std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
+    if (!wave) Error(Worded("CheckSoundNotWave", {item.LabelWords, PlainText(path)}));
+  }
+
+  // Checks a picture that was found as the TGA reader would, reporting what it says about it.
   std::optional<Picture> Load(const TPackItem& item) {
     Picture pic;
     auto resolved = Find(item, pic.Path);
@@ -113,7 +132,7 @@ class Checker {
     {
       ScopedMessageSink capture([&](const std::string& m) { said += (said.empty() ? "" : "; ") + m; });
       try {
-        loaded = pic.Image.LoadFromFile(*name);
+        loaded = TTGAFile::ReadHeader(*name, pic.Image);
       } catch (const std::exception& e) {
         said += (said.empty() ? "" : "; ") + std::string(e.what());
       }
@@ -320,7 +339,7 @@ std::vector<TModelProblem> CheckModel(const std::string& descriptionPath, const 
           DescriptionFile(path, file, check);
         }
         break;
-      case TPackItem::Sound: check.Find(item, path); break;
+      case TPackItem::Sound: check.Sound(item); break;
       case TPackItem::GibsPicture: picture = check.Load(item); break;
       case TPackItem::Sheet:
         picture = check.Load(item);

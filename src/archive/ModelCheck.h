@@ -27,7 +27,7 @@ struct TModelProblem {
 // Checks the files the model names, found the way packing finds them (descriptionPath is the
 // description file packed as MODEL, "" when none was saved):
 // errors: a counted sound, gibs picture, sheet or mask that cannot be found (with the paths tried)
-//   or opened, a picture the TGA reader refuses (with its message), a missing description file, a
+//   or opened, a counted sound that cannot be read or is not a RIFF WAVE file, a picture the TGA reader refuses (with its message), a missing description file, a
 //   resource name the archive cannot hold (a character Windows-1251 lacks);
 // warnings: a sheet narrower than 64 pixels or not a multiple of 64 wide, a frame count other than
 //   the sheet's width / 64, a mask whose size differs from its picture's, grip points outside the

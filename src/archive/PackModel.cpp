@@ -436,6 +436,8 @@ bool PackModel(const std::string& descriptionPath, const std::string& modelFolde
     }
     std::string why = writer.GetLastErrorStr();
     if (writer.LastError() == kQvpakNameNotCp1251) why += ": " + item.Name;
+    // The archive is not what could not be opened: the file being added is, and it is named.
+    if (writer.LastError() == kQvpakCantOpen && !item.IsSection) why += ": " + jobs[*jobOf[*failed]].Path;
     ShowMessage(item.Prefix + " QVPAK Error: " + why);
     return false;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -71,28 +72,82 @@ std::string_view PictureExtension(std::string_view path) {
 }
 
 bool IsTgaBackgroundName(std::string_view path) {
-  const std::string_view ext = PictureExtension(path);
+  // Letter case aside, as for BMP and JPEG: SKY.TGA is as much a TGA as sky.tga (the background is
+  // the editor's own aid, never packed, so the game's rules for names do not bind it).
+  const std::string ext = Lower(PictureExtension(path));
   return ext == ".tga" || ext == ".";
 }
 
+
 namespace {
+
 BitmapDecoder bitmapDecoder = nullptr;
+
+// What LoadBackgroundPicture checks before reading the file: nullopt when the name is a BMP or JPEG
+// one this program reads.
+std::optional<std::string> RefusedName(const std::string& path, bool& bmp) {
+  const std::string_view ext = PictureExtension(path);
+  if (IsTgaBackgroundName(path)) return "\"" + path + "\" is a TGA background: it is read with TTGAFile";
+  const std::string folded = Lower(ext);
+  bmp = folded == ".bmp";
+  if (!bmp && folded != ".jpg" && folded != ".jpeg")
+    return "Unknown picture file extension (." + std::string(ext.empty() ? ext : ext.substr(1)) + ")";
+  if (bmp && !bitmapDecoder) return "This program was built without a reader for BMP pictures";
+  return std::nullopt;
+}
+
+ShownPart Bounded(ShownPart shown) {
+  return {std::clamp(shown.Width, 1, Canvas::kMaxSide), std::clamp(shown.Height, 1, Canvas::kMaxSide)};
+}
+
 }  // namespace
 
 void SetBitmapDecoder(BitmapDecoder decoder) { bitmapDecoder = decoder; }
 
-std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out, std::stop_token stop) {
-  const std::string_view ext = PictureExtension(path);
-  if (IsTgaBackgroundName(path)) return "\"" + path + "\" is a TGA background: it is read with TTGAFile";
-  const std::string folded = Lower(ext);
-  const bool bmp = folded == ".bmp";
-  if (!bmp && folded != ".jpg" && folded != ".jpeg")
-    return "Unknown picture file extension (." + std::string(ext.empty() ? ext : ext.substr(1)) + ")";
-
-  if (bmp && !bitmapDecoder) return "This program was built without a reader for BMP pictures";
+std::optional<std::string> LoadBackgroundPicture(const std::string& path, Canvas& out, std::stop_token stop,
+                                                 ShownPart shown) {
+  bool bmp = false;
+  if (auto error = RefusedName(path, bmp)) return error;
   picture_detail::FileBytes bytes;
   if (auto error = picture_detail::ReadPictureFile(path, bytes)) return error;
-  return bmp ? bitmapDecoder(bytes.data.get(), bytes.size, out) : LoadJpeg(bytes.data.get(), bytes.size, out, stop);
+  shown = Bounded(shown);
+  if (!bmp) return LoadJpeg(bytes.data.get(), bytes.size, out, stop, shown);
+  if (auto error = bitmapDecoder(bytes.data.get(), bytes.size, out)) return error;
+  if (out.Width() > shown.Width || out.Height() > shown.Height) {
+    Canvas part;
+    part.BrushColour = out.BrushColour;
+    part.AssignTopLeft(out, shown.Width, shown.Height);
+    out = std::move(part);
+  }
+  return std::nullopt;
 }
+
+std::optional<std::string> BackgroundLoad::Start(const std::string& path, Canvas& out, ShownPart shown) {
+  bool bmp = false;
+  if (auto error = RefusedName(path, bmp)) return error;
+  if (bmp) return LoadBackgroundPicture(path, out, {}, shown);
+  auto bytes = std::make_shared<picture_detail::FileBytes>();
+  if (auto error = picture_detail::ReadPictureFile(path, *bytes)) return error;
+  bool restUnread = false;
+  if (auto error =
+          picture_detail::LoadJpegPart(bytes->data.get(), bytes->size, out, {}, Bounded(shown), false, restUnread))
+    return error;
+  if (!restUnread) return std::nullopt;
+  // The whole decode again, keeping one pixel: it reads the file as LoadBackgroundPicture does.
+  auto check = [bytes] {
+    Canvas pixel;
+    return LoadJpeg(bytes->data.get(), bytes->size, pixel, {}, {1, 1});
+  };
+  try {
+    rest_ = std::async(std::launch::async, check);
+  } catch (const std::system_error&) {  // no thread to be had: checked here and now
+    std::promise<std::optional<std::string>> now;
+    now.set_value(check());
+    rest_ = now.get_future();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> BackgroundLoad::Finish() { return rest_.valid() ? rest_.get() : std::nullopt; }
 
 }  // namespace vesmer

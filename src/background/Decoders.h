@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
+#include "background/Background.h"
 #include "raster/Canvas.h"
 #include "raster/TGA.h"
 
@@ -29,6 +31,11 @@ std::optional<std::string> ReadPictureFile(const std::string& name, FileBytes& b
 // Whether a bitmap's bytes hold the pixel data its headers declare for a width x height picture, so
 // that Qt's reader, which allocates from the header, never costs much more than the file's size.
 bool HoldsItsPixels(const std::uint8_t* data, std::size_t size, std::uint64_t width, std::uint64_t height);
+
+// LoadJpeg, or, without readRest, a decode that ends after the shown part's rows: restUnread then
+// says whether rows (and checks) were left.
+std::optional<std::string> LoadJpegPart(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop,
+                                        ShownPart shown, bool readRest, bool& restUnread);
 
 // A Windows bitmap through Qt's reader; same rules as LoadJpeg.
 std::optional<std::string> LoadBmp(const std::uint8_t* data, std::size_t size, Canvas& out);

@@ -188,6 +188,9 @@ struct Job {
   unsigned width, height;
   int scans;            // for TooMuchScanning
   int orientation = 1;  // the EXIF block's, for turning the picture upright
+  ShownPart shown;      // of the upright picture
+  bool readRest;        // past the shown rows, to the end of the file
+  bool restUnread;      // set when the decode stopped after the shown rows
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
@@ -231,6 +234,29 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, unsigned width, bool inve
   }
 }
 
+// The rectangle of the stored picture that turns into the shown top-left corner of the upright one:
+// its size swapped where the orientation swaps the sides, at the right where the turn mirrors the
+// columns and at the bottom where it mirrors the rows.
+struct StoredPart {
+  unsigned x, y, width, height;
+};
+StoredPart StoredPartShown(unsigned width, unsigned height, int orientation, ShownPart shown) {
+  const bool swap = orientation >= 5 && orientation <= 8;
+  const unsigned shownWidth = std::min(swap ? height : width, unsigned(shown.Width));
+  const unsigned shownHeight = std::min(swap ? width : height, unsigned(shown.Height));
+  StoredPart part{0, 0, swap ? shownHeight : shownWidth, swap ? shownWidth : shownHeight};
+  if (orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8) part.x = width - part.width;
+  if (orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7) part.y = height - part.height;
+  return part;
+}
+
+// Skips to row `to`. libjpeg still reads every block of the rows it skips (the entropy-coded data
+// must be followed to find the next row's), so a damage there is refused as in a whole decode; it
+// only leaves out turning them into pixels.
+void SkipTo(j_decompress_ptr cinfo, unsigned to) {
+  while (cinfo->output_scanline < to) jpeg_skip_scanlines(cinfo, to - cinfo->output_scanline);
+}
+
 // The decode after the header is accepted: kept out of Decode so that no local of it lives across
 // the setjmp there.
 void DecodeRows(Job* job) {
@@ -241,27 +267,53 @@ void DecodeRows(Job* job) {
   jpeg_start_decompress(cinfo);  // a multi-scan picture is read whole here, before the canvas exists
 
   const unsigned width = cinfo->output_width, height = cinfo->output_height;
+  const StoredPart part = StoredPartShown(width, height, job->orientation, job->shown);
   std::ptrdiff_t stride = 0;
-  std::uint8_t* rows = job->target.allocate(job->target.context, int(width), int(height), stride);
+  std::uint8_t* rows = job->target.allocate(job->target.context, int(part.width), int(part.height), stride);
   if (!rows) {
     job->status = Status::NoMemory;
     return;
   }
-  JSAMPARRAY scratch = nullptr;
-  if (cmyk) scratch = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, width * 4, 1);
-
+  // Whole rows go straight into the canvas; CMYK, or a part of each row, through whole rows of
+  // libjpeg's own.
   constexpr unsigned kBatch = 16;  // rows handed to libjpeg at once; it fills as many as it can
+  const bool direct = !cmyk && part.width == width;
+  const unsigned samples = cmyk ? 4 : 3;
+  JSAMPARRAY scratch = nullptr;
+  if (!direct || part.height < height)
+    scratch = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, width * samples, kBatch);
+
+  SkipTo(cinfo, part.y);
   JSAMPROW pointers[kBatch];
-  while (cinfo->output_scanline < height) {
+  const unsigned end = part.y + part.height;
+  while (cinfo->output_scanline < end) {
     const unsigned first = cinfo->output_scanline;
-    if (cmyk) {
-      jpeg_read_scanlines(cinfo, scratch, 1);
-      CmykToBgr(scratch[0], rows + std::ptrdiff_t(first) * stride, width, cinfo->saw_Adobe_marker);
+    const unsigned count = std::min(kBatch, end - first);
+    std::uint8_t* to = rows + std::ptrdiff_t(first - part.y) * stride;
+    if (direct) {
+      for (unsigned i = 0; i < count; ++i) pointers[i] = to + std::ptrdiff_t(i) * stride;
+      jpeg_read_scanlines(cinfo, pointers, count);
       continue;
     }
-    const unsigned count = std::min(kBatch, height - first);
-    for (unsigned i = 0; i < count; ++i) pointers[i] = rows + std::ptrdiff_t(first + i) * stride;
-    jpeg_read_scanlines(cinfo, pointers, count);
+    const unsigned read = jpeg_read_scanlines(cinfo, scratch, count);
+    for (unsigned i = 0; i < read; ++i, to += stride) {
+      const JSAMPLE* from = scratch[i] + std::size_t(part.x) * samples;
+      if (cmyk)
+        CmykToBgr(from, to, part.width, cinfo->saw_Adobe_marker);
+      else
+        std::memcpy(to, from, std::size_t(part.width) * 3);
+    }
+  }
+  if (cinfo->output_scanline < height && !job->readRest) {
+    job->restUnread = true;
+    job->status = Status::Ok;
+    return;  // destroying the decoder ends it here
+  }
+  if (cinfo->output_scanline < height) {
+    // Skipping the last rows would end the decode without reading their blocks: every row but the
+    // last is skipped, and the last is decoded, so that the whole file is read as in a full decode.
+    SkipTo(cinfo, height - 1);
+    jpeg_read_scanlines(cinfo, scratch, 1);
   }
   jpeg_finish_decompress(cinfo);  // the rest of the file must be sound too
   job->status = Status::Ok;
@@ -356,21 +408,34 @@ Canvas Upright(Canvas picture, int orientation) {
 
 }  // namespace
 
-std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop) {
+std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop,
+                                    ShownPart shown) {
+  bool restUnread = false;
+  return picture_detail::LoadJpegPart(data, size, out, stop, shown, true, restUnread);
+}
+
+namespace picture_detail {
+
+std::optional<std::string> LoadJpegPart(const std::uint8_t* data, std::size_t size, Canvas& out, std::stop_token stop,
+                                        ShownPart shown, bool readRest, bool& restUnread) {
+  restUnread = false;
   if (size > std::numeric_limits<unsigned long>::max()) return "JPEG file too large";
   Canvas picture;
   picture.BrushColour = out.BrushColour;
   Job job{};
   job.data = data;
   job.size = size;
+  job.shown = {std::clamp(shown.Width, 1, Canvas::kMaxSide), std::clamp(shown.Height, 1, Canvas::kMaxSide)};
   job.target = {AllocateCanvas, &picture};
   job.progress.stop = stop.stop_possible() ? &stop : nullptr;
+  job.readRest = readRest;
   Decode(&job);
   switch (job.status) {
     case Status::Ok: try { out = Upright(std::move(picture), job.orientation);
       } catch (const std::bad_alloc&) {
         return "Not enough memory to turn the JPEG picture upright";
       }
+      restUnread = job.restUnread;
       return std::nullopt;
     case Status::LibraryError:
       // The number as the editor always said it, then what libjpeg says the number means.
@@ -388,5 +453,7 @@ std::optional<std::string> LoadJpeg(const std::uint8_t* data, std::size_t size, 
   }
   return "JPEG error";
 }
+
+}  // namespace picture_detail
 
 }  // namespace vesmer

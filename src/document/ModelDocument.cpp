@@ -1,5 +1,6 @@
 #include "document/ModelDocument.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -108,6 +109,8 @@ struct ModelDocument::PictureCache {
   };
   using Key = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>;
   std::map<Key, Read> files;
+  // Only the header and length are checked: a store that passes stays empty.
+  bool headersOnly = false;
 
   // The file a store's load of name reads; nullopt when there is none or it cannot be told apart.
   static std::optional<Key> KeyOf(const std::string& name) {
@@ -150,11 +153,22 @@ PictureSlot ModelDocument::SlotOf(const TTGAFile& store, const std::string& name
 }
 
 bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name) const {
+  StopWaiting(store);
   return LoadPicture(store, name, SlotOf(store, name), nullptr);
 }
 
 bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const PictureSlot& slot) const {
+  StopWaiting(store);
   return LoadPicture(store, name, slot, nullptr);
+}
+
+void ModelDocument::StopWaiting(const TTGAFile& store) const {
+  // A store loaded by name holds what it was asked for: a decode waiting for it would read it again
+  // (and say its refusal a second time).
+  for (std::size_t i = 0; i < deferred_.size(); ++i) {
+    if (i < Stores.AnimationSheets.size() && &store == &Stores.AnimationSheets[i]) deferred_[i].Sheet = false;
+    if (i < Stores.AnimationMasks.size() && &store == &Stores.AnimationMasks[i]) deferred_[i].Mask = false;
+  }
 }
 
 namespace {
@@ -169,10 +183,9 @@ std::string FileReadFor(const std::string& name) {
 
 bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const PictureSlot& slot,
                                 PictureCache* cache) const {
-  if (name.empty() || name == kNoFile) {
-    store.Clear();
-    return false;
-  }
+  if (name.empty() || name == kNoFile || (cache && cache->headersOnly)) store.Clear();
+  if (name.empty() || name == kNoFile) return false;
+  const bool headersOnly = cache && cache->headersOnly;
   // What the reader says is held back and said once, for the first file it refused, with what the
   // picture is, its file and the fix: one message however many paths were tried.
   std::optional<PictureRefusal> refused;
@@ -197,7 +210,7 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const 
       if (key) {
         if (const auto seen = cache->files.find(*key); seen != cache->files.end()) {
           if (seen->second.outcome == PictureCache::Outcome::Loaded) {
-            store.SharePixelsOf(seen->second.picture);
+            if (!headersOnly) store.SharePixelsOf(seen->second.picture);
             sayRefusal();
             return true;
           }
@@ -210,7 +223,8 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const 
       std::string said;
       try {
         ScopedMessageSink capture([&](const std::string& m) { said += (said.empty() ? "" : "\n") + m; });
-        loaded = store.LoadFromFile(candidate);
+        TTGAFile::Header header;
+        loaded = headersOnly ? TTGAFile::ReadHeader(candidate, header) : store.LoadFromFile(candidate);
       } catch (const EFOpenError&) {
         if (key) cache->files[*key].outcome = PictureCache::Outcome::Unopenable;
         throw;
@@ -219,7 +233,7 @@ bool ModelDocument::LoadPicture(TTGAFile& store, const std::string& name, const 
       if (key) {
         PictureCache::Read& read = cache->files[*key];
         read.outcome = loaded ? PictureCache::Outcome::Loaded : PictureCache::Outcome::Refused;
-        if (loaded) read.picture.SharePixelsOf(store);
+        if (loaded && !headersOnly) read.picture.SharePixelsOf(store);
       }
       if (loaded) {
         sayRefusal();
@@ -262,12 +276,109 @@ void ModelDocument::LoadPictures(const EditorCatalogue& catalogue, IProgress& pr
   const std::size_t kinds = catalogue.AnimationKinds.size();
   if (Stores.AnimationSheets.size() < kinds) Stores.AnimationSheets.resize(kinds);
   if (Stores.AnimationMasks.size() < kinds) Stores.AnimationMasks.resize(kinds);
+  // Decoding every sheet up front costs the pixels of every animation at once, most never shown:
+  // the headers say now what a load would refuse, and the pixels come when the animation is shown.
+  PictureCache checked;
+  checked.headersOnly = true;
+  deferred_.assign(kinds, Deferred{});
+  useClock_ = 0;
   for (std::size_t i = 0; i < kinds; ++i) {
     const TModelAnimation* a = i < Model.Animations.size() ? &Model.Animations[i] : nullptr;
-    if (a) LoadPicture(Stores.AnimationSheets[i], a->Resource, Slot(PictureSlot::Sheet, i), &read);
+    if (a)
+      deferred_[i].Sheet = LoadPicture(Stores.AnimationSheets[i], a->Resource, Slot(PictureSlot::Sheet, i), &checked);
     progress.StepProgress();
-    if (a) LoadPicture(Stores.AnimationMasks[i], a->Mask, Slot(PictureSlot::Mask, i), &read);
+    if (a) deferred_[i].Mask = LoadPicture(Stores.AnimationMasks[i], a->Mask, Slot(PictureSlot::Mask, i), &checked);
     progress.StepProgress();
+  }
+}
+
+bool ModelDocument::WaitsForDecode(int animation) const {
+  if (animation < 0 || static_cast<std::size_t>(animation) >= deferred_.size()) return false;
+  const Deferred& d = deferred_[static_cast<std::size_t>(animation)];
+  return d.Sheet || d.Mask;
+}
+
+void ModelDocument::Decode(TTGAFile& store, const std::string& name, const PictureSlot& slot) const {
+  // A file another decoded store of the model reads (the same file, length and time of change) is
+  // shared, not read again, as when every picture was read at open.
+  ScopedResolverCache folderListings;
+  auto fileOf = [&](const std::string& n) -> std::optional<PictureCache::Key> {
+    if (n.empty() || n == kNoFile) return std::nullopt;
+    for (const std::string& candidate : PicturePaths(n))
+      if (std::optional<PictureCache::Key> key = PictureCache::KeyOf(candidate)) return key;
+    return std::nullopt;
+  };
+  const std::optional<PictureCache::Key> file = fileOf(name);
+  auto share = [&](const TTGAFile& other, const std::string& otherName) {
+    if (!file || &other == &store || !other.Loaded || fileOf(otherName) != file) return false;
+    store.SharePixelsOf(other);
+    return true;
+  };
+  if (file) {
+    if (share(GibsImage, Model.GibsResource) || share(GibsMaskImage, Model.GibsMask)) return;
+    for (std::size_t i = 0; i < Model.Animations.size(); ++i) {
+      const TModelAnimation& a = Model.Animations[i];
+      if (i < Stores.AnimationSheets.size() && share(Stores.AnimationSheets[i], a.Resource)) return;
+      if (i < Stores.AnimationMasks.size() && share(Stores.AnimationMasks[i], a.Mask)) return;
+    }
+  }
+  LoadPicture(store, name, slot, nullptr);
+}
+
+void ModelDocument::EnsureDecoded(int animation) {
+  if (animation < 0 || static_cast<std::size_t>(animation) >= deferred_.size()) return;
+  const std::size_t i = static_cast<std::size_t>(animation);
+  deferred_[i].LastUse = ++useClock_;
+  if (i < Model.Animations.size()) {
+    const TModelAnimation& a = Model.Animations[i];
+    if (deferred_[i].Sheet && i < Stores.AnimationSheets.size()) {
+      deferred_[i].Sheet = false;
+      Decode(Stores.AnimationSheets[i], a.Resource, Slot(PictureSlot::Sheet, i));
+    }
+    if (deferred_[i].Mask && i < Stores.AnimationMasks.size()) {
+      deferred_[i].Mask = false;
+      Decode(Stores.AnimationMasks[i], a.Mask, Slot(PictureSlot::Mask, i));
+    }
+  }
+  GiveBackBeyondBudget(i);
+}
+
+namespace {
+std::size_t BytesOf(const TTGAFile& picture) {
+  return picture.Loaded ? std::size_t(picture.Width) * picture.Height * sizeof(TGAPixel) : 0;
+}
+}  // namespace
+
+std::size_t ModelDocument::DecodedBytes() const {
+  std::size_t total = 0;
+  for (const TTGAFile& sheet : Stores.AnimationSheets) total += BytesOf(sheet);
+  for (const TTGAFile& mask : Stores.AnimationMasks) total += BytesOf(mask);
+  return total;
+}
+
+void ModelDocument::GiveBackBeyondBudget(std::size_t kept) {
+  std::size_t total = DecodedBytes();
+  const std::size_t animations = std::min(deferred_.size(), Model.Animations.size());
+  while (total > PictureBudget) {
+    // The animation used longest ago that holds decoded pixels; the one just used stays.
+    std::size_t oldest = animations;
+    for (std::size_t i = 0; i < animations; ++i) {
+      if (i == kept) continue;
+      const std::size_t held = (i < Stores.AnimationSheets.size() ? BytesOf(Stores.AnimationSheets[i]) : 0) +
+                               (i < Stores.AnimationMasks.size() ? BytesOf(Stores.AnimationMasks[i]) : 0);
+      if (held > 0 && (oldest == animations || deferred_[i].LastUse < deferred_[oldest].LastUse)) oldest = i;
+    }
+    if (oldest == animations) return;
+    if (oldest < Stores.AnimationSheets.size() && Stores.AnimationSheets[oldest].Loaded) {
+      total -= BytesOf(Stores.AnimationSheets[oldest]);
+      Stores.AnimationSheets[oldest].Clear();
+      deferred_[oldest].Sheet = true;
+    }
+    if (oldest < Stores.AnimationMasks.size() && Stores.AnimationMasks[oldest].Loaded) {
+      total -= BytesOf(Stores.AnimationMasks[oldest]);
+      Stores.AnimationMasks[oldest].Clear();
+      deferred_[oldest].Mask = true;
+    }
   }
 }
 

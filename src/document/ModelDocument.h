@@ -84,9 +84,22 @@ class ModelDocument {
   // without a dot means name.tga).
   bool PictureExists(const std::string& name) const;
   // The gibs picture and mask, then the sheet and mask of every animation kind, one progress step
-  // each (2 x A + 2 steps; the caller has started the progress). A file named more than once is
-  // read once: the stores that name it share its pixels, and a refusal is said once.
+  // each (2 x A + 2 steps; the caller has started the progress). The gibs pictures are read whole;
+  // a sheet or mask only has its header and length checked, which says what a load would refuse,
+  // and its store stays empty until EnsureDecoded asks for it. A file named more than once is
+  // checked once: a refusal is said once.
   void LoadPictures(const EditorCatalogue& catalogue, IProgress& progress);
+  // Decodes the animation's sheet and mask where LoadPictures (or an eviction) left them waiting,
+  // and counts the animation as the one used last. Then, while the decoded sheets and masks exceed
+  // PictureBudget, the pictures of the animation used longest ago (never this one) are given back:
+  // their stores are emptied and wait to be decoded again. Whatever reads an animation's stores
+  // (the preview, tracking, export) calls it first.
+  void EnsureDecoded(int animation);
+  // Whether one of the animation's stores waits to be decoded.
+  bool WaitsForDecode(int animation) const;
+  // The bytes the decoded sheets and masks hold (pixels shared between stores counted per store).
+  std::size_t DecodedBytes() const;
+  std::size_t PictureBudget = std::size_t(256) << 20;
   // Where a picture the model names is looked for, in order.
   std::array<std::string, 2> PicturePaths(const std::string& name) const { return {name, Folder + name}; }
 
@@ -99,6 +112,17 @@ class ModelDocument {
   };
   DiskState onDisk_;
   std::vector<std::string> animationIDs_;  // the catalogue's, from the last New or Open
+  // Per animation kind: which of its stores wait to be decoded, and when it was last used.
+  struct Deferred {
+    bool Sheet = false;
+    bool Mask = false;
+    std::uint64_t LastUse = 0;
+  };
+  mutable std::vector<Deferred> deferred_;  // a load by name ends a wait (LoadPicture is const)
+  std::uint64_t useClock_ = 0;
+  void StopWaiting(const TTGAFile& store) const;
+  void Decode(TTGAFile& store, const std::string& name, const PictureSlot& slot) const;
+  void GiveBackBeyondBudget(std::size_t kept);
   struct PictureCache;
   PictureSlot SlotOf(const TTGAFile& store, const std::string& name) const;
   bool LoadPicture(TTGAFile& store, const std::string& name, const PictureSlot& slot, PictureCache* cache) const;

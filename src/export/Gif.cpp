@@ -1,7 +1,5 @@
 #include "export/Gif.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +15,7 @@ namespace {
 using Rgb = std::uint32_t;  // red << 16 | green << 8 | blue
 
 constexpr std::size_t kTableSize = 256;
+constexpr int kDoNotDispose = 1;  // the graphic control's disposal: the next frame draws over this one
 
 Rgb PixelOf(const std::uint8_t* bgr) { return Rgb(bgr[2]) << 16 | Rgb(bgr[1]) << 8 | bgr[0]; }
 
@@ -179,27 +178,263 @@ std::vector<std::uint8_t> ExactIndices(const Canvas& picture, const std::vector<
   return indices;
 }
 
-// A giflib colour map of the table, padded with black to the power of two GIF needs (at least 2).
-ColorMapObject* MakeMap(const std::vector<Rgb>& table) {
+// The entries of a GIF colour table holding this many: a power of two, at least 2.
+int MapSize(std::size_t colours) {
   int size = 2;
-  while (static_cast<std::size_t>(size) < table.size()) size *= 2;
-  std::vector<GifColorType> entries(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
-  for (std::size_t i = 0; i < table.size(); ++i)
-    entries[i] = {static_cast<GifByteType>(table[i] >> 16), static_cast<GifByteType>(table[i] >> 8),
-                  static_cast<GifByteType>(table[i])};
-  return GifMakeMapObject(size, entries.data());
+  while (static_cast<std::size_t>(size) < colours) size *= 2;
+  return size;
 }
 
-int Append(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<std::string*>(gif->UserData)
-      ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
-  return length;
+// log2 of MapSize: a table's field in the descriptors is this less one.
+int MapBits(std::size_t colours) {
+  int bits = 1;
+  while ((std::size_t(1) << bits) < colours) ++bits;
+  return bits;
 }
+
+void PutShort(std::string& out, int value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>(value >> 8 & 0xFF));
+}
+
+// The table's colours, padded with black to MapSize.
+void PutTable(std::string& out, const std::vector<Rgb>& table) {
+  for (Rgb c : table)
+    out.push_back(static_cast<char>(c >> 16)), out.push_back(static_cast<char>(c >> 8)),
+        out.push_back(static_cast<char>(c));
+  out.append(static_cast<std::size_t>(MapSize(table.size())) * 3 - table.size() * 3, '\0');
+}
+
+// GIF's LZW for one frame's pixels, codes as giflib's encoder makes them (a clear code first, another
+// when the table is full, codes widening as it grows), with one freedom: a pixel the frame keeps may
+// be written as its own colour or as the transparent index, and takes whichever the string being
+// matched already goes on with. Kept pixels then lengthen strings instead of breaking them, where
+// always writing them transparent would break the runs of a colour that some pixels kept and others
+// took.
+class Lzw {
+ public:
+  // Starts a frame's image data in out: every code is below 2^minCodeSize (2 to 8).
+  void Begin(std::string& out, int minCodeSize) {
+    out_ = &out;
+    out.push_back(static_cast<char>(minCodeSize));
+    block_ = out.size();
+    out.push_back('\0');
+    minCodeSize_ = minCodeSize;
+    clear_ = 1 << minCodeSize;
+    bits_ = 0, pending_ = 0;
+    string_ = -1, last_ = -1;
+    Reset();
+    Emit(clear_);
+  }
+
+  // The next pixel: code, or for a pixel the frame keeps either code or keep (the transparent
+  // index). A kept pixel takes whichever the string being matched goes on with; where both or
+  // neither do, its own colour inside a run of that colour, else the transparent index.
+  void Put(std::uint8_t code, std::uint8_t keep) {
+    std::uint8_t first = code, second = keep;
+    if (keep != code && last_ != code) first = keep, second = code;
+    last_ = first;
+    if (string_ < 0) {
+      string_ = first;
+      return;
+    }
+    const std::uint32_t key = static_cast<std::uint32_t>(string_) << 8 | first;
+    const std::uint32_t slot = Find(key);
+    if (slots_[slot] != kEmpty) {
+      string_ = static_cast<int>(slots_[slot] & 0xFFF);
+      return;
+    }
+    if (second != first) {
+      const std::uint32_t other = Find(static_cast<std::uint32_t>(string_) << 8 | second);
+      if (slots_[other] != kEmpty) {
+        string_ = static_cast<int>(slots_[other] & 0xFFF);
+        last_ = second;
+        return;
+      }
+    }
+    Emit(string_);
+    if (next_ == kCodes - 1) {  // where giflib clears: its last code is never made
+      Emit(clear_);
+      Reset();
+    } else {
+      slots_[slot] = key << 12 | static_cast<std::uint32_t>(next_++);
+      made_.push_back(slot);
+    }
+    string_ = first;
+  }
+
+  // A new row: the pixel before it, at the other end of the frame, is no neighbour.
+  void Row() { last_ = -1; }
+
+  // Ends the frame's image data: the last string, the end code, the last sub-block and the
+  // empty one that closes them.
+  void End() {
+    if (string_ >= 0) Emit(string_);
+    Emit(clear_ + 1);
+    if (bits_ > 0) Byte(static_cast<std::uint8_t>(pending_));
+    if ((*out_)[block_] == '\0') out_->pop_back();  // nothing since the last full sub-block
+    out_->push_back('\0');
+    Reset();
+  }
+
+ private:
+  static constexpr int kCodes = 4096;
+  // The strings as (string << 8 | pixel) << 12 | code, in twice as many slots as there are codes:
+  // 32 KiB, which stay in the cache where a table by string and pixel would take 2 MiB.
+  static constexpr std::uint32_t kSlots = 2 * kCodes, kEmpty = ~std::uint32_t(0);
+
+  // The slot holding key, or the empty one where it would go.
+  std::uint32_t Find(std::uint32_t key) const {
+    std::uint32_t slot = (key * 0x9E3779B1u) >> 19;  // the top 13 bits: kSlots
+    while (slots_[slot] != kEmpty && slots_[slot] >> 12 != key) slot = (slot + 1) & (kSlots - 1);
+    return slot;
+  }
+
+  void Reset() {
+    for (std::uint32_t slot : made_) slots_[slot] = kEmpty;
+    made_.clear();
+    next_ = clear_ + 2;
+    width_ = minCodeSize_ + 1;
+  }
+
+  void Byte(std::uint8_t b) {
+    std::string& out = *out_;
+    if (static_cast<std::uint8_t>(out[block_]) == 255) {
+      block_ = out.size();
+      out.push_back('\0');
+    }
+    out.push_back(static_cast<char>(b));
+    ++out[block_];
+  }
+
+  void Emit(int code) {
+    pending_ |= static_cast<std::uint32_t>(code) << bits_;
+    bits_ += width_;
+    for (; bits_ >= 8; bits_ -= 8, pending_ >>= 8) Byte(static_cast<std::uint8_t>(pending_ & 0xFF));
+    // The reader makes each code one code later than this side does, and widens once the next it
+    // would make no longer fits: so does this side, after the code that the reader answers so.
+    if (next_ >= (1 << width_) && width_ < 12) ++width_;
+  }
+
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(kSlots, kEmpty);
+  std::vector<std::uint32_t> made_;  // the slots filled since the last clear
+  std::string* out_ = nullptr;
+  std::size_t block_ = 0;  // where the open sub-block's length is
+  std::uint32_t pending_ = 0;
+  int bits_ = 0, minCodeSize_ = 2, clear_ = 4, next_ = 6, width_ = 3;
+  int string_ = -1;  // the code of the string matched so far, -1 before the first pixel
+  int last_ = -1;    // the last pixel's code as written
+};
 
 struct Indexed {
   std::vector<Rgb> table;  // empty: the global table
   std::vector<std::uint8_t> indices;
 };
+
+// One frame: the rectangle around every pixel that differs from the screen the frames before left
+// (viewers keep it: every frame is "do not dispose"), the picture's colours it draws with, and
+// whether it keeps any pixel inside it.
+struct Change {
+  int left = 0, top = 0, right = 0, bottom = 0;  // canvas pixels [left, right) x [top, bottom)
+  bool draws[kTableSize] = {};                   // by the picture's table index
+  bool keeps = false;
+};
+
+// screen: the colour each canvas pixel shows, or nullptr before the first frame (which then draws
+// every pixel: viewers start from different screens). The screen is brought to the picture.
+Change Differ(Rgb* screen, const std::vector<Rgb>& table, const std::vector<std::uint8_t>& indices, int width,
+              int height) {
+  Change change;
+  int left = width, right = -1, top = height, bottom = -1;
+  std::size_t changed = 0;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = indices.data() + static_cast<std::size_t>(y) * width;
+    Rgb* shown = screen ? screen + static_cast<std::size_t>(y) * width : nullptr;
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+      if (shown) {
+        if (table[row[x]] == shown[x]) continue;
+        shown[x] = table[row[x]];
+      }
+      change.draws[row[x]] = true;
+      if (first < 0) first = x;
+      last = x;
+      ++changed;
+    }
+    if (first < 0) continue;
+    left = std::min(left, first), right = std::max(right, last + 1);
+    top = std::min(top, y), bottom = y + 1;
+  }
+  if (changed == 0) left = 0, top = 0, right = 1, bottom = 1;  // a frame like the one before: one kept pixel
+  change.left = left, change.top = top, change.right = right, change.bottom = bottom;
+  change.keeps = changed < static_cast<std::size_t>(right - left) * (bottom - top);
+  return change;
+}
+
+// How a frame's pixels are written: each colour's index, the transparent index, and the code size.
+struct Codes {
+  std::uint8_t code[kTableSize] = {};  // by the picture's table index
+  bool has[kTableSize] = {};           // whether the colour has an index in the frame's table
+  int transparent = -1;
+  int minCodeSize = 2;
+  std::vector<Rgb> localTable;  // the frame's own, when there is no global one
+};
+
+int CodeSizeFor(int largest) {
+  int bits = 2;  // GIF's least
+  while ((1 << bits) <= largest) ++bits;
+  return bits;
+}
+
+// With the global table, ordered by position (the picture's table index -> its place in it). The
+// kept pixels take an index the frame does not draw with, the lowest, so that the code size stays
+// that of the colours drawn; without one spare below the table's size they are drawn as they are.
+Codes GlobalCodes(const Change& change, const std::vector<std::uint8_t>& position, int tableSize,
+                  const std::vector<std::uint8_t>& indices, int width) {
+  Codes codes;
+  bool taken[kTableSize] = {};
+  int largest = 0;
+  for (std::size_t i = 0; i < position.size(); ++i) {
+    codes.code[i] = position[i];
+    if (change.draws[i]) taken[position[i]] = true, largest = std::max<int>(largest, position[i]);
+  }
+  if (change.keeps) {
+    int spare = 0;
+    while (spare < tableSize && taken[spare]) ++spare;
+    if (spare < tableSize) {
+      codes.transparent = spare;
+      largest = std::max(largest, spare);
+    } else {
+      for (int y = change.top; y < change.bottom; ++y)
+        for (int x = change.left; x < change.right; ++x)
+          largest = std::max<int>(largest, position[indices[static_cast<std::size_t>(y) * width + x]]);
+    }
+  }
+  codes.minCodeSize = CodeSizeFor(largest);
+  // Only codes below the code size may be written: a kept pixel whose colour lies above takes the
+  // transparent index.
+  for (std::size_t i = 0; i < position.size(); ++i) codes.has[i] = codes.code[i] < (1 << codes.minCodeSize);
+  return codes;
+}
+
+// A table of the frame's own: the colours it draws, then the transparent index when it keeps
+// pixels and one is spare. Without one the frame draws every colour of its picture's table (at most
+// 256), among them those of the pixels it keeps.
+Codes LocalCodes(const Change& change, const std::vector<Rgb>& table) {
+  Codes codes;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (change.draws[i]) {
+      codes.code[i] = static_cast<std::uint8_t>(codes.localTable.size());
+      codes.has[i] = true;
+      codes.localTable.push_back(table[i]);
+    }
+  if (change.keeps && codes.localTable.size() < kTableSize) {
+    codes.transparent = static_cast<int>(codes.localTable.size());
+    codes.localTable.push_back(0);
+  }
+  codes.minCodeSize = CodeSizeFor(static_cast<int>(codes.localTable.size()) - 1);
+  return codes;
+}
 
 }  // namespace
 
@@ -243,52 +478,104 @@ GifEncoded EncodeGif(const std::vector<Canvas>& pictures, const std::vector<GifS
     few[i].reset();
   }
 
-  std::string out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, Append, &error);
-  if (!gif) return result;
-  EGifSetGifVersion(gif, true);  // delays and the loop are GIF89a extensions
-  ColorMapObject* globalMap = global ? MakeMap(*global) : nullptr;
-  bool ok = (!global || globalMap) &&
-            EGifPutScreenDesc(gif, static_cast<int>(width), static_cast<int>(height), 8, 0, globalMap) == GIF_OK;
-  GifFreeMapObject(globalMap);
-  // Loop forever: the application extension browsers and viewers read, with a loop count of 0.
-  static const GifByteType kLoopForever[3] = {1, 0, 0};
-  ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-       EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
-       EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
-
-  std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+  // What each frame changes, played through once.
+  std::vector<Change> changes;
+  changes.reserve(shows.size());
+  std::vector<Rgb> screen(static_cast<std::size_t>(pictureWidth) * pictureHeight);
   for (const GifShow& show : shows) {
-    if (!ok) break;
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;  // every frame covers the whole screen
-    control.UserInputFlag = false;
-    control.DelayTime = std::clamp(show.Centiseconds, 2, 65535);
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
-
     const Indexed& frame = indexed[static_cast<std::size_t>(show.Picture)];
-    ColorMapObject* localMap = global ? nullptr : MakeMap(frame.table);
-    ok = ok && (global || localMap) &&
-         EGifPutImageDesc(gif, 0, 0, static_cast<int>(width), static_cast<int>(height), false, localMap) == GIF_OK;
-    GifFreeMapObject(localMap);
-    for (int y = 0; ok && y < pictureHeight; ++y) {
-      const std::uint8_t* src = frame.indices.data() + static_cast<std::size_t>(y) * pictureWidth;
-      GifPixelType* p = line.data();
-      for (int x = 0; x < pictureWidth; ++x)
-        for (int k = 0; k < zoom; ++k) *p++ = src[x];
-      for (int k = 0; ok && k < zoom; ++k) ok = EGifPutLine(gif, line.data(), static_cast<int>(width)) == GIF_OK;
-    }
+    changes.push_back(Differ(changes.empty() ? nullptr : screen.data(), global ? *global : frame.table, frame.indices,
+                             pictureWidth, pictureHeight));
+    if (changes.size() == 1)
+      for (std::size_t p = 0; p < screen.size(); ++p) screen[p] = (global ? *global : frame.table)[frame.indices[p]];
   }
-  // Closing writes the trailer and frees the handle whatever happened before.
-  if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
-  if (ok)
-    result.Bytes = std::move(out);
-  else
-    result.ReducedPictures.clear();
+  // The global table in the order the frames first draw its colours: a frame whose colours all lie
+  // low writes its codes with fewer bits, and the first frames, which draw the most, draw few new
+  // colours after the first.
+  std::vector<std::uint8_t> position;
+  std::vector<Rgb> globalTable;
+  if (global) {
+    position.assign(global->size(), 0);
+    std::vector<bool> placed(global->size(), false);
+    const auto place = [&](std::size_t i) {
+      if (placed[i]) return;
+      placed[i] = true;
+      position[i] = static_cast<std::uint8_t>(globalTable.size());
+      globalTable.push_back((*global)[i]);
+    };
+    for (const Change& c : changes)
+      for (std::size_t i = 0; i < global->size(); ++i)
+        if (c.draws[i]) place(i);
+    for (std::size_t i = 0; i < global->size(); ++i) place(i);  // the colours of pictures never shown
+  }
+
+  std::string out = "GIF89a";  // delays and the loop are GIF89a extensions
+  PutShort(out, static_cast<int>(width));
+  PutShort(out, static_cast<int>(height));
+  // A global table, or none; 8 bits of colour resolution, as giflib writes it; background 0, square
+  // pixels.
+  out.push_back(static_cast<char>(global ? 0xF0 | (MapBits(globalTable.size()) - 1) : 0x70));
+  out.append(2, '\0');
+  if (global) PutTable(out, globalTable);
+  // Loop forever: the application extension browsers and viewers read, with a loop count of 0.
+  out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+
+  // A row's codes: each pixel's own, and what a kept one may take instead (else the same).
+  std::vector<std::uint8_t> drawn(static_cast<std::size_t>(pictureWidth)), kept(drawn.size());
+  Lzw lzw;
+  for (std::size_t s = 0; s < shows.size(); ++s) {
+    const Indexed& frame = indexed[static_cast<std::size_t>(shows[s].Picture)];
+    const std::vector<Rgb>& table = global ? *global : frame.table;
+    const Change& change = changes[s];
+    const Codes codes = global ? GlobalCodes(change, position, MapSize(globalTable.size()), frame.indices, pictureWidth)
+                               : LocalCodes(change, table);
+    // The graphic control extension: "do not dispose", the transparent index if any, the delay.
+    const int delay = std::clamp(shows[s].Centiseconds, 2, 65535);
+    out.append("\x21\xF9\x04", 3);
+    out.push_back(static_cast<char>(kDoNotDispose << 2 | (codes.transparent >= 0 ? 1 : 0)));
+    PutShort(out, delay);
+    out.push_back(static_cast<char>(std::max(codes.transparent, 0)));
+    out.push_back('\0');
+
+    const int frameWidth = (change.right - change.left) * zoom;
+    out.push_back('\x2C');
+    PutShort(out, change.left * zoom);
+    PutShort(out, change.top * zoom);
+    PutShort(out, frameWidth);
+    PutShort(out, (change.bottom - change.top) * zoom);
+    if (global) {
+      out.push_back('\0');
+    } else {
+      out.push_back(static_cast<char>(0x80 | (MapBits(codes.localTable.size()) - 1)));
+      PutTable(out, codes.localTable);
+    }
+
+    lzw.Begin(out, codes.minCodeSize);
+    for (int y = change.top; y < change.bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * pictureWidth;
+      const std::uint8_t* src = frame.indices.data() + row;
+      Rgb* shown = screen.data() + row;
+      std::uint8_t* c = drawn.data();
+      std::uint8_t* k = kept.data();
+      for (int x = change.left; x < change.right; ++x) {
+        const Rgb colour = table[src[x]];
+        std::uint8_t code = codes.code[src[x]], keep = code;
+        if (s > 0 && codes.transparent >= 0 && shown[x] == colour) {
+          keep = static_cast<std::uint8_t>(codes.transparent);
+          if (!codes.has[src[x]]) code = keep;
+        }
+        shown[x] = colour;
+        *c++ = code, *k++ = keep;
+      }
+      const int n = change.right - change.left;
+      for (int z = 0; z < zoom; ++z, lzw.Row())
+        for (int x = 0; x < n; ++x)
+          for (int r = 0; r < zoom; ++r) lzw.Put(drawn[static_cast<std::size_t>(x)], kept[static_cast<std::size_t>(x)]);
+    }
+    lzw.End();
+  }
+  out.push_back('\x3B');
+  result.Bytes = std::move(out);
   return result;
 }
 

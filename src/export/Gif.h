@@ -1,6 +1,6 @@
 #pragma once
-// Animated GIF output through giflib: whole frames of one size, each with its delay, looping
-// forever. Colours are kept exactly wherever a frame's fit a colour table.
+// Animated GIF output: frames of one size, each with its delay, looping forever, each after the first
+// only the rectangle that changed. Colours are kept exactly wherever a frame's fit a colour table.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@ struct GifShow {
 };
 
 struct GifEncoded {
-  std::string Bytes;                 // empty when giflib failed
+  std::string Bytes;                 // empty when the pictures or shows are not as EncodeGif takes them
   std::vector<int> ReducedPictures;  // pictures with more than 256 colours, stored reduced (ascending)
 };
 
@@ -25,10 +25,15 @@ inline constexpr int kMaxGifSide = 65535;
 
 // The shows in order as a GIF looping forever (NETSCAPE2.0), every canvas pixel zoom x zoom GIF
 // pixels. The pictures are of one size, at most kMaxGifSide a side once zoomed. One global colour
-// table when every picture's colours together fit 256, else a local table per frame: a picture's
-// own colours when they fit, otherwise 256 found by median cut (pixel art has few colours; what
+// table when every picture's colours together fit 256, else a local table per frame of the colours
+// it draws, from its picture's own when they fit, otherwise from 256 found by median cut (pixel art has few colours; what
 // exceeds 256 is a photo behind it or blended rims, where dithering would only add noise that
 // flickers from frame to frame and compresses badly).
+// Each frame after the first holds the rectangle around the pixels that differ from what the frame
+// before shows, over which it is drawn ("do not dispose"); inside it, the pixels that stay are
+// transparent where an index is spare, or written as they are where that makes longer LZW strings.
+// The first covers the screen, so that the loop and every viewer, whatever screen it starts from,
+// show each picture exactly as it is (as reduced, for a reduced one).
 GifEncoded EncodeGif(const std::vector<Canvas>& pictures, const std::vector<GifShow>& shows, int zoom);
 
 }  // namespace vesmer

@@ -10,6 +10,8 @@ class IProgress {
   virtual void StepProgress() = 0;
   virtual void StartSubProgress(int total) = 0;
   virtual void StepSubProgress() = 0;
+  // The work ended before its last step (it failed): whatever shows the progress goes away.
+  virtual void EndProgress() {}
 };
 
 class NullProgress final : public IProgress {

@@ -158,10 +158,14 @@ bool ComposePreview(const EditorCatalogue& catalogue, const TModel& model, const
       mask->DrawTintedRectWithin(preview, 0, 0, settings.PlayerColour, frame, limitWidth, limitHeight);
   };
 
-  // Onion skin: the previous frame (and its weapon) faintly over the background, under this one.
-  if (settings.OnionSkin && state.CurrentFrame > 0) {
+  // Onion skin: the previous frame (and its weapon) faintly over the background, under this one; the
+  // next one as well when asked.
+  const bool previous = settings.OnionSkin && state.CurrentFrame > 0;
+  const bool next = settings.OnionNext && animation && state.CurrentFrame + 1 < std::max<int>(animation->Frames, 1);
+  if (previous || next) {
     Canvas under = preview;
-    drawFrame(state.CurrentFrame - 1);
+    if (previous) drawFrame(state.CurrentFrame - 1);
+    if (next) drawFrame(state.CurrentFrame + 1);
     FadeTowards(preview, under, kOnionShare);
   }
   drawFrame(state.CurrentFrame);

@@ -23,6 +23,8 @@ struct PreviewSettings {
   // The previous frame faintly under this one, and the grip point's path across the frames. Off
   // unless asked (the window's display option, render --onion).
   bool OnionSkin = false;
+  // The next frame faintly too, beside the previous one (the window's display option).
+  bool OnionNext = false;
   // The model's flag point as a small flag (its pole's foot on the point), while it is being placed.
   bool ShowFlag = false;
 };
@@ -35,6 +37,13 @@ struct PreviewPictures {
   const TTGAFile& BackgroundImage;  // drawn when PreviewState::BackgroundIsTGA
   const Canvas& BackgroundPicture;  // a BMP or JPEG background, otherwise
 };
+
+// How far a BMP or JPEG background can show in a composition with these settings, as the side of
+// its top-left square: the frame's 64 when clipped; unclipped the whole picture, which the canvas
+// grows to hold. A reader need keep no more of the picture.
+inline int BackgroundShownSide(const PreviewSettings& settings) {
+  return settings.Clip ? kFrameSide : Canvas::kMaxSide;
+}
 
 // Steps 1 to 8 of the redraw: fills preview and gibs, sets CurrentAnimation and CurrentWeapon from
 // the settings and draws background, weapon, frame and tinted mask onto the preview. Returns false

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/Messages.h"
@@ -153,6 +154,74 @@ bool TTGAFile::LoadFromFile(const std::string& name) {
   return LoadResolved(file);
 }
 
+namespace {
+// What an accepted header says about the pixels that follow it.
+struct HeaderFields {
+  std::uint8_t idLength = 0;
+  std::size_t width = 0, height = 0, bytesPerPixel = 0;
+};
+
+// Reads the header and checks it, with the file's length, by the reader's rules: the one place a
+// picture is refused, so that a check without the pixels says what a load says. The header's size
+// is given even when its depth or descriptor is refused, as the store always kept it.
+std::optional<HeaderFields> CheckHeader(std::FILE* file, std::uint16_t& width16, std::uint16_t& height16) {
+  std::uint8_t header[18];
+  // A file too short for its header cannot be a type-2 picture.
+  if (std::fread(header, 1, sizeof header, file) != sizeof header || header[2] != 2) {
+    ShowMessage(TTGAFile::kTypeMessage);
+    return std::nullopt;
+  }
+  HeaderFields fields;
+  fields.idLength = header[0];
+  width16 = static_cast<std::uint16_t>(header[12] | (header[13] << 8));
+  height16 = static_cast<std::uint16_t>(header[14] | (header[15] << 8));
+  const std::uint8_t depth = header[16];
+  if (depth != 24 && depth != 32) {
+    ShowMessage(TTGAFile::kDepthMessage);
+    return std::nullopt;
+  }
+  const std::uint8_t descriptor = header[17];
+  if ((depth == 32 && descriptor != 8) || (depth == 24 && descriptor != 32)) {
+    ShowMessage(TTGAFile::kDescriptorMessage);
+    return std::nullopt;
+  }
+  fields.width = width16;
+  fields.height = height16;
+  if (fields.width * fields.height > TTGAFile::kMaxPixels) {
+    ShowMessage(TTGAFile::kSizeMessage);
+    return std::nullopt;
+  }
+  // The store is sized from the header alone, so the header may only ask for what the file holds:
+  // a few 18-byte files claiming 8192 x 8192 would otherwise cost 256 MiB each.
+  fields.bytesPerPixel = depth / 8;
+  const std::uint64_t claimed =
+      sizeof header + std::uint64_t(fields.idLength) + fields.width * fields.height * fields.bytesPerPixel;
+  if (FileLength(file) < claimed) {
+    ShowMessage(TTGAFile::kShortMessage);
+    return std::nullopt;
+  }
+  return fields;
+}
+}  // namespace
+
+bool TTGAFile::ReadHeader(const std::string& name, Header& header) {
+  header = Header{};
+  const std::string file = FileNameOf(name);
+  if (file.empty()) return false;
+  const std::optional<std::filesystem::path> path = ResolveFile(file);
+  if (!path) return false;
+  FilePtr opened = OpenForReading(*path);
+  if (!opened) {
+    const int error = errno;
+    throw EFOpenError("Cannot open file \"" + file + "\". " + std::strerror(error));
+  }
+  std::uint16_t width = 0, height = 0;
+  if (!CheckHeader(opened.get(), width, height)) return false;
+  header.Width = width;
+  header.Height = height;
+  return true;
+}
+
 bool TTGAFile::LoadResolved(const std::string& name) {
   if (Loaded) Clear();
   const std::optional<std::filesystem::path> path = ResolveFile(name);
@@ -163,38 +232,10 @@ bool TTGAFile::LoadResolved(const std::string& name) {
     throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(error));
   }
 
-  std::uint8_t header[18];
-  // A file too short for its header cannot be a type-2 picture.
-  if (std::fread(header, 1, sizeof header, file.get()) != sizeof header || header[2] != 2) {
-    ShowMessage(kTypeMessage);
-    return false;
-  }
-  const std::uint8_t idLength = header[0];
-  Width = static_cast<std::uint16_t>(header[12] | (header[13] << 8));
-  Height = static_cast<std::uint16_t>(header[14] | (header[15] << 8));
-  const std::uint8_t depth = header[16];
-  if (depth != 24 && depth != 32) {
-    ShowMessage(kDepthMessage);
-    return false;
-  }
-  const std::uint8_t descriptor = header[17];
-  if ((depth == 32 && descriptor != 8) || (depth == 24 && descriptor != 32)) {
-    ShowMessage(kDescriptorMessage);
-    return false;
-  }
-  const std::size_t width = Width, height = Height;
-  if (width * height > kMaxPixels) {
-    ShowMessage(kSizeMessage);
-    return false;
-  }
-  // The store is sized from the header alone, so the header may only ask for what the file holds:
-  // a few 18-byte files claiming 8192 x 8192 would otherwise cost 256 MiB each.
-  const std::size_t bytesPerPixel = depth / 8;
-  const std::uint64_t claimed = sizeof header + std::uint64_t(idLength) + width * height * bytesPerPixel;
-  if (FileLength(file.get()) < claimed) {
-    ShowMessage(kShortMessage);
-    return false;
-  }
+  const std::optional<HeaderFields> fields = CheckHeader(file.get(), Width, Height);
+  if (!fields) return false;
+  const std::uint8_t idLength = fields->idLength;
+  const std::size_t width = fields->width, height = fields->height, bytesPerPixel = fields->bytesPerPixel;
 
   // The image ID is skipped; colour-map data is not: the pixels are taken to follow the ID.
   bool ended = false;

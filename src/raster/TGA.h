@@ -73,6 +73,14 @@ class TTGAFile {
   // shorter than the image ID and pixels its header declares is refused before anything is
   // allocated, so a picture never costs much more memory than its file's size.
   bool LoadFromFile(const std::string& name);
+  // What a load of name would accept, from the file's header and length alone (no pixel is read):
+  // the same answer and the same message as LoadFromFile gives, and EFOpenError likewise. The size is
+  // set only for a picture the reader takes.
+  struct Header {
+    std::uint16_t Width = 0;
+    std::uint16_t Height = 0;
+  };
+  static bool ReadHeader(const std::string& name, Header& header);
   // The file a load of name opens: name, with ".tga" when the whole path holds no "." (folders
   // included, as the editor always did it); "" for "N/A", which names no file.
   static std::string FileNameOf(const std::string& name);

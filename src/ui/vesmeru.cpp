@@ -231,6 +231,7 @@ void TForm1::FormCreate() {
   strip_.cbAnimations->SetItemIndex(0);
   strip_.cbWeapons->SetItemIndex(0);
   SetDefaultModel();
+  RestoreZoom();
   RedrawPreview();
 }
 
@@ -459,6 +460,7 @@ void TForm1::DocumentChanged(const ui::DocumentChange& c) {
   // Another picture named: that is the file to watch now.
   if (c.Kind == What::Sheet || c.Kind == What::Mask || c.Kind == What::GibsPicture || c.Kind == What::GibsMask)
     WatchFiles();
+  if (c.Kind == What::Sheet) ShowAnimationMarks();
   // The panels have shown the change already; the preview shows what the model now holds.
   switch (c.Kind) {
     case What::FlagPoint:
@@ -468,17 +470,33 @@ void TForm1::DocumentChanged(const ui::DocumentChange& c) {
   }
 }
 
+void TForm1::ShowPlaceOf(const QUndoCommand* step) {
+  // A step of several (a drag over frames, the empty animations filled) shows the place of its first.
+  while (step && step->childCount() > 0) step = step->child(0);
+  const auto* command = dynamic_cast<const ui::ModelCommand*>(step);
+  const std::optional<ui::StepPlace> place = command ? command->Place() : std::nullopt;
+  if (!place || place->Animation < 0) return;
+  const Selection to{place->Animation, place->Weapon >= 0 ? place->Weapon : preview_.CurrentWeapon,
+                     place->Frame >= 0 ? place->Frame : preview_.CurrentFrame};
+  if (to.Animation == preview_.CurrentAnimation && to.Weapon == preview_.CurrentWeapon &&
+      to.Frame == preview_.CurrentFrame)
+    return;
+  GoTo(to);
+}
+
 void TForm1::acUndoClick() {
   // A drag in progress is a step not yet made, from where the point was at its start: an undo
   // under it would be overwritten by the next move.
   if (Dragging()) return;
   // An edit being typed in is a change not yet made: it is made first, and is then what is undone.
   LeaveFocusedEdit();
+  ShowPlaceOf(editor_.History().command(editor_.History().index() - 1));
   editor_.History().undo();
 }
 
 void TForm1::acRedoClick() {
   if (Dragging()) return;
   LeaveFocusedEdit();  // a change made now drops the steps there were to redo, as any change does
+  ShowPlaceOf(editor_.History().command(editor_.History().index()));
   editor_.History().redo();
 }

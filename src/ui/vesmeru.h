@@ -68,7 +68,7 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
     QMenu* mnView;      // display options
     QMenu* mnPoints;    // the point tools
     QAction *N3, *N4, *N2, *N5, *N6, *N7, *N9, *N10, *N11, *N12, *N14, *N13, *N16, *N15;
-    QAction *acUndo, *acRedo, *acExport, *acOnionSkin;
+    QAction *acUndo, *acRedo, *acExport, *acOnionSkin, *acOnionNext;
     QAction *acPointToNext, *acPointToAll, *acShiftPoints, *acCopyWeaponPoints;
     // Grip points found instead of placed, and the option to give them to every weapon.
     QAction *acFollowHand, *acFollowHandBoth, *acMarkerPoints, *acTrackAllWeapons, *acTrackSettings;
@@ -196,6 +196,12 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   void PlaybackLocks(bool playing) override;
   void ShowPlayedFrame() override;
   void BackgroundPicked() override { WatchFiles(); }
+  void ZoomChanged() override;
+  // The zoom as the last run left it (the design's when no run has kept one).
+  void RestoreZoom();
+  bool restoringZoom_ = false;
+  // The animation list shows in bold the animations whose sheet names a picture that is there.
+  void ShowAnimationMarks();
 
   void BuildControls();
   void BuildMenu();
@@ -252,8 +258,16 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   void ForgetRecentFile(const QString& file);
   void FillRecentMenu();
   void UpdateCaption();
+  // "Правка": the undo and redo items name their steps, in the interface's language.
+  void ShowEditMenu();
+  // Before a step is undone or redone: the animation, weapon and frame it changed are shown.
+  void ShowPlaceOf(const QUndoCommand* step);
+  QString StepName(const QString& text) const;
+  QString undoText_, redoText_;
   // Files changed on disk by another program (vesmeru_watch.cpp).
   void WatchFiles();
+  // The status line says what was written where: text with %1 the file and %2 its size.
+  void SayWritten(const QString& text, const std::string& file);
   void FileChangedOnDisk(const std::string& file, int retry = 0);
   void DescriptionChangedOnDisk();
   // Where a picture the model names is read from (absolute; where it would be, when it is not yet).

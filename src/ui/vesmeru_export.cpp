@@ -40,6 +40,7 @@ void TForm1::acExportClick() {
   options.Settings = CurrentPreviewSettings();
   options.BackgroundIsTGA = preview_.BackgroundIsTGA;
   options.Zoom = renderPanel_->sbZoom->Down() ? preview_.ZoomFactor : 1;
+  Document().EnsureDecoded(options.Settings.SelectedAnimation);
   const PreviewPictures pictures{Document().Stores, Document().GibsImage, Document().GibsMaskImage,
                                  renderPanel_->BackgroundImage(), renderPanel_->BackgroundPicture()};
   // A long unclipped animation over a photo takes seconds to reduce to GIF's colours.
@@ -59,6 +60,7 @@ void TForm1::acExportClick() {
     return;
   }
   WriteFileAtomic(*path, result.Bytes, UnableToWrite(*path));
+  SayWritten(Message("StatusExported", "Экспортировано: %1 (%2 байт)"), *path);
   if (!result.Notes.empty()) {
     QStringList notes;
     for (const std::string& n : result.Notes) notes << ToQt(n);

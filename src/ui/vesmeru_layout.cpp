@@ -106,6 +106,9 @@ void TForm1::BuildMenu() {
   menu_.acRedo->setEnabled(false);
   connect(&editor_.History(), &QUndoStack::canUndoChanged, menu_.acUndo, &QAction::setEnabled);
   connect(&editor_.History(), &QUndoStack::canRedoChanged, menu_.acRedo, &QAction::setEnabled);
+  // The items name the step they undo and redo ("Отменить: точка оружия").
+  connect(&editor_.History(), &QUndoStack::indexChanged, this, [this] { ShowEditMenu(); });
+  connect(&editor_.History(), &QUndoStack::cleanChanged, this, [this] { ShowEditMenu(); });
 
   menu_.N8 = bar->addMenu(QString::fromUtf8("Панели"));
   menu_.N8->setObjectName("N8");
@@ -135,6 +138,9 @@ void TForm1::BuildMenu() {
   menu_.acOnionSkin = item(menu_.mnView, "acOnionSkin", "Луковая кожа: предыдущий кадр и путь точки",
                            QKeySequence(Qt::CTRL | Qt::Key_L), [this] { RedrawPreview(); });
   menu_.acOnionSkin->setCheckable(true);
+  menu_.acOnionNext = item(menu_.mnView, "acOnionNext", "Луковая кожа: следующий кадр",
+                           QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_L), [this] { RedrawPreview(); });
+  menu_.acOnionNext->setCheckable(true);
 
   // Point tools for the shown animation and weapon; each is one step of the history.
   menu_.mnPoints = bar->addMenu(QString::fromUtf8("Точки"));
@@ -171,6 +177,52 @@ void TForm1::BuildMenu() {
 }
 
 
+QString TForm1::StepName(const QString& text) const {
+  // The steps name themselves in Russian, as they are made; the catalogue words them.
+  static const struct {
+    const char* key;
+    const char* russian;
+  } kSteps[] = {
+      {"StepSheet", "Лист анимации"},
+      {"StepMask", "Маска анимации"},
+      {"StepSheetReloaded", "Лист перечитан с диска"},
+      {"StepDelay", "Задержка анимации"},
+      {"StepPlaybackOrder", "Порядок показа"},
+      {"StepGibsMask", "Маска кусков"},
+      {"StepGibsPicture", "Картинка кусков"},
+      {"StepGibsCount", "Число кусков"},
+      {"StepGibsOnce", "Уникальный кусок"},
+      {"StepModelText", "Текст модели"},
+      {"StepFlagPoint", "Точка флага"},
+      {"StepFlagAngle", "Угол флага"},
+      {"StepGripPoint", "Точка оружия"},
+      {"StepSoundName", "Имя звука"},
+      {"StepSoundAdd", "Добавление звука"},
+      {"StepSoundLevel", "Уровень звука"},
+      {"StepSoundRemove", "Удаление звука"},
+      {"StepPointToNext", "Точка на следующий кадр"},
+      {"StepPointToAll", "Точка на все кадры"},
+      {"StepShiftPoints", "Сдвиг точек"},
+      {"StepCopyPoints", "Точки другого оружия"},
+      {"StepFollowHand", "Следить за рукой"},
+      {"StepMarkerPoints", "Точки по маркеру"},
+  };
+  for (const auto& s : kSteps)
+    if (text == QString::fromUtf8(s.russian)) return Message(s.key, s.russian);
+  return text;
+}
+
+void TForm1::ShowEditMenu() {
+  auto named = [this](const QString& base, const QString& step) {
+    if (step.isEmpty()) return base;
+    QString name = StepName(step);
+    if (!name.isEmpty()) name[0] = name[0].toLower();
+    return base + ": " + name;
+  };
+  menu_.acUndo->setText(named(undoText_, editor_.History().undoText()));
+  menu_.acRedo->setText(named(redoText_, editor_.History().redoText()));
+}
+
 void TForm1::ApplyInterfaceTexts() {
   auto replaced = [this](const QString& key, const QString& current) {
     return ToQt(catalogue_.InterfaceText(key.toStdString(), current.toStdString()));
@@ -187,8 +239,10 @@ void TForm1::ApplyInterfaceTexts() {
   // texts still shows English ones there.
   const bool english = ui::InterfaceLanguage(catalogue_.InterfaceText("Language", "")) == "en";
   menu_.mnEdit->menuAction()->setText(english ? QString("Edit") : QString::fromUtf8("Правка"));
-  menu_.acUndo->setText(english ? QString("Undo") : QString::fromUtf8("Отменить"));
-  menu_.acRedo->setText(english ? QString("Redo") : QString::fromUtf8("Повторить"));
+  undoText_ = english ? QString("Undo") : QString::fromUtf8("Отменить");
+  redoText_ = english ? QString("Redo") : QString::fromUtf8("Повторить");
+  menu_.acUndo->setText(undoText_);
+  menu_.acRedo->setText(redoText_);
   auto replaceItem = [&](QAction* a) {
     const QString current = a->isSeparator() ? QString("-") : a->text();
     const QString text = replaced(a->objectName(), current);
@@ -200,6 +254,10 @@ void TForm1::ApplyInterfaceTexts() {
     if (QMenu* sub = top->menu())
       for (QAction* a : sub->actions()) replaceItem(a);
   }
+  // What the catalogue calls the two items, before they name their steps.
+  undoText_ = menu_.acUndo->text();
+  redoText_ = menu_.acRedo->text();
+  ShowEditMenu();
 }
 
 

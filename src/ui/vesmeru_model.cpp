@@ -53,6 +53,7 @@ void TForm1::ShowWholeModel() {
   Document().LoadPictures(catalogue_, progress);
   // Every panel shows the model anew.
   editor_.Notify({ui::DocumentChange::What::Whole});
+  ShowAnimationMarks();
   strip_.cbAnimations->SetItemIndex(0);
   strip_.cbWeapons->SetItemIndex(0);
   pointPanel_->sbWeapPick->SetDown(false);
@@ -129,6 +130,7 @@ TForm1::SaveOutcome TForm1::SaveModel() {
   if (!CarryResources(FolderPart(LinkTarget(*path)))) return SaveOutcome::Stopped;
   Document().Save(*path, catalogue_);
   ModelIsSaved(*path);
+  SayWritten(Message("StatusSaved", "Сохранено: %1 (%2 байт)"), *path);
   return SaveOutcome::Saved;
 }
 
@@ -189,8 +191,16 @@ void TForm1::sbSaveQVPAKClick() {
   }
   const std::optional<std::string> archive = ChooseFile(files_.sdQVPAK, true);
   if (!archive) return;
-  // The progress window counts the files as they are compressed and keeps the windows painted.
-  PackModel(description, Document().Folder, catalogue_, Model(), *archive, 0, progress_);
+  // The progress window counts the files as they are compressed and keeps the windows painted; a
+  // failure (said, or thrown to the handler guard) takes it away too.
+  struct EndProgress {
+    IProgress* progress;
+    ~EndProgress() {
+      if (progress) progress->EndProgress();
+    }
+  } end{progress_};
+  if (PackModel(description, Document().Folder, catalogue_, Model(), *archive, 0, progress_))
+    SayWritten(Message("StatusPacked", "Запаковано: %1 (%2 байт)"), *archive);
 }
 
 namespace {

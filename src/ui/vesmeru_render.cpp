@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QThreadPool>
 #include <QTimer>
@@ -40,6 +41,7 @@ PreviewSettings TForm1::CurrentPreviewSettings() const {
   settings.SelectedAnimation = strip_.cbAnimations->ItemIndex();
   settings.SelectedWeapon = strip_.cbWeapons->ItemIndex();
   settings.OnionSkin = menu_.acOnionSkin && menu_.acOnionSkin->isChecked();
+  settings.OnionNext = menu_.acOnionNext && menu_.acOnionNext->isChecked();
   settings.ShowFlag = modelPanel_->sbFlagPick->Down();
   return settings;
 }
@@ -47,6 +49,8 @@ PreviewSettings TForm1::CurrentPreviewSettings() const {
 void TForm1::RedrawPreview() {
   const PreviewSettings settings = CurrentPreviewSettings();
   ModelDocument& document = editor_.Document();
+  // The shown animation's pictures are decoded when it is first shown, not at open.
+  document.EnsureDecoded(settings.SelectedAnimation);
   const PreviewPictures pictures{document.Stores, document.GibsImage, document.GibsMaskImage,
                                  renderPanel_->BackgroundImage(), renderPanel_->BackgroundPicture()};
   const bool framed =
@@ -92,6 +96,33 @@ void TForm1::ShowPreviewSizes() {
 }
 
 void TForm1::StopPlayback() { renderPanel_->StopPlayback(); }
+
+void TForm1::ZoomChanged() {
+  if (restoringZoom_) return;
+  StoreSetting("zoomOn", renderPanel_->sbZoom->Down());
+  StoreSetting("zoomFactor", renderPanel_->seZoom->Value());
+}
+
+void TForm1::RestoreZoom() {
+  const QSettings stored = ui::EditorSettings();
+  if (!stored.contains("zoomFactor")) return;
+  restoringZoom_ = true;
+  renderPanel_->seZoom->SetValue(renderPanel_->seZoom->Clamp(stored.value("zoomFactor").toInt()));
+  renderPanel_->sbZoom->SetDown(stored.value("zoomOn", false).toBool());
+  renderPanel_->sbZoomClick();
+  restoringZoom_ = false;
+}
+
+void TForm1::ShowAnimationMarks() {
+  const std::vector<TModelAnimation>& animations = Model().Animations;
+  for (int i = 0; i < strip_.cbAnimations->Count(); ++i) {
+    const bool drawn = static_cast<std::size_t>(i) < animations.size() &&
+                       Document().PictureExists(animations[static_cast<std::size_t>(i)].Resource);
+    QFont font = strip_.cbAnimations->font();
+    font.setBold(drawn);
+    strip_.cbAnimations->setItemData(i, font, Qt::FontRole);
+  }
+}
 
 void TForm1::PlaybackLocks(bool playing) {
   const std::initializer_list<QWidget*> locked{animPanel_->edAnimFile, animPanel_->edAnimMask, animPanel_->seAnimDelay,

@@ -91,6 +91,7 @@ const TTGAFile* TForm1::TrackedSheet() {
       anim >= static_cast<int>(Document().Stores.AnimationSheets.size()))
     return nullptr;
   StopPlayback();
+  Document().EnsureDecoded(anim);
   const TTGAFile& sheet = Document().Stores.AnimationSheets[static_cast<std::size_t>(anim)];
   if (!sheet.Loaded) {
     Dialogs().ShowMessage(Message("PointsNoSheet", "Лист анимации не загружен: точки искать негде."));

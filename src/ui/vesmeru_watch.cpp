@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <exception>
+#include <filesystem>
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
@@ -34,6 +35,12 @@ std::string TForm1::SpriteFile(const WeaponKind& weapon, std::size_t suffix) con
   if (FileExists(relative)) return AbsolutePath(relative);
   const std::string beside = FolderPart(cataloguePath_) + relative;
   return FileExists(beside) ? AbsolutePath(beside) : std::string();
+}
+
+void TForm1::SayWritten(const QString& text, const std::string& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(NativePath(file), ec);
+  statusBar()->showMessage(text.arg(ToQt(file)).arg(ec ? 0 : static_cast<qulonglong>(size)), 15000);
 }
 
 void TForm1::WatchFiles() {

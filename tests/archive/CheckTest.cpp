@@ -96,6 +96,44 @@ TEST_F(Check, ListsEveryProblemAtOnceInArchiveOrder) {
             }));
 }
 
+// The game plays a sound only from a RIFF WAVE file: the first four bytes "RIFF", then the size, then
+// "WAVE". Anything else packs, and the game stays silent where the sound should be.
+TEST_F(Check, ASoundThatIsNotARiffWaveFileIsAnError) {
+  const std::string notWave =
+      "error: pain sound 1 " + folder + "pain.WAV is not a RIFF WAVE file: the game cannot play it";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool wave;
+  } cases[] = {
+      {"a WAVE header alone", std::string("RIFF\0\0\0\0WAVE", 12), true},
+      {"a WAVE file", Wav(100), true},
+      {"empty", "", false},
+      {"the first four bytes only", "RIFF", false},
+      {"one byte short of the header", std::string("RIFF\0\0\0\0WAV", 11), false},
+      {"big-endian RIFX", std::string("RIFX\0\0\0\0WAVEfmt ", 16), false},
+      {"a RIFF file of another kind (AVI)", std::string("RIFF\0\0\0\0AVI LIST", 16), false},
+      {"lower-case letters", std::string("riff\0\0\0\0wave", 12), false},
+      {"an MP3", "ID3\x03" + std::string(40, '\0'), false},
+      {"an Ogg file", "OggS" + std::string(40, '\0'), false},
+  };
+  for (const auto& c : cases) {
+    WriteFile(folder + "pain.wav", c.bytes);
+    EXPECT_EQ(Run(description), c.wave ? std::vector<std::string>{} : std::vector<std::string>{notWave}) << c.what;
+  }
+  // Only the counted sounds are packed, so only they are read.
+  WriteFile(folder + "pain.wav", Wav(100));
+  WriteFile(folder + "uncounted.wav", "not a sound");
+  model.PainSounds = {{"pain", 1}, {"uncounted", 1}};
+  EXPECT_EQ(Run(description), std::vector<std::string>{});
+  // A death sound is named as one.
+  model.DieCount = 1;
+  model.DieSounds = {{"uncounted", 1}};
+  EXPECT_EQ(Run(description),
+            (std::vector<std::string>{"error: death sound 1 " + folder +
+                                      "uncounted.WAV is not a RIFF WAVE file: the game cannot play it"}));
+}
+
 // The game reads every picture's first row as its bottom one. A 24-bit picture must say its top row
 // comes first (descriptor 32) to be read at all, so one written as its header says shows upside down.
 TEST_F(Check, A24BitPictureIsDrawnUpsideDownAndTheFixIsSaid) {
@@ -343,6 +381,7 @@ TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
          WriteFile(folder + "diem.png", "\x89PNG\r\n\x1a\n" + std::string(40, '\0'));
          model.Animations[1].Mask = folder + "diem.png";
        }},
+      {"a sound that is not a WAVE file", [&] { WriteFile(folder + "pain.wav", "ID3"); }},
       {"a point list cut on a comma",
        [&] { WriteFile(description, "[StandAnim]\r\nframes=230\r\npistol_points=" + far + "1:10,0:0,5:5\r\n"); }},
   };
@@ -364,8 +403,9 @@ TEST_F(Check, EveryProblemIsWordedInTheInterfacesLanguage) {
   // root) and the reader's silent refusal.
   for (const TCheckPattern& p : CheckPatterns()) {
     const std::string key = p.Key;
-    if (key.starts_with("Resource") || key == "CheckCannotOpen" || key == "CheckPathNotText" || key == "CheckNotTga" ||
-        key == "CheckFramePoint" || key == "CheckCharacters" || key == "CheckConvertRenamed")
+    if (key.starts_with("Resource") || key == "CheckCannotOpen" || key == "CheckSoundUnreadable" ||
+        key == "CheckPathNotText" || key == "CheckNotTga" || key == "CheckFramePoint" || key == "CheckCharacters" ||
+        key == "CheckConvertRenamed")
       continue;
     EXPECT_TRUE(said.count(key)) << key << " never said";
   }

@@ -232,7 +232,9 @@ TEST_F(Pack, TheFirstFailureIsReportedAndNoArchiveIsWritten) {
     std::function<std::vector<std::string>(Pack&)> messages;
   } cases[] = {
       {"description file missing", [](Pack& p) { p.description = p.folder + "gone.txt"; },
-       [](Pack&) { return std::vector<std::string>{"[MODEL] QVPAK Error: Can't open QVPAK file"}; }},
+       [](Pack& p) {
+         return std::vector<std::string>{"[MODEL] QVPAK Error: Can't open QVPAK file: " + p.description};
+       }},
       {"no description file name", [](Pack& p) { p.description.clear(); },
        [](Pack&) { return std::vector<std::string>{kNoDescriptionFileMessage}; }},
       {"pain sound N/A, later ones missing too",
@@ -242,22 +244,22 @@ TEST_F(Pack, TheFirstFailureIsReportedAndNoArchiveIsWritten) {
        },
        [](Pack& p) {
          return std::vector<std::string>{"File not found: \n\r" + p.folder + "N/A.WAV",
-                                         "[SOUNDS] QVPAK Error: Can't open QVPAK file"};
+                                         "[SOUNDS] QVPAK Error: Can't open QVPAK file: " + p.folder + "N/A.WAV"};
        }},
       {"death sound missing", [](Pack& p) { p.model.DieSounds[0].FileName = "die2"; },
        [](Pack& p) {
          return std::vector<std::string>{"File not found: \n\r" + p.folder + "die2.WAV",
-                                         "[SOUNDS] QVPAK Error: Can't open QVPAK file"};
+                                         "[SOUNDS] QVPAK Error: Can't open QVPAK file: " + p.folder + "die2.WAV"};
        }},
       {"gibs mask N/A", [](Pack& p) { p.model.GibsMask = "N/A"; },
        [](Pack& p) {
          return std::vector<std::string>{"File not found: \n\r" + p.folder + "N/A.TGA",
-                                         "[TEXTURES] QVPAK Error: Can't open QVPAK file"};
+                                         "[TEXTURES] QVPAK Error: Can't open QVPAK file: " + p.folder + "N/A.TGA"};
        }},
       {"a mask whose path holds .TGA gets no extension", [](Pack& p) { p.model.Animations[1].Mask = "x.TGA/walk_m"; },
        [](Pack& p) {
          return std::vector<std::string>{"File not found: \n\r" + p.folder + "x.TGA/walk_m",
-                                         "[TEXTURES] QVPAK Error: Can't open QVPAK file"};
+                                         "[TEXTURES] QVPAK Error: Can't open QVPAK file: " + p.folder + "x.TGA/walk_m"};
        }},
       {"a resource name the archive cannot hold",
        [](Pack& p) {
@@ -271,7 +273,7 @@ TEST_F(Pack, TheFirstFailureIsReportedAndNoArchiveIsWritten) {
       {"an animation kind the model has no entry for", [](Pack& p) { p.model.Animations.resize(1); },
        [](Pack& p) {
          return std::vector<std::string>{"File not found: \n\r" + p.folder + "N/A.TGA",
-                                         "[TEXTURES] QVPAK Error: Can't open QVPAK file"};
+                                         "[TEXTURES] QVPAK Error: Can't open QVPAK file: " + p.folder + "N/A.TGA"};
        }},
   };
   for (const Case& c : cases) {
@@ -313,8 +315,9 @@ TEST_F(Pack, AnArchiveThatCannotBeWrittenIsAnError) {
   // archive was written.
   model.Animations[1].Resource = "gone";
   EXPECT_FALSE(Run(description));
-  EXPECT_EQ(messages, (std::vector<std::string>{"File not found: \n\r" + folder + "gone.TGA",
-                                                "[TEXTURES] QVPAK Error: Can't open QVPAK file"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"File not found: \n\r" + folder + "gone.TGA",
+                                      "[TEXTURES] QVPAK Error: Can't open QVPAK file: " + folder + "gone.TGA"}));
 }
 
 TEST(ResolveResource, TriesThePathThenTheExtensionThenTheModelFolder) {

@@ -7,6 +7,8 @@
 #endif
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ extern "C" {
 #endif
 #include "raster/TGA.h"
 #include "support/CanvasPixels.h"
+#ifdef VESMER_PILLOW_PYTHON
+#include "support/Pillow.h"
+#endif
 #include "support/TempDir.h"
 #include "support/TgaHeader.h"
 
@@ -80,6 +85,31 @@ void ExpectSentinel(const Canvas& c) {
             std::string(reinterpret_cast<const char*>(s.Bits()), 18));
 }
 
+// The JPEG with an EXIF block saying the orientation, as a camera writes it: APP1 with "Exif", a
+// TIFF header, one IFD of one entry: Orientation (0x0112), SHORT, 1 value.
+std::string WithOrientation(const std::string& plain, int orientation, bool bigEndian = false) {
+  std::string tiff;
+  auto put = [&](unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+      tiff += static_cast<char>((value >> shift) & 0xFF);
+    }
+  };
+  tiff += bigEndian ? "MM" : "II";
+  put(42, 2);
+  put(8, 4);  // the IFD right after the header
+  put(1, 2);  // one entry
+  put(0x0112, 2);
+  put(3, 2);
+  put(1, 4);
+  put(static_cast<unsigned>(orientation), 2);
+  put(0, 2);  // the value field's unused half
+  put(0, 4);  // no next IFD
+  const std::string payload = std::string("Exif\0\0", 6) + tiff;
+  const std::size_t length = payload.size() + 2;
+  return plain.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + payload + plain.substr(2);
+}
+
 class BackgroundPicture : public ::testing::Test {
  protected:
   testing::TempDir dir;
@@ -93,7 +123,7 @@ class BackgroundPicture : public ::testing::Test {
   std::string Load(const std::string& path) { return LoadBackgroundPicture(path, canvas).value_or(""); }
 };
 
-TEST(BackgroundNames, ExtensionDecidesTgaByteForByte) {
+TEST(BackgroundNames, ExtensionDecidesTgaWhateverItsLetterCase) {
   struct Case {
     const char* path;
     const char* extension;
@@ -104,8 +134,8 @@ TEST(BackgroundNames, ExtensionDecidesTgaByteForByte) {
       {"bg.", ".", true},
       {"C:\\pics\\sky.tga", ".tga", true},
       {".tga", ".tga", true},
-      {"bg.TGA", ".TGA", false},
-      {"bg.Tga", ".Tga", false},
+      {"bg.TGA", ".TGA", true},
+      {"SKY.Tga", ".Tga", true},
       {"bg.tga.jpg", ".jpg", false},
       {"bg", "", false},
       {"pics.tga/bg", "", false},
@@ -128,7 +158,6 @@ TEST_F(BackgroundPicture, NamesOutsideTheRulesAreRefusedWhateverTheFileHolds) {
     const char* says;
   };
   const Case cases[] = {
-      {"bg.TGA", "Unknown picture file extension (.TGA)"},
       {"bg.png", "Unknown picture file extension (.png)"},
       {"bg", "Unknown picture file extension (.)"},
       {"bg.jpg.x", "Unknown picture file extension (.x)"},
@@ -195,29 +224,6 @@ TEST_F(BackgroundPicture, AJpegsExifOrientationIsApplied) {
     for (int x = 0; x < 16; ++x)
       samples.insert(samples.end(), {std::uint8_t(x < 8 ? 255 : 0), 0, std::uint8_t(x < 8 ? 0 : 255)});
   const std::string plain = testing::EncodeJpeg(16, 8, samples, {.quality = 100, .fullChroma = true});
-  auto withOrientation = [&](int orientation, bool bigEndian) {
-    // APP1: "Exif", a TIFF header, one IFD of one entry: Orientation (0x0112), SHORT, 1 value.
-    std::string tiff;
-    auto put = [&](unsigned value, int bytes) {
-      for (int i = 0; i < bytes; ++i) {
-        const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
-        tiff += static_cast<char>((value >> shift) & 0xFF);
-      }
-    };
-    tiff += bigEndian ? "MM" : "II";
-    put(42, 2);
-    put(8, 4);  // the IFD right after the header
-    put(1, 2);  // one entry
-    put(0x0112, 2);
-    put(3, 2);
-    put(1, 4);
-    put(static_cast<unsigned>(orientation), 2);
-    put(0, 2);  // the value field's unused half
-    put(0, 4);  // no next IFD
-    const std::string payload = std::string("Exif\0\0", 6) + tiff;
-    const std::size_t length = payload.size() + 2;
-    return plain.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + payload + plain.substr(2);
-  };
   // Where the red half lands: the pixel shown red and the one shown blue, and the size.
   struct Case {
     int orientation;
@@ -228,7 +234,7 @@ TEST_F(BackgroundPicture, AJpegsExifOrientationIsApplied) {
   for (const bool bigEndian : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "orientation " << c.orientation << (bigEndian ? ", big-endian" : ""));
-      ASSERT_EQ(Load(Put("photo.jpg", withOrientation(c.orientation, bigEndian))), "");
+      ASSERT_EQ(Load(Put("photo.jpg", WithOrientation(plain, c.orientation, bigEndian))), "");
       ASSERT_EQ(canvas.Width(), c.width);
       ASSERT_EQ(canvas.Height(), c.height);
       const std::uint8_t* red = canvas.ScanLine(c.redY) + c.redX * 3;
@@ -238,6 +244,125 @@ TEST_F(BackgroundPicture, AJpegsExifOrientationIsApplied) {
       EXPECT_GT(blue[0], 200);
       EXPECT_LT(blue[2], 50);
     }
+}
+
+// Noise, so that every pixel of the part kept depends on its own samples and its neighbours': each
+// side several blocks of 16 and a partial one, so that the part ends inside a block and an edge.
+std::string NoiseJpeg(const JpegOptions& options, int width = 203, int height = 141) {
+  std::vector<std::uint8_t> samples(std::size_t(width) * height * testing::Components(options.space));
+  std::uint32_t state = 12345;
+  for (std::uint8_t& v : samples) {
+    state = state * 1664525u + 1013904223u;
+    v = std::uint8_t(state >> 24);
+  }
+  return EncodeJpeg(width, height, samples, options);
+}
+
+// Only the shown part is kept, and it holds the very pixels the whole decode has there: in every
+// kind of file, every orientation, and parts that end inside a block, take whole rows or all.
+TEST_F(BackgroundPicture, AJpegsShownPartHasTheWholeDecodesPixels) {
+  struct Kind {
+    const char* name;
+    JpegOptions options;
+  };
+  const Kind kinds[] = {
+      {"4:2:0", {}},        {"4:4:4", {.fullChroma = true}},        {"grey", {JCS_GRAYSCALE}},
+      {"cmyk", {JCS_CMYK}}, {"progressive", {.progressive = true}}, {"progressive cmyk", {JCS_CMYK, 95, true}},
+  };
+  const ShownPart parts[] = {{64, 64}, {1, 1}, {250, 10}, {9, 250}, {70, 33}, {141, 141}, {250, 250}};
+  for (const Kind& kind : kinds) {
+    const std::string plain = NoiseJpeg(kind.options);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      const std::string bytes = WithOrientation(plain, orientation);
+      const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+      Canvas whole;
+      ASSERT_EQ(LoadJpeg(data, bytes.size(), whole), std::nullopt);
+      for (const ShownPart& part : parts) {
+        SCOPED_TRACE(::testing::Message()
+                     << kind.name << ", orientation " << orientation << ", " << part.Width << " x " << part.Height);
+        Canvas want;
+        want.AssignTopLeft(whole, part.Width, part.Height);
+        Canvas got(3, 2, 0x123456);
+        ASSERT_EQ(LoadJpeg(data, bytes.size(), got, {}, part), std::nullopt);
+        ASSERT_EQ(got.Width(), want.Width());
+        ASSERT_EQ(got.Height(), want.Height());
+        EXPECT_EQ(got.BrushColour, 0x123456u);
+        for (int y = 0; y < want.Height(); ++y)
+          ASSERT_EQ(std::memcmp(got.ScanLine(y), want.ScanLine(y), std::size_t(want.Width()) * 3), 0) << "row " << y;
+      }
+    }
+  }
+}
+
+#ifdef VESMER_PILLOW_PYTHON  // a program of the host: the Windows build's JPEGs are judged beside Linux's
+// Pillow, reading the same files and turning them upright, has the same pixels in the shown corner.
+TEST_F(BackgroundPicture, AJpegsShownPartIsWhatPillowShows) {
+  std::vector<std::string> files;
+  for (int orientation = 1; orientation <= 8; ++orientation)
+    files.push_back(Put("o" + std::to_string(orientation) + ".jpg", WithOrientation(NoiseJpeg({}), orientation)));
+  const std::vector<testing::Rgba> pillow = testing::PillowDecode(files);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(::testing::Message() << "orientation " << orientation);
+    const testing::Rgba& theirs = pillow[std::size_t(orientation - 1)];
+    ASSERT_EQ(LoadBackgroundPicture(files[std::size_t(orientation - 1)], canvas, {}, {64, 64}), std::nullopt);
+    ASSERT_EQ(canvas.Width(), 64);
+    ASSERT_EQ(canvas.Height(), 64);
+    ASSERT_GE(theirs.width, 64);
+    int differing = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const std::uint8_t* p = &theirs.bytes[(std::size_t(y) * theirs.width + x) * 4];
+        differing += testing::At(canvas, x, y) != testing::BGR{p[2], p[1], p[0]};
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+#endif
+
+// The rows past the shown part are still read: a file damaged there is refused as a whole decode
+// refuses it, with the same words, and the canvas stays as it was; or, loaded in two steps, when
+// the rest is checked.
+TEST_F(BackgroundPicture, AJpegDamagedBeyondItsShownPartIsRefusedAllTheSame) {
+  for (const bool progressive : {false, true}) {
+    const std::string good = NoiseJpeg({.progressive = progressive}, 203, 400);
+    std::string corrupt = good;
+    corrupt.replace(good.size() * 9 / 10, 2, "\xFF\xD9");
+    const std::string cases[] = {good.substr(0, good.size() * 9 / 10), corrupt};
+    for (const std::string& bytes : cases) {
+      SCOPED_TRACE(::testing::Message() << (progressive ? "progressive, " : "") << bytes.size() << " bytes");
+      const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+      Canvas whole;
+      const std::optional<std::string> refusal = LoadJpeg(data, bytes.size(), whole);
+      ASSERT_NE(refusal, std::nullopt);
+      for (const ShownPart part : {ShownPart{64, 64}, ShownPart{203, 1}}) {
+        canvas = Sentinel();
+        EXPECT_EQ(LoadJpeg(data, bytes.size(), canvas, {}, part), refusal);
+        ExpectSentinel(canvas);
+      }
+      // In two steps the shown part comes first, and the refusal when the rest has been read; a
+      // progressive file's scans are all read before its first row, so it is refused at once.
+      canvas = Sentinel();
+      BackgroundLoad load;
+      const std::optional<std::string> first = load.Start(Put("late.jpg", bytes), canvas, {64, 64});
+      if (progressive) {
+        EXPECT_EQ(first, refusal);
+        ExpectSentinel(canvas);
+      } else {
+        EXPECT_EQ(first, std::nullopt);
+        EXPECT_EQ(canvas.Width(), 64);
+        EXPECT_EQ(load.Finish(), refusal);
+      }
+    }
+    // A sound file: the same corner as a whole load's, and no refusal after it.
+    Canvas whole, part;
+    ASSERT_EQ(LoadBackgroundPicture(Put("good.jpg", good), whole, {}, {64, 64}), std::nullopt);
+    BackgroundLoad load;
+    ASSERT_EQ(load.Start(Put("good.jpg", good), part, {64, 64}), std::nullopt);
+    EXPECT_EQ(load.Finish(), std::nullopt);
+    ASSERT_EQ(part.Width(), 64);
+    ASSERT_EQ(part.Height(), 64);
+    for (int y = 0; y < 64; ++y) EXPECT_EQ(std::memcmp(part.ScanLine(y), whole.ScanLine(y), 64 * 3), 0) << y;
+  }
 }
 
 TEST_F(BackgroundPicture, DamagedJpegsFailWithLibjpegsCode) {

@@ -98,8 +98,8 @@ TEST_F(CliArchive, AFailedPackPrintsWhatTheWindowWouldShowAndWritesNothing) {
   fs::remove(folder + "diem.tga");  // later files are not reached
   ToolResult r = Pack("--force");   // past the check, to the packer's own failure
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "vesmer-cli: File not found: \n\r" + shown +
-                       "walkm.TGA\nvesmer-cli: [TEXTURES] QVPAK Error: Can't open QVPAK file\n");
+  EXPECT_EQ(r.err, "vesmer-cli: File not found: \n\r" + shown + "walkm.TGA\nvesmer-cli: [TEXTURES] QVPAK Error: " +
+                       "Can't open QVPAK file: " + shown + "walkm.TGA\n");
   EXPECT_FALSE(fs::exists(out));
   WriteFile(out, "old");
   EXPECT_EQ(Pack("--force").status, 1);
@@ -190,6 +190,7 @@ TEST_F(CliArchive, PackHoldsAFewPiecesOfTheFilesWhateverTheirSize) {
   std::vector<std::uint64_t> piece(1 << 17);
   for (const char* name : {"ouch.wav", "OUCH2.WAV", "dead.wav"}) {
     std::ofstream file(folder + name, std::ios::binary);
+    file << Wav(12);  // a sound's header, or the check before packing refuses it
     for (int i = 0; i < 32; ++i) {
       for (std::uint64_t& r : piece) r = rng();
       file.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size() * 8));

@@ -108,7 +108,7 @@ TEST_F(HostileModel, HeadersClaimingHugePicturesCostNothingTheFileDoesNotHold) {
          kFewBytesResidentKiB);
   Expect({"render", "m.txt", "--catalogue", catalogue, "--no-clip", "--gibs", "--out", "g.png"}, 1,
          kFewBytesResidentKiB);
-  Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);  // decodes every picture
+  Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);
   // Its pictures are refused: packed past the check, to measure the packing too.
   Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue, "--force"}, 0, kFewBytesResidentKiB);
   Expect({"show", "m.txt", "--catalogue", catalogue}, 0, kFewBytesResidentKiB);
@@ -133,6 +133,18 @@ TEST_F(HostileModel, AFarWeaponPointUnclippedGrowsTheFrameOnlySoFar) {
   Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue}, 0);
 }
 
+// Checking and packing need a picture's header and bytes, never its pixels: a sheet of 144 MiB
+// (sparse on disk: its pixels are zero bytes) costs them less than its decoded size.
+TEST_F(HostileModel, CheckAndPackReadNoPixels) {
+  WriteModel("m.txt", "pistol_points=10:10,10:10,10:10\n");
+  WritePictures(Tga32(192, 64, '\x40'));
+  const std::string big = Kinds().front();
+  WriteFile(dir.file(big + ".tga"), TgaHeader32(6144, 6144));
+  fs::resize_file(dir.file(big + ".tga"), 18 + std::uintmax_t(6144) * 6144 * 4);
+  Expect({"check", "m.txt", "--catalogue", catalogue}, -1, kFewBytesResidentKiB);
+  Expect({"pack", "m.txt", "m.wad", "--catalogue", catalogue, "--force"}, 0, kFewBytesResidentKiB);
+}
+
 // Lines that hold nothing cost nothing per line: a description file padded with empty lines of
 // every line end reads in a few times its size.
 TEST_F(HostileModel, AFloodOfEmptyLinesCostsAboutTheFilesSize) {
@@ -149,6 +161,30 @@ TEST_F(HostileModel, AFloodOfEmptyLinesCostsAboutTheFilesSize) {
   const std::string saved = ReadFile(dir.file("m.txt"));
   EXPECT_GT(saved.size(), text.size() - 4096);
   EXPECT_NE(saved.find("[Flood]\r\nafter=1\r\n"), std::string::npos);
+}
+
+// show prints a model's point lists as they are written, not through a value per number: a file of
+// points (40 animation kinds x 40 weapon kinds x 255 frames) shows in a few times its size.
+TEST_F(HostileModel, ShowOfManyPointsCostsAFewTimesTheFilesSize) {
+  const int kinds = 40;
+  std::string ini = "[General]\nAnimations=" + std::to_string(kinds) + "\nWeapons=" + std::to_string(kinds) +
+                    "\nSuffixN=1\nSuffix0=\n[Animations]\n";
+  for (int k = 1; k <= kinds; ++k) ini += "A" + std::to_string(k) + "ID=Anim" + std::to_string(k) + "\n";
+  ini += "[Weapons]\n";
+  for (int k = 1; k <= kinds; ++k) ini += "W" + std::to_string(k) + "ID=weapon" + std::to_string(k) + "\n";
+  WriteFile(dir.file("many.ini"), ini);
+  std::string text = "[Model]\nname=Many\n";
+  for (int a = 1; a <= kinds; ++a) {
+    text += "[Anim" + std::to_string(a) + "Anim]\nresource=s\nmask=N/A\nframes=255\n";
+    for (int w = 1; w <= kinds; ++w) {
+      text += "weapon" + std::to_string(w) + "_points=";
+      for (int f = 0; f < 255; ++f) text += (f ? "," : "") + std::to_string(f % 64) + ":" + std::to_string(f * 7 % 64);
+      text += "\n";
+    }
+  }
+  WriteFile(dir.file("many.txt"), text);
+  const long fileKiB = static_cast<long>(text.size() >> 10);
+  Expect({"show", "many.txt", "--catalogue", dir.file("many.ini")}, 0, 10 * fileKiB + kFewBytesResidentKiB);
 }
 
 }  // namespace

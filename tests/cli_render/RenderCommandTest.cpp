@@ -15,6 +15,7 @@
 #include <vector>
 #include "support/CliProgram.h"
 #include "support/PictureFiles.h"
+#include "support/RunMeasured.h"
 #include "support/RunTool.h"
 
 #include "background/JpegFiles.h"
@@ -245,6 +246,56 @@ TEST_F(RenderCommand, JpegBackgroundIsThePicturesOwnCanvas) {
   EXPECT_PRED2(near, whole.At(79, 69), (RGB{20, 140, 150}));
 }
 
+// A clipped frame shows 64 x 64 pixels of the background: a render over a 4096 x 4096 JPEG holds
+// about what one over a 64 x 64 JPEG holds, not the 48 MiB the whole picture decodes to.
+TEST_F(RenderCommand, AClippedRenderOverALargeJpegHoldsOnlyWhatShows) {
+  auto gradient = [](int w, int h) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        rgb.insert(rgb.end(), {std::uint8_t(x / 16), std::uint8_t(y / 16), std::uint8_t((x + y) / 32)});
+    return rgb;
+  };
+  WriteFile(dir.file("large.jpg"), testing::EncodeJpeg(4096, 4096, gradient(4096, 4096), {.quality = 80}));
+  WriteFile(dir.file("small.jpg"), testing::EncodeJpeg(64, 64, gradient(64, 64), {.quality = 80}));
+  auto peakKiB = [&](const std::string& background) {
+    const testing::MeasuredRun run =
+        testing::RunMeasured({VESMER_CLI, "render", "model/hero.txt", "--catalogue", "vesmer.ini", "--background",
+                              background, "--out", background + ".png"},
+                             "", dir.file("err.txt"), dir.path().string());
+    EXPECT_EQ(run.status, 0) << testing::ReadFile(dir.file("err.txt"));
+    return run.residentKiB;
+  };
+  const long small = peakKiB("small.jpg"), large = peakKiB("large.jpg");
+  EXPECT_LT(large - small, 16L << 10) << "small " << small << " KiB, large " << large << " KiB";
+}
+
+// A JPEG damaged below the rows a clipped frame shows is refused as when it shows whole: render and
+// export say libjpeg's words for it, clipped or not, and write nothing.
+TEST_F(RenderCommand, AJpegDamagedBelowTheClippedFrameFailsTheCommand) {
+  std::vector<std::uint8_t> noise(std::size_t(100) * 300 * 3);
+  std::uint32_t state = 7;
+  for (std::uint8_t& v : noise) v = std::uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+  const std::string good = testing::EncodeJpeg(100, 300, noise);
+  WriteFile(dir.file("cut.jpg"), good.substr(0, good.size() * 9 / 10));
+  const std::string said = "vesmer-cli: background picture cut.jpg: JPEG error #120: Premature end of JPEG file\n";
+  for (const std::string command : {"render", "export --animation Walk"})
+    for (const std::string clip : {"", " --no-clip"}) {
+      SCOPED_TRACE(command + clip);
+      const std::string line = "cd '" + dir.path().string() + "' && '" VESMER_CLI "' " + command +
+                               " model/hero.txt --catalogue vesmer.ini --background cut.jpg --out o.png" + clip +
+                               " > out.txt 2> err.txt";
+      const int status = std::system(line.c_str());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_EQ(testing::ReadFile(dir.file("err.txt")), said);
+      EXPECT_FALSE(std::filesystem::exists(dir.file("o.png")));
+    }
+  // Whole, the same picture draws.
+  WriteFile(dir.file("cut.jpg"), good);
+  EXPECT_EQ(Run("--out o.png --background cut.jpg"), 0) << err;
+}
+
 // A 24-bit Windows bitmap of w x h, bottom row first, rows padded to four bytes.
 std::string Bmp24(int w, int h, RGB (*pixel)(int x, int y)) {
   const int stride = (w * 3 + 3) / 4 * 4;
@@ -445,7 +496,6 @@ TEST_F(RenderCommand, UsageErrorsNameTheChoices) {
       {"", 2, "--out"},
       {"--out x.png --background sky.bmp", 1, "Cannot open file \"sky.bmp\". No such file or directory"},
       {"--out x.png --background sky.JPG", 1, "Cannot open file \"sky.JPG\""},
-      {"--out x.png --background sky.TGA", 1, "Unknown picture file extension (.TGA)"},
       {"--out x.png --background sky", 1, "Unknown picture file extension (.)"},
       {"--out x.png --background damaged.jpg", 1, "JPEG error #"},
   };

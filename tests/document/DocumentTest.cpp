@@ -52,6 +52,12 @@ TEST(ModelDocument, PicturesAreFoundByTheirNameThenInTheModelsFolderWithOneStepE
   EXPECT_EQ(progress.calls, std::vector<std::string>(2 * 2 + 2, "step"));
   EXPECT_EQ(doc.GibsImage.Width, 8);
   EXPECT_FALSE(doc.GibsMaskImage.Loaded);
+  // An animation's pictures wait until it is shown.
+  EXPECT_TRUE(doc.WaitsForDecode(0));
+  EXPECT_FALSE(doc.Stores.AnimationSheets[0].Loaded);
+  EXPECT_FALSE(doc.WaitsForDecode(1)) << "its sheet is not there";
+  doc.EnsureDecoded(0);
+  EXPECT_FALSE(doc.WaitsForDecode(0));
   EXPECT_EQ(doc.Stores.AnimationSheets[0].Width, 128);
   EXPECT_EQ(doc.Stores.AnimationMasks[0].Width, 128);
   EXPECT_FALSE(doc.Stores.AnimationSheets[1].Loaded);
@@ -127,6 +133,7 @@ TEST(ModelDocument, OpenedThroughALinkItLooksBesideTheLinkedFile) {
     doc.Open(dir.file(link), cat, progress);
     EXPECT_TRUE(std::filesystem::equivalent(doc.Folder, dir.file("real"))) << link << ": " << doc.Folder;
     doc.LoadPictures(cat, progress);
+    doc.EnsureDecoded(0);
     EXPECT_EQ(doc.Stores.AnimationSheets[0].Width, 128) << link;
   }
 }
@@ -233,8 +240,10 @@ TEST(ModelDocument, APictureNamedManyTimesIsDecodedOnceAndItsPixelsShared) {
   {
     ScopedMessageSink sink([&](const std::string& m) { messages.push_back(m); });
     doc.LoadPictures(cat, progress);
+    doc.EnsureDecoded(0);
+    doc.EnsureDecoded(1);
   }
-  ASSERT_EQ(messages.size(), 1u) << "the refusal said once";
+  ASSERT_EQ(messages.size(), 1u) << "the refusal said once, at open, and not again when shown";
   EXPECT_EQ(messages[0].substr(0, messages[0].find('\n')), TTGAFile::kTypeMessage);
   EXPECT_FALSE(doc.Stores.AnimationSheets[1].Loaded);
   EXPECT_FALSE(doc.Stores.AnimationMasks[1].Loaded);
@@ -262,6 +271,7 @@ TEST(ModelDocument, APictureNamedManyTimesIsDecodedOnceAndItsPixelsShared) {
   changed[18 + 2] = 55;  // the bottom row's first red
   WriteFile(dir.file("m/all.tga"), changed);
   doc.LoadPictures(cat, progress);
+  doc.EnsureDecoded(0);
   EXPECT_EQ(seen.Stores.AnimationSheets[0].Row(63)[0].Red, 55);
   EXPECT_EQ(seen.Stores.AnimationSheets[0].Row(63), seen.GibsImage.Row(63));
 }
@@ -366,7 +376,81 @@ TEST(ModelDocument, ARelativeNameGivesTheModelsWholeFolder) {
   EXPECT_TRUE(std::filesystem::equivalent(doc.Folder + ".", dir.file("hero"))) << doc.Folder;
   InFolder away(dir.file("elsewhere"));
   doc.LoadPictures(cat, progress);
+  doc.EnsureDecoded(0);
   EXPECT_EQ(doc.Stores.AnimationSheets[0].Width, 128);
+}
+
+// Decoded sheets and masks stay within the budget: the animation shown longest ago gives its pixels
+// back first, and they are decoded again when it is shown again.
+TEST(ModelDocument, DecodedPicturesStayWithinTheBudgetLeastRecentlyShownFirst) {
+  EditorCatalogue cat = SmallCatalogue();
+  const std::size_t kinds = cat.AnimationKinds.size();
+  ASSERT_GE(kinds, 2u);
+  TempDir dir;
+  std::string text;
+  for (std::size_t i = 0; i < kinds; ++i) {
+    const std::string id = cat.AnimationKinds[i].ID;
+    text += "[" + id + "Anim]\r\nresource=s" + std::to_string(i) + "\r\nmask=m" + std::to_string(i) + "\r\n";
+    WriteFile(dir.file("m/s" + std::to_string(i) + ".tga"), Tga(128, 64));
+    WriteFile(dir.file("m/m" + std::to_string(i) + ".tga"), Tga(128, 64));
+  }
+  WriteFile(dir.file("m/model.txt"), text);
+  ModelDocument doc;
+  doc.New(cat);
+  NullProgress progress;
+  doc.Open(dir.file("m/model.txt"), cat, progress);
+  doc.LoadPictures(cat, progress);
+  EXPECT_EQ(doc.DecodedBytes(), 0u);
+  const std::size_t animationBytes = 2 * 128 * 64 * sizeof(TGAPixel);
+  doc.PictureBudget = 2 * animationBytes;  // two animations' pictures
+  auto decoded = [&] {
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < kinds; ++i)
+      if (doc.Stores.AnimationSheets[i].Loaded && doc.Stores.AnimationMasks[i].Loaded) shown.push_back(int(i));
+    return shown;
+  };
+  doc.EnsureDecoded(0);
+  doc.EnsureDecoded(1);
+  EXPECT_EQ(decoded(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(doc.DecodedBytes(), 2 * animationBytes);
+  doc.PictureBudget = animationBytes;
+  doc.EnsureDecoded(0);  // shown again: 1 is now the one shown longest ago
+  EXPECT_EQ(decoded(), (std::vector<int>{0}));
+  EXPECT_TRUE(doc.WaitsForDecode(1));
+  EXPECT_EQ(doc.DecodedBytes(), animationBytes);
+  doc.EnsureDecoded(1);
+  EXPECT_EQ(decoded(), (std::vector<int>{1}));
+  EXPECT_EQ(doc.Stores.AnimationSheets[1].Width, 128);
+  // A budget smaller than one animation still keeps the one shown.
+  doc.PictureBudget = 1;
+  doc.EnsureDecoded(1);
+  EXPECT_EQ(decoded(), (std::vector<int>{1}));
+}
+
+// A store loaded by name while it waited holds what it was asked for: showing the animation then
+// reads nothing again, and a refusal said by that load is not said a second time.
+TEST(ModelDocument, ALoadByNameEndsTheWait) {
+  const EditorCatalogue cat = SmallCatalogue();
+  TempDir dir;
+  WriteFile(dir.file("m/model.txt"), "[WalkAnim]\r\nresource=walk\r\nmask=walkm\r\n");
+  WriteFile(dir.file("m/walk.tga"), Tga(128, 64));
+  WriteFile(dir.file("m/walkm.tga"), Tga(128, 64));
+  ModelDocument doc;
+  doc.New(cat);
+  NullProgress progress;
+  doc.Open(dir.file("m/model.txt"), cat, progress);
+  doc.LoadPictures(cat, progress);
+  ASSERT_TRUE(doc.WaitsForDecode(0));
+  std::vector<std::string> messages;
+  ScopedMessageSink sink([&](const std::string& m) { messages.push_back(m); });
+  WriteFile(dir.file("m/walkm.tga"), "not a picture");
+  doc.LoadPicture(doc.Stores.AnimationMasks[0], "walkm", doc.Slot(PictureSlot::Mask, 0));
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(doc.WaitsForDecode(0)) << "the sheet still waits";
+  doc.EnsureDecoded(0);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(doc.Stores.AnimationSheets[0].Loaded);
+  EXPECT_FALSE(doc.Stores.AnimationMasks[0].Loaded);
 }
 
 }  // namespace

@@ -134,6 +134,11 @@ TEST_F(TGAReader, RefusedFilesShowTheirMessage) {
     EXPECT_EQ(t.Width, c.width);
     EXPECT_EQ(t.Height, c.height);
     EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    // Checking the header alone refuses the file in the same words.
+    messages.clear();
+    TTGAFile::Header header;
+    EXPECT_FALSE(TTGAFile::ReadHeader(dir.file("bad.tga"), header));
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
   }
   EXPECT_STREQ(TTGAFile::kTypeMessage, "Only True-Color (type 2) images supported!");
   EXPECT_STREQ(TTGAFile::kDepthMessage, "Only 32 or 24 pixel depth supported!");
@@ -170,6 +175,40 @@ TEST_F(TGAReader, NamesAndMissingFiles) {
   EXPECT_FALSE(t.LoadFromFile(dir.file("folder.tga")));
   EXPECT_FALSE(t.LoadFromFile("N/A"));
   EXPECT_FALSE(t.LoadFromFile(""));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TGAReader, TheHeaderAloneAcceptsWhatALoadAccepts) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int width, height;
+  };
+  const std::vector<Case> cases = {
+      {"32-bit", Tga32(2, 1, {Px(1, 2, 3), Px(4, 5, 6)}), 2, 1},
+      {"24-bit, top row first", TgaHeader(2, 1, 2, 24, 32) + Bytes({1, 2, 3, 4, 5, 6}), 1, 2},
+      {"with an image ID", TgaHeader(2, 1, 1, 32, 8, 3) + "IDI" + Bytes({1, 2, 3, 4}), 1, 1},
+      {"bytes beyond the pixels", Tga32(1, 1, {Px(1, 2, 3)}) + "trailer", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Put("good.tga", c.file);
+    TTGAFile t;
+    ASSERT_TRUE(t.LoadFromFile(path));
+    TTGAFile::Header header;
+    ASSERT_TRUE(TTGAFile::ReadHeader(path, header));
+    EXPECT_EQ(header.Width, t.Width);
+    EXPECT_EQ(header.Height, t.Height);
+    EXPECT_EQ(header.Width, c.width);
+    EXPECT_EQ(header.Height, c.height);
+  }
+  // Found as a load finds it (".tga" added, any letter case); nothing there is no message.
+  Put("Sheets/Walk.TGA", Tga32(1, 1, {Px(1, 2, 3)}));
+  TTGAFile::Header header;
+  EXPECT_TRUE(TTGAFile::ReadHeader(dir.file("sheets/walk"), header));
+  EXPECT_FALSE(TTGAFile::ReadHeader(dir.file("absent"), header));
+  EXPECT_FALSE(TTGAFile::ReadHeader("N/A", header));
+  EXPECT_EQ(header.Width, 0);
   EXPECT_TRUE(messages.empty());
 }
 

@@ -41,9 +41,12 @@ inline Rgb ReadPng(const std::string& file) {
 }
 
 struct GifFrame {
-  Rgb pixels;
+  Rgb pixels;  // the whole screen once this frame is drawn, as a viewer shows it
   int delay = 0;
   bool localTable = false;
+  int left = 0, top = 0, width = 0, height = 0;  // the rectangle the frame itself holds
+  int transparent = NO_TRANSPARENT_COLOR;
+  int disposal = DISPOSAL_UNSPECIFIED;
 };
 struct Gif {
   int width = 0, height = 0;
@@ -52,7 +55,11 @@ struct Gif {
   std::vector<GifFrame> frames;
 };
 
-// Decodes with giflib's reader (DGifSlurp), every frame through the table it names.
+// Decodes with giflib's reader (DGifSlurp), every frame through the table it names, and composes
+// the screen as a viewer does: a frame's rectangle over what the one before left, its transparent
+// pixels showing what was there, then its disposal. A pixel shown before any frame drew it fails
+// (viewers start from different screens), and so does a loop that shows anything else the second
+// time round: the first frame is drawn over the last one's screen then.
 inline Gif ReadGif(const std::string& file) {
   struct Source {
     const std::string* bytes;
@@ -77,33 +84,62 @@ inline Gif ReadGif(const std::string& file) {
   EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
   out.width = gif->SWidth, out.height = gif->SHeight;
   out.globalTable = gif->SColorMap != nullptr;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    EXPECT_EQ(image.ImageDesc.Left, 0);
-    EXPECT_EQ(image.ImageDesc.Top, 0);
-    EXPECT_EQ(image.ImageDesc.Width, gif->SWidth) << "every frame covers the screen";
-    EXPECT_EQ(image.ImageDesc.Height, gif->SHeight);
-    const ColorMapObject* table = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    GifFrame frame;
-    frame.localTable = image.ImageDesc.ColorMap != nullptr;
-    frame.pixels.width = image.ImageDesc.Width, frame.pixels.height = image.ImageDesc.Height;
-    for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
-      const GifColorType c = table->Colors[image.RasterBits[p]];
-      frame.pixels.bytes.insert(frame.pixels.bytes.end(), {c.Red, c.Green, c.Blue});
+  const std::size_t pixels = static_cast<std::size_t>(out.width) * out.height;
+  Rgb screen{out.width, out.height, std::vector<std::uint8_t>(pixels * 3)};
+  std::vector<bool> drawn(pixels, false);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i) + (pass ? " on the second loop" : ""));
+      const SavedImage& image = gif->SavedImages[i];
+      const GifImageDesc& d = image.ImageDesc;
+      GraphicsControlBlock control{};
+      EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+      const ColorMapObject* table = d.ColorMap ? d.ColorMap : gif->SColorMap;
+      if (!table || d.Left < 0 || d.Top < 0 || d.Left + d.Width > out.width || d.Top + d.Height > out.height) {
+        ADD_FAILURE() << "no colour table, or a frame beyond the screen";
+        DGifCloseFile(gif, &error);
+        return out;
+      }
+      const Rgb before = screen;
+      const std::vector<bool> drawnBefore = drawn;
+      for (int y = 0; y < d.Height; ++y)
+        for (int x = 0; x < d.Width; ++x) {
+          const int index = image.RasterBits[static_cast<std::size_t>(y) * d.Width + x];
+          if (index == control.TransparentColor) continue;
+          EXPECT_LT(index, table->ColorCount) << "an index past the table";
+          const std::size_t at = static_cast<std::size_t>(d.Top + y) * out.width + d.Left + x;
+          const GifColorType c = table->Colors[index % table->ColorCount];
+          screen.bytes[at * 3] = c.Red, screen.bytes[at * 3 + 1] = c.Green, screen.bytes[at * 3 + 2] = c.Blue;
+          drawn[at] = true;
+        }
+      EXPECT_EQ(std::count(drawn.begin(), drawn.end(), false), 0) << "pixels no frame has drawn yet";
+      if (pass == 0) {
+        GifFrame frame;
+        frame.pixels = screen;
+        frame.delay = control.DelayTime;
+        frame.localTable = d.ColorMap != nullptr;
+        frame.left = d.Left, frame.top = d.Top, frame.width = d.Width, frame.height = d.Height;
+        frame.transparent = control.TransparentColor;
+        frame.disposal = control.DisposalMode;
+        out.frames.push_back(std::move(frame));
+      } else {
+        EXPECT_EQ(screen.bytes, out.frames[static_cast<std::size_t>(i)].pixels.bytes) << "the loop shows it otherwise";
+      }
+      if (control.DisposalMode == DISPOSE_PREVIOUS) screen = before, drawn = drawnBefore;
+      // Viewers clear to the background colour or to nothing: either way the next frame must draw it.
+      if (control.DisposalMode == DISPOSE_BACKGROUND)
+        for (int y = 0; y < d.Height; ++y)
+          for (int x = 0; x < d.Width; ++x) drawn[static_cast<std::size_t>(d.Top + y) * out.width + d.Left + x] = false;
     }
-    GraphicsControlBlock control{};
-    EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
-    frame.delay = control.DelayTime;
-    out.frames.push_back(std::move(frame));
-    // The loop: the NETSCAPE2.0 block, then its sub-block 1 with a count of 0 (forever), ahead of
-    // the first frame.
-    for (int e = 0; i == 0 && e + 1 < image.ExtensionBlockCount; ++e) {
-      const ExtensionBlock& b = image.ExtensionBlocks[e];
-      const ExtensionBlock& next = image.ExtensionBlocks[e + 1];
-      if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 && std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0)
-        out.loopsForever = next.Function == CONTINUE_EXT_FUNC_CODE && next.ByteCount == 3 && next.Bytes[0] == 1 &&
-                           next.Bytes[1] == 0 && next.Bytes[2] == 0;
-    }
+  }
+  // The loop: the NETSCAPE2.0 block, then its sub-block 1 with a count of 0 (forever), ahead of
+  // the first frame.
+  for (int e = 0; gif->ImageCount > 0 && e + 1 < gif->SavedImages[0].ExtensionBlockCount; ++e) {
+    const ExtensionBlock& b = gif->SavedImages[0].ExtensionBlocks[e];
+    const ExtensionBlock& next = gif->SavedImages[0].ExtensionBlocks[e + 1];
+    if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 && std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0)
+      out.loopsForever = next.Function == CONTINUE_EXT_FUNC_CODE && next.ByteCount == 3 && next.Bytes[0] == 1 &&
+                         next.Bytes[1] == 0 && next.Bytes[2] == 0;
   }
   DGifCloseFile(gif, &error);
   return out;

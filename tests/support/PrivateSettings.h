@@ -12,6 +12,8 @@ inline void UsePrivateSettings() {
   static QTemporaryDir folder;
   QStandardPaths::setTestModeEnabled(true);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+  // What the system's libraries keep of a run (the audio client's runtime link) goes there too.
+  qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
 }
 
 }  // namespace vesmer::testing

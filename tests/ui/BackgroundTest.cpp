@@ -67,16 +67,13 @@ TEST_F(WindowBackground, RefusedPicturesChangeNothing) {
   Write("bg.tga", testing::SolidTGA(64, 64, 0, 255, 0));
   Pick("bg.tga");
   f.RenderPanel().cbBgOnOff->SetChecked(false);
-  Write("BG.TGA", testing::SolidTGA(64, 64, 255, 0, 0));
   std::string damaged = SolidJpeg(64, 64, 1, 2, 3);
   damaged.resize(damaged.size() / 2);
   Write("broken.jpg", damaged);
   struct Case {
     const char* name;
     const char* says;
-  } cases[] = {{"BG.TGA", "Unknown picture file extension (.TGA)"},
-               {"broken.jpg", "JPEG error #"},
-               {"bg", "Unknown picture file extension (.)"}};
+  } cases[] = {{"broken.jpg", "JPEG error #"}, {"bg", "Unknown picture file extension (.)"}};
   for (const Case& c : cases) {
     Dialogs.Messages.clear();
     Pick(c.name);
@@ -86,6 +83,15 @@ TEST_F(WindowBackground, RefusedPicturesChangeNothing) {
     EXPECT_FALSE(f.RenderPanel().cbBgOnOff->Checked()) << c.name;
     EXPECT_EQ(f.RenderPanel().BackgroundPicture().Width(), 0) << c.name;
   }
+}
+
+// A TGA's extension in capitals is a TGA all the same (the name of a file from another system).
+TEST_F(WindowBackground, ATgaNamedInCapitalsIsReadAsTga) {
+  Write("SKY.TGA", testing::SolidTGA(64, 64, 255, 0, 0));
+  Pick("SKY.TGA");
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  EXPECT_TRUE(Form->Preview().BackgroundIsTGA);
+  EXPECT_EQ(Pixel(1, 1), (std::array<int, 3>{255, 0, 0}));
 }
 
 TEST_F(WindowBackground, ANameEndingInADotIsReadAsTga) {

@@ -1,12 +1,15 @@
 // The model commands end to end on a model folder: open, save, new, pack; failures as messages.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMimeData>
 #include <QSettings>
+#include <QStatusBar>
 #include <QUrl>
 #include <QWheelEvent>
 #include <filesystem>
 
+#include "support/RunTool.h"
 #include "ui/WindowFixture.h"
 
 namespace vesmer {
@@ -141,7 +144,7 @@ TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
   TForm1& f = *Form;
   // A model whose every counted file exists: 5 pain and 4 death sounds, gibs, both animations.
   for (const char* n : {"p1", "p2", "p3", "p4", "p5", "d1", "d2", "d3", "d4"})
-    Write(std::string("pack/") + n + ".wav", "RIFF");
+    Write(std::string("pack/") + n + ".wav", std::string("RIFF\0\0\0\0WAVE", 12));
   for (const char* n : {"gibs", "gibsmask", "walk", "walkmask"})
     Write(std::string("pack/") + n + ".tga", testing::SolidTGA(64, 64, 1, 2, 3));
   Write("pack/stand.tga", testing::SolidTGA(64, 64, 1, 2, 3));
@@ -164,6 +167,20 @@ TEST_F(Commands, PackSavesThenPacksEveryFileTheModelNames) {
   EXPECT_TRUE(std::filesystem::exists(Path("pack/saved.txt")));
   ASSERT_TRUE(std::filesystem::exists(Path("pack/out.wad")));
   EXPECT_GT(std::filesystem::file_size(Path("pack/out.wad")), 8u + 24u * 19u);
+  EXPECT_FALSE(Progress.Window.isVisible());
+  // The status line says what was written, where and how large.
+  EXPECT_EQ(f.statusBar()->currentMessage(), QString::fromUtf8("Запаковано: %1 (%2 байт)")
+                                                 .arg(QPath("pack/out.wad"))
+                                                 .arg(std::filesystem::file_size(Path("pack/out.wad"))));
+
+  // An archive that cannot be written: said, and the progress window goes with the failure.
+  std::filesystem::create_directories(Path("pack/folder.wad"));
+  Dialogs.Files.push_back(QPath("pack/saved.txt"));
+  Dialogs.Files.push_back(QPath("pack/folder.wad"));
+  RunEvent([&] { f.sbSaveQVPAKClick(); });  // as the menu runs it: the failure becomes a message
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].contains("folder.wad")) << Dialogs.Messages[0].toStdString();
+  EXPECT_FALSE(Progress.Window.isVisible());
 }
 
 // Packing that would fail on a missing file is not offered: the check says why instead, and offers
@@ -567,6 +584,62 @@ TEST(UnsavedEditsMatrix, NewOpenAndExitFollowEachAnswer) {
         }
       }
     }
+}
+
+}  // namespace
+}  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+// A modder's first model from their paint program's files to a packed archive, in the window: PNG
+// sheets and masks converted where they are picked, the other animation filled from the first, the
+// archive written.
+TEST(FirstModel, FromPaintProgramFilesToAPackedArchiveInTheWindow) {
+  testing::WindowFixture w;
+  TForm1& f = w.Start();
+  std::filesystem::create_directories(w.Path("art"));
+  QImage sheet(6 * 64, 64, QImage::Format_ARGB32);
+  sheet.fill(QColor(200, 40, 40, 255));
+  ASSERT_TRUE(sheet.save(w.QPath("art/stand.png"), "PNG"));
+  QImage mask(6 * 64, 64, QImage::Format_Grayscale8);
+  mask.fill(200);
+  ASSERT_TRUE(mask.save(w.QPath("art/stand_mask.png"), "PNG"));
+  QImage gibs(64, 16, QImage::Format_RGB32);
+  gibs.fill(QColor(90, 90, 90));
+  ASSERT_TRUE(gibs.save(w.QPath("art/gibs.bmp"), "BMP"));
+  for (const char* n : {"p1", "p2", "p3", "p4", "p5", "d1", "d2", "d3", "d4"})
+    w.Write(std::string("art/") + n + ".wav", std::string("RIFF\x24\0\0\0WAVE", 12));
+
+  // Every picture the game would refuse is converted where it is picked.
+  for (const auto& [open, file] : {std::pair{f.AnimationPanel().sbAnimFileOpen, "art/stand.png"},
+                                   std::pair{f.AnimationPanel().sbAnimMaskOpen, "art/stand_mask.png"},
+                                   std::pair{f.GibsPanel().sbGibsFileOpen, "art/gibs.bmp"},
+                                   std::pair{f.GibsPanel().sbGibsMaskOpen, "art/gibs.bmp"}}) {
+    w.Dialogs.Files.push_back(w.QPath(file));
+    w.Dialogs.ConversionAnswers.push_back(true);
+    w.Dialogs.YesNoAnswers.push_back(true);  // the gibs mask's conversion replaces the picture's
+    QTest::mouseClick(open, Qt::LeftButton);
+  }
+  EXPECT_EQ(f.Model().Animations[0].Frames, 6);
+  EXPECT_TRUE(w.Dialogs.Messages.empty()) << w.Dialogs.Messages.front().toStdString();
+  TModel& m = f.Model();
+  const char* const pain[] = {"p1", "p2", "p3", "p4", "p5"};
+  const char* const die[] = {"d1", "d2", "d3", "d4"};
+  for (std::size_t i = 0; i < 5; ++i) m.PainSounds[i].FileName = w.Path(std::string("art/") + pain[i] + ".wav");
+  for (std::size_t i = 0; i < 4; ++i) m.DieSounds[i].FileName = w.Path(std::string("art/") + die[i] + ".wav");
+
+  // Packing: saved beside the art, Walk filled from Stand, then packed past the warnings.
+  w.Dialogs.Files.push_back(w.QPath("art/first.txt"));
+  w.Dialogs.ProblemAnswers.push_back({false, -1, true});
+  w.Dialogs.Files.push_back(w.QPath("art/first.wad"));
+  RunEvent([&] { f.sbSaveQVPAKClick(); });
+  EXPECT_TRUE(w.Dialogs.Messages.empty()) << w.Dialogs.Messages.front().toStdString();
+  EXPECT_EQ(m.Animations[1].Resource, m.Animations[0].Resource);
+  ASSERT_TRUE(std::filesystem::exists(w.Path("art/first.wad")));
+  const testing::ToolResult check = testing::RunTool(VESMER_CLI, {"list", w.Path("art/first.wad")});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.out.find("STAND"), std::string::npos) << check.out;
 }
 
 }  // namespace

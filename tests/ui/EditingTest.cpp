@@ -1,7 +1,11 @@
 // The animation properties, gibs and sound panels: what each edit does to the model and the preview.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <QAudioDevice>
 #include <QImage>
+#include <QMediaDevices>
 #include <QMimeData>
 #include <QUrl>
 
@@ -67,6 +71,21 @@ TEST_F(WindowEditing, ASheetTooWideForTheFrameCountIsRefusedAndTheOldOneStays) {
   EXPECT_EQ(Stand().Resource, Path("ok.tga"));
   EXPECT_EQ(f.AnimationPanel().edAnimFile->Text(), QPath("ok.tga"));
   EXPECT_EQ(f.Document().Stores.AnimationSheets[0].Width, 128);
+}
+
+// The animation list shows in bold the animations that have a sheet.
+TEST_F(WindowEditing, TheAnimationListMarksTheAnimationsThatHaveASheet) {
+  TForm1& f = *Form;
+  auto bold = [&](int i) { return f.Strip().cbAnimations->itemData(i, Qt::FontRole).value<QFont>().bold(); };
+  EXPECT_FALSE(bold(0));
+  EXPECT_FALSE(bold(1));
+  Write("stand.tga", SolidTGA(64, 64, 0, 200, 0));
+  Type(f.AnimationPanel().edAnimFile, QPath("stand.tga"));
+  Leave();
+  EXPECT_TRUE(bold(0));
+  EXPECT_FALSE(bold(1));
+  f.acUndoClick();
+  EXPECT_FALSE(bold(0));
 }
 
 // A typed name is looked for as the model's own names are (".tga" added, then the model's folder);
@@ -344,7 +363,8 @@ TEST_F(WindowEditing, SoundsAddedRenamedRelevelledAndRemovedComeBackAfterSavingA
   f.SoundsPanel().sbAddPainClick();
   EXPECT_EQ(f.Preview().SelectedPain, 5);
   EXPECT_EQ(f.SoundsPanel().lbPain->ItemIndex(), 5);
-  EXPECT_EQ(f.SoundsPanel().lbPain->Item(5), QPath("ouch.wav") + ":2");
+  EXPECT_EQ(f.SoundsPanel().lbPain->Item(5), "ouch.wav:2");       // the row shows the file's name
+  EXPECT_EQ(f.Model().PainSounds[5].FileName, Path("ouch.wav"));  // the model keeps what was chosen
   EXPECT_EQ(f.Model().PainCount, 6);
 
   // Renamed with Enter, its level changed in the combo.
@@ -369,6 +389,40 @@ TEST_F(WindowEditing, SoundsAddedRenamedRelevelledAndRemovedComeBackAfterSavingA
   EXPECT_EQ(Rows(f.SoundsPanel().lbPain), QStringList{"hurt:1"});
   EXPECT_TRUE(Rows(f.SoundsPanel().lbDie).isEmpty());
   EXPECT_EQ(f.Preview().SelectedPain, -1);
+}
+
+// + with nothing typed asks for the file; the play button and Space play the selected sound, and
+// without a device to play on that is said once.
+TEST_F(WindowEditing, SoundsAreAddedFromTheDialogAndPlayed) {
+  TForm1& f = *Form;
+  Write("ouch.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(28, '\0'));
+  f.SoundsPanel().edPainName->SetText("");
+  Dialogs.Files.push_back(std::nullopt);  // cancelled: nothing added
+  const int rows = f.SoundsPanel().lbPain->Count();
+  f.SoundsPanel().sbAddPainClick();
+  EXPECT_EQ(Dialogs.Asked.back(), "odWAV");
+  EXPECT_EQ(f.SoundsPanel().lbPain->Count(), rows);
+  Dialogs.Files.push_back(QPath("ouch.wav"));
+  f.SoundsPanel().sbAddPainClick();
+  ASSERT_EQ(f.SoundsPanel().lbPain->Count(), rows + 1);
+  EXPECT_EQ(f.SoundsPanel().lbPain->Item(rows), "ouch.wav:1");
+  EXPECT_EQ(f.SoundsPanel().SoundFile(f.Model().PainSounds[static_cast<std::size_t>(rows)].FileName), Path("ouch.wav"));
+
+  f.SoundsPanel().sbPainPlayClick();
+  QTest::keyClick(f.SoundsPanel().lbPain, Qt::Key_Space);
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);  // once, however often it is tried
+    EXPECT_FALSE(f.SoundsPanel().Played());
+  } else {
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(f.SoundsPanel().Played());
+  }
+  // A sound whose file is gone is said, naming it.
+  std::filesystem::remove(Path("ouch.wav"));
+  Dialogs.Messages.clear();
+  f.SoundsPanel().sbPainPlayClick();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].contains("ouch.wav"));
 }
 
 TEST_F(WindowEditing, RenamingOrRelevellingNeedsASelectedEntryOfTheList) {

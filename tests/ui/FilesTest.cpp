@@ -171,3 +171,38 @@ TEST(EditorSettings, ThatCannotBeWrittenAreSaidOnce) {
 
 }  // namespace
 }  // namespace vesmer
+
+namespace vesmer {
+namespace {
+
+// Opening decodes the shown animation's pictures only; another animation's are decoded when it is
+// shown. A refused picture is said at open, once, and not again when its animation is shown.
+class OpenedPictures : public ::testing::Test, public testing::WindowFixture {};
+
+TEST_F(OpenedPictures, AnAnimationsPicturesAreDecodedWhenItIsShown) {
+  TForm1& f = Start();
+  Write("stand.tga", testing::SolidTGA(128, 64, 200, 0, 0));
+  Write("walk.tga", testing::SolidTGA(192, 64, 0, 200, 0));
+  Write("walkm.tga", std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\0'));
+  Write("model.txt",
+        "[StandAnim]\r\nresource=stand\r\nmask=N/A\r\nframes=2\r\n"
+        "[WalkAnim]\r\nresource=walk\r\nmask=walkm\r\nframes=3\r\n");
+  Open("model.txt");
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].split('\n')[0], TTGAFile::kTypeMessage);
+  const ModelDocument& document = f.Document();
+  EXPECT_TRUE(document.Stores.AnimationSheets[0].Loaded);
+  EXPECT_FALSE(document.Stores.AnimationSheets[1].Loaded);
+  EXPECT_TRUE(f.Document().WaitsForDecode(1));
+
+  f.Strip().cbAnimations->SetItemIndex(1);
+  f.cbAnimationsChange();
+  EXPECT_TRUE(document.Stores.AnimationSheets[1].Loaded);
+  EXPECT_EQ(document.Stores.AnimationSheets[1].Width, 192);
+  EXPECT_EQ(document.Stores.AnimationSheets[1].Row(0)[0].Green, 200);
+  EXPECT_FALSE(document.Stores.AnimationMasks[1].Loaded);
+  EXPECT_EQ(Dialogs.Messages.size(), 1u) << "the refusal is not said again";
+}
+
+}  // namespace
+}  // namespace vesmer

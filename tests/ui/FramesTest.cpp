@@ -2,6 +2,8 @@
 // showing that frame, and a point change recomposing one thumbnail only.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "ui/WindowFixture.h"
 
 namespace vesmer {
@@ -23,7 +25,8 @@ class WindowFrames : public ::testing::Test, public WindowFixture {
     Start();
     Write("stand.tga", testing::MakeTGA(4 * 64, 64, [](int x, int y) -> std::array<unsigned char, 4> {
             const int f = x / 64;
-            if ((x % 64) < 16 || y < 16) return {0, 0, 0, 0};  // the weapon shows in the clear corner
+            // Each frame a stripe of its own below the clear top rows, where the weapon shows.
+            if ((x % 64) / 16 != f || y < 16) return {0, 0, 0, 0};
             return {static_cast<unsigned char>(60 * f), static_cast<unsigned char>(200 - 40 * f), 90, 255};
           }));
     Write("strip.txt", kModel);
@@ -35,6 +38,12 @@ class WindowFrames : public ::testing::Test, public WindowFixture {
     return QImage(c.ScanLine(0), c.Width(), c.Height(), c.Stride(), QImage::Format_BGR888).copy();
   }
   const TFrameStrip& Strip() const { return *Form->FramesPanel().FrameStrip1; }
+  void Type(QWidget* w, const QString& text) {
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    QTest::keyClick(w, Qt::Key_Backspace);
+    testing::TypeText(w, text);
+  }
 };
 
 TEST_F(WindowFrames, EveryThumbnailIsThePreviewOfItsFrameAndTheShownOneIsFramed) {
@@ -53,6 +62,42 @@ TEST_F(WindowFrames, EveryThumbnailIsThePreviewOfItsFrameAndTheShownOneIsFramed)
   f.RenderPanel().shaPlayer->SetBrushColour(RGBColour(0, 0, 255));
   f.RedrawPreview();
   EXPECT_EQ(Strip().Picture(3), Shown());
+}
+
+// The onion skin can show the next frame too (Shift+Ctrl+L); the thumbnails stay each frame alone.
+TEST_F(WindowFrames, TheOnionSkinShowsTheNextFrameOnTheScreenOnly) {
+  TForm1& f = *Form;
+  const QImage alone = Shown();
+  Shortcut(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(f.Menu().acOnionNext->isChecked());
+  const QImage withNext = Shown();
+  EXPECT_NE(withNext, alone);
+  // Frame 1's stripe shows faintly where frame 0 draws nothing.
+  EXPECT_NE(withNext.pixel(20, 40), alone.pixel(20, 40));
+  EXPECT_EQ(withNext.pixel(5, 40), alone.pixel(5, 40));  // frame 0's own stripe covers it
+  EXPECT_EQ(Strip().Picture(0), alone);
+  f.Strip().seFrame->SetValue(3);  // the last frame has no next one
+  EXPECT_EQ(Shown(), Strip().Picture(3));
+  Shortcut(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  f.Strip().seFrame->SetValue(0);
+  EXPECT_EQ(Shown(), alone);
+}
+
+// A long animation shows at once: the thumbnails in view are composed, the others while the window
+// idles (or when scrolled to).
+TEST_F(WindowFrames, ALongAnimationsThumbnailsInViewComeFirstTheRestWhileIdle) {
+  TForm1& f = *Form;
+  Write("long.tga", testing::SolidTGA(255 * 64, 64, 10, 120, 200));
+  const long long before = f.FramesPanel().Composed();
+  Type(f.AnimationPanel().edAnimFile, QPath("long.tga"));
+  QTest::keyClick(f.AnimationPanel().edAnimFile, Qt::Key_Return);
+  ASSERT_EQ(Strip().Count(), 255);
+  EXPECT_LT(f.FramesPanel().Composed() - before, 16);  // the few in view
+  EXPECT_FALSE(Strip().Picture(0).isNull());
+  EXPECT_TRUE(Strip().Picture(254).isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Strip().Picture(254).isNull(); }, 5000));
+  f.Strip().seFrame->SetValue(254);
+  EXPECT_EQ(Strip().Picture(254), Shown());
 }
 
 TEST_F(WindowFrames, AClickShowsItsFrameAndStopsPlayback) {

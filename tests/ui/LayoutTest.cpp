@@ -103,6 +103,8 @@ const Place kPlaces[] = {
     {"lbDie", "pSounds", 152, 45, 146, 81, nullptr},
     {"sbPainOpen", "pSounds", 121, 128, 23, 22, "Открыть"},
     {"sbDieOpen", "pSounds", 273, 128, 23, 22, "Открыть"},
+    {"sbPainPlay", "pSounds", 122, 24, 23, 22, "Прослушать"},
+    {"sbDiePlay", "pSounds", 275, 24, 23, 22, "Прослушать"},
     {"edPainName", "pSounds", 1, 129, 120, 21, nullptr},
     {"edDieName", "pSounds", 152, 129, 122, 21, nullptr},
     {"Label8", "pSounds", 1, 153, 74, 13, "Уровень боли:"},

@@ -2,6 +2,8 @@
 // lines) in the catalogue's language: English from vesmer-en.ini, Russian by default.
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
+
 #include <sys/stat.h>
 #include <QAction>
 #include <QDragEnterEvent>
@@ -40,6 +42,8 @@ QStringList Shown(const testing::ScriptedDialogs& d) {
   for (const ui::IDialogs::ProblemsOffer& o : d.Offers)
     if (!o.Note.isEmpty()) all << o.Note;
   for (const QString& q : d.AnimationQuestions) all << q;
+  all << QStringList(d.ConversionsOffered.begin(), d.ConversionsOffered.end());
+  all << QStringList(d.YesNoAsked.begin(), d.YesNoAsked.end());
   for (const QStringList& lines : d.Carried) all << lines;
   for (const ui::IDialogs::ChangedTexts& t : d.ChangedAsked) all << t.Question << t.Overwrite << t.Reopen << t.Cancel;
   for (const auto& [title, weapons] : d.OffsetsAsked) all << title << weapons;
@@ -258,6 +262,33 @@ std::vector<ShownBy> ShowEveryMessage(testing::WindowFixture& w, const QString& 
          ASSERT_EQ(w.Dialogs.AnimationQuestions.size(), 1u);
          f.acUndoClick();
          f.Model().Animations[1].Mask = "N/A";
+       }},
+      {"a paint program's picture offered for conversion, into a file that is there",
+       [&] {
+         w.Write("m/paint.png", std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\0'));
+         w.Write("m/paint.tga", "taken");
+         w.Dialogs.Files.push_back(w.QPath("m/paint.png"));
+         w.Dialogs.ConversionAnswers.push_back(true);
+         f.AnimationPanel().sbAnimMaskOpenClick();
+         ASSERT_EQ(w.Dialogs.YesNoAsked.size(), 1u);
+         f.acUndoClick();
+       }},
+      {"a typed picture that is no file",
+       [&] {
+         f.AnimationPanel().edAnimMask->SetText("nowhere");
+         f.AnimationPanel().edAnimMask->setModified(true);
+         f.AnimationPanel().edAnimMaskExit();
+         f.acUndoClick();
+       }},
+      {"a sound played that is not there, and the status line after a save",
+       [&] {
+         f.SoundsPanel().lbPain->SetItemIndex(0);
+         f.SoundsPanel().lbPainClick();
+         f.SoundsPanel().sbPainPlayClick();
+         w.Dialogs.Files.push_back(w.QPath("m/model.txt"));
+         f.sbMSaveClick();
+         w.Dialogs.Messages.push_back(f.statusBar()->currentMessage());  // shown, though not in a box
+         w.Dialogs.Messages.push_back(f.Menu().acRedo->text() + " / " + f.Menu().acUndo->text());
        }},
       {"a file another program changed",
        [&] {

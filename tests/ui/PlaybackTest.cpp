@@ -213,6 +213,23 @@ TEST_F(WindowPlayback, ZoomSizesTheImageAndItsBox) {
   EXPECT_EQ(f.PointPanel().ScrollBox2->size(), QSize(68, 68));
 }
 
+// The zoom, switched on and at another factor, is what the next run starts with; the first run
+// keeps the design's (off, factor 2).
+TEST_F(WindowPlayback, TheZoomIsKeptForTheNextRun) {
+  TForm1& f = *Form;
+  EXPECT_FALSE(f.RenderPanel().sbZoom->Down());
+  EXPECT_EQ(f.RenderPanel().seZoom->Value(), 2);
+  Type(f.RenderPanel().seZoom, "3");
+  QTest::mouseClick(f.RenderPanel().sbZoom, Qt::LeftButton);
+  ASSERT_EQ(f.Preview().ZoomFactor, 3);
+  TForm1 next(QPath("vesmer.ini"), &Dialogs);
+  next.SetProgressWindow(&Progress);
+  next.FormCreate();
+  EXPECT_TRUE(next.RenderPanel().sbZoom->Down());
+  EXPECT_EQ(next.RenderPanel().seZoom->Value(), 3);
+  EXPECT_EQ(next.Preview().ZoomFactor, 3);
+}
+
 TEST_F(WindowPlayback, UnclippedWeaponGrowsThePreviewAndClipCutsItBack) {
   TForm1& f = *Form;
   // A 40-column sprite for pistol in the Stand suffix; grip (10, 12); point X 60 draws it at X 50.

@@ -148,6 +148,25 @@ TEST_F(WindowUndo, NudgesOfOnePointMergeANudgeOfAnotherDoesNot) {
   EXPECT_EQ(Point(0), (TPoint{3, 3}));
 }
 
+// The edit menu names the step it would undo or redo, and undoing a change made elsewhere shows that
+// animation, weapon and frame first.
+TEST_F(WindowUndo, TheMenuNamesTheStepAndUndoGoesWhereItWasMade) {
+  TForm1& f = *Form;
+  EXPECT_EQ(f.Menu().acUndo->text(), QString::fromUtf8("Отменить"));
+  Key(Qt::Key_PageDown);  // Stand, pistol, frame 1
+  Key(Qt::Key_Right);
+  EXPECT_EQ(f.Menu().acUndo->text(), QString::fromUtf8("Отменить: точка оружия"));
+  Key(Qt::Key_End);     // the next weapon
+  Key(Qt::Key_PageUp);  // frame 0
+  f.acUndoClick();
+  EXPECT_EQ(Point(1), (TPoint{3, 4}));
+  EXPECT_EQ(f.Preview().CurrentWeapon, 0);
+  EXPECT_EQ(f.Preview().CurrentFrame, 1);
+  EXPECT_EQ(f.PointPanel().seWeapX->Value(), 3);
+  EXPECT_EQ(f.Menu().acUndo->text(), QString::fromUtf8("Отменить"));
+  EXPECT_EQ(f.Menu().acRedo->text(), QString::fromUtf8("Повторить: точка оружия"));
+}
+
 // Each kind of change: prepare (not measured), change, then the model and what shows it must go back
 // on undo and forth again on redo, one step each.
 struct Case {

@@ -188,6 +188,7 @@ class RecordingProgress final : public IProgress {
   }
   void StartSubProgress(int total) override { Window.StartSubProgress(total); }
   void StepSubProgress() override { Window.StepSubProgress(); }
+  void EndProgress() override { Window.EndProgress(); }
 };
 
 // 32-bit TGA as the reader takes it: 18-byte header, then BGRA rows, bottom row first.
@@ -251,6 +252,10 @@ class WindowFixture {
   // Creates the window with the catalogue file at cataloguePath (the weapon sprites beside it) and
   // shows it.
   TForm1& StartWith(const QString& cataloguePath, bool show = true) {
+    // Each window starts with the design's zoom, whatever an earlier test's window kept.
+    QSettings stored("vesmer", "vesmer");
+    stored.remove("zoomOn");
+    stored.remove("zoomFactor");
     Form = std::make_unique<TForm1>(cataloguePath, &Dialogs);
     Form->SetProgressWindow(&Progress);
     if (show) {

@@ -18,6 +18,7 @@ struct SheetValue {
 
 class SheetCommand final : public ModelCommand {
  public:
+  std::optional<StepPlace> Place() const override { return StepPlace{animation_}; }
   // text: the step's name, when not the edit's own ("Лист анимации").
   SheetCommand(EditorDocument& document, int animation, bool mask, SheetValue before, SheetValue after,
                const char* text = nullptr);
@@ -31,6 +32,7 @@ class SheetCommand final : public ModelCommand {
 
 class DelayCommand final : public ModelCommand {
  public:
+  std::optional<StepPlace> Place() const override { return StepPlace{animation_}; }
   DelayCommand(EditorDocument& document, int animation, std::uint16_t before, std::uint16_t after);
 
  private:
@@ -42,6 +44,7 @@ class DelayCommand final : public ModelCommand {
 
 class PlaybackOrderCommand final : public ModelCommand {
  public:
+  std::optional<StepPlace> Place() const override { return StepPlace{animation_}; }
   PlaybackOrderCommand(EditorDocument& document, int animation, std::uint8_t before, std::uint8_t after);
 
  private:

@@ -5,6 +5,7 @@
 // no control: the window shows the change when the document announces it.
 #include <QUndoCommand>
 #include <cstdint>
+#include <optional>
 
 #include "model/Model.h"
 #include "ui/EditorDocument.h"
@@ -18,8 +19,15 @@ enum class MergeId : int {
   Typed = 2,  // values typed into one spin edit while it keeps the focus
 };
 
+// Where in the model a step changed something: animation, weapon kind, frame (-1: none of its own).
+struct StepPlace {
+  int Animation = -1, Weapon = -1, Frame = -1;
+};
+
 class ModelCommand : public QUndoCommand {
  public:
+  // Where the change is, so that undoing it can show that place first; nullopt: no place (the header).
+  virtual std::optional<StepPlace> Place() const { return std::nullopt; }
   void redo() final;
   void undo() final;
   // Values typed into one spin edit while it keeps the focus are one step ("123" is not three): the

@@ -13,6 +13,7 @@ enum class PointMove { Edit, Nudge };
 
 class GripPointCommand final : public ModelCommand {
  public:
+  std::optional<StepPlace> Place() const override { return StepPlace{at_.Animation, at_.Weapon, at_.Frame}; }
   GripPointCommand(EditorDocument& document, PointAt at, TPoint before, TPoint after, PointMove how);
   int id() const override;
   bool mergeWith(const QUndoCommand* other) override;
@@ -28,6 +29,7 @@ class GripPointCommand final : public ModelCommand {
 // A whole weapon's point list of one animation, as the point tools and a drag change it.
 class PointListCommand final : public ModelCommand {
  public:
+  std::optional<StepPlace> Place() const override { return StepPlace{animation_, weapon_}; }
   PointListCommand(EditorDocument& document, const char* text, int animation, int weapon, std::vector<TPoint> before,
                    std::vector<TPoint> after);
 
@@ -40,6 +42,7 @@ class PointListCommand final : public ModelCommand {
 // Every weapon kind's point lists of one animation, as grip tracking sets them for one or all.
 class AnimationPointsCommand final : public ModelCommand {
  public:
+  std::optional<StepPlace> Place() const override { return StepPlace{animation_}; }
   AnimationPointsCommand(EditorDocument& document, const char* text, int animation,
                          std::vector<std::vector<TPoint>> before, std::vector<std::vector<TPoint>> after);
 

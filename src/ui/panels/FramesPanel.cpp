@@ -1,6 +1,7 @@
 #include "ui/panels/FramesPanel.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "preview/Playback.h"
@@ -19,6 +20,47 @@ FramesPanel::FramesPanel(PanelHost& host, ControlMaker& make, QWidget* client) :
   FrameStrip1->OnFrameClick = [this](int frame) {
     if (OnSelect) OnSelect(frame);
   };
+  // Only the thumbnails in view are composed at once: 255 frames of a long sheet would cost the
+  // first preview several milliseconds. The rest follow when scrolled to, or while the window idles.
+  idle_ = new QTimer(this);
+  idle_->setSingleShot(true);
+  idle_->setInterval(0);
+  connect(idle_, &QTimer::timeout, this, [this] { ComposeSome(); });
+  connect(ScrollBox3->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { ComposeVisible(); });
+}
+
+void FramesPanel::ComposeVisible() {
+  if (!settings_ || !pictures_ || waiting_.empty()) return;
+  const int step = TFrameStrip::kThumb + TFrameStrip::kGap;
+  const int left = ScrollBox3->horizontalScrollBar()->value();
+  const int first = std::max(0, left / step);
+  const int last = std::min(static_cast<int>(waiting_.size()) - 1, (left + ScrollBox3->viewport()->width()) / step);
+  for (int f = first; f <= last; ++f)
+    if (waiting_[static_cast<std::size_t>(f)]) {
+      waiting_[static_cast<std::size_t>(f)] = false;
+      ComposeThumb(f, *settings_, *pictures_);
+    }
+}
+
+void FramesPanel::ComposeSome() {
+  if (!settings_ || !pictures_ || pFrames->isHidden()) return;
+  int done = 0;
+  for (std::size_t f = 0; f < waiting_.size() && done < 16; ++f)
+    if (waiting_[f]) {
+      waiting_[f] = false;
+      ComposeThumb(static_cast<int>(f), *settings_, *pictures_);
+      ++done;
+    }
+  if (std::find(waiting_.begin(), waiting_.end(), true) != waiting_.end()) idle_->start();
+}
+
+void FramesPanel::ComposeRemaining() {
+  if (!settings_ || !pictures_) return;
+  for (std::size_t f = 0; f < waiting_.size(); ++f)
+    if (waiting_[f]) {
+      waiting_[f] = false;
+      ComposeThumb(static_cast<int>(f), *settings_, *pictures_);
+    }
 }
 
 void FramesPanel::Changed(const DocumentChange& c) {
@@ -67,25 +109,32 @@ void FramesPanel::Show(const PreviewSettings& shown, const PreviewPictures& pict
   PreviewSettings settings = shown;
   settings.Clip = true;  // each thumbnail is the frame's 64 x 64
   settings.OnionSkin = false;
+  settings.OnionNext = false;
   settings.ShowFlag = false;
   const Key key{Preview().CurrentAnimation, Preview().CurrentWeapon,   EffectiveFrames(*a),
                 settings.BackgroundColour,  settings.PlayerColour,     settings.BackgroundOn,
                 settings.ShowWeapon,        Preview().BackgroundIsTGA, backgroundVersion};
   const int frames = EffectiveFrames(*a);
+  settings_ = settings;
+  pictures_.reset();
+  pictures_.emplace(pictures);
   if (stale_ || key != shownFor_) {
     FrameStrip1->SetCount(frames);
-    for (int f = 0; f < frames; ++f) ComposeThumb(f, settings, pictures);
+    for (int f = 0; f < frames; ++f) FrameStrip1->SetPicture(f, QImage());
+    waiting_.assign(static_cast<std::size_t>(frames), true);
     shownFor_ = key;
     stale_ = false;
   } else {
     for (int f : staleFrames_)
-      if (f >= 0 && f < frames) ComposeThumb(f, settings, pictures);
+      if (f >= 0 && f < frames) waiting_[static_cast<std::size_t>(f)] = true;
   }
   staleFrames_.clear();
   ShowMarks();
   FrameStrip1->SetCurrent(Preview().CurrentFrame);
   ScrollBox3->ensureVisible(FrameStrip1->ThumbRect(Preview().CurrentFrame).center().x(), 0,
                             TFrameStrip::kThumb / 2 + TFrameStrip::kGap, 0);
+  ComposeVisible();
+  if (std::find(waiting_.begin(), waiting_.end(), true) != waiting_.end()) idle_->start();
 }
 
 void FramesPanel::ShowMarks() {

@@ -3,8 +3,11 @@
 // preview composes it; the shown frame framed, a click shows that frame. Frames whose grip point
 // nobody placed (equal to the frame before) and the frame where following the hand last stopped are
 // marked. A point change recomposes one thumbnail; the rest only when what they show changed.
+#include <QTimer>
 #include <functional>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 #include "preview/Compose.h"
 #include "ui/panels/Panel.h"
@@ -35,11 +38,22 @@ class FramesPanel final : public Panel {
   void TrackingStopped(int animation, int weapon, int frame);
   // How many thumbnails were composed since the panel was made (for the tests and the benchmark).
   long long Composed() const { return composed_; }
+  // The thumbnails not composed yet are composed now (they come when scrolled into view, or a few
+  // at a time while the window is idle).
+  void ComposeRemaining();
 
  private:
   void Changed(const DocumentChange& change) override;
   void ComposeThumb(int frame, const PreviewSettings& settings, const PreviewPictures& pictures);
   void ShowMarks();
+  // Composes the waiting thumbnails the strip's box shows now.
+  void ComposeVisible();
+  // Composes a few waiting thumbnails; again at the next idle moment while any wait.
+  void ComposeSome();
+  std::vector<bool> waiting_;  // per frame: its thumbnail is out of date
+  std::optional<PreviewSettings> settings_;
+  std::optional<PreviewPictures> pictures_;
+  QTimer* idle_ = nullptr;
 
   // What the thumbnails were composed for.
   using Key = std::tuple<int, int, int, TColor, TColor, bool, bool, bool, unsigned>;

@@ -237,11 +237,13 @@ void RenderPanel::TimerTimer() {
 void RenderPanel::sbZoomClick() {
   // The factor is also the divisor of mouse positions: a typed 0 or a huge value is kept in range.
   Preview().ZoomFactor = sbZoom->Down() ? seZoom->Clamp(seZoom->Value()) : 1;
+  window_.ZoomChanged();
   host_.RedrawPreview();
 }
 
 void RenderPanel::seZoomChange() {
   if (sbZoom->Down()) Preview().ZoomFactor = seZoom->Clamp(seZoom->Value());
+  window_.ZoomChanged();
   host_.RedrawPreview();
 }
 

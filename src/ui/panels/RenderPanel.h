@@ -30,6 +30,8 @@ class RenderPanel final : public Panel {
     virtual void ShowPlayedFrame() = 0;
     // Another background picture was picked: the file to watch.
     virtual void BackgroundPicked() = 0;
+    // The zoom was switched or its factor changed: kept for the next run.
+    virtual void ZoomChanged() = 0;
 
    protected:
     ~Window() = default;

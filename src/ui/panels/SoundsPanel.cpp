@@ -1,6 +1,13 @@
 #include "ui/panels/SoundsPanel.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
 #include <utility>
+
+#include "archive/PackModel.h"
+#include "platform/Paths.h"
 
 #include "ui/commands/Commands.h"
 
@@ -25,6 +32,8 @@ SoundsPanel::SoundsPanel(PanelHost& host, ControlMaker& make, QWidget* client) :
   Label17 = make.Label(pSounds, "Label17", 153, 153, 87, 13, "Уровень смерти:");
   cbPainLevel = make.Combo(pSounds, "cbPainLevel", 1, 169, 144, 21);
   cbDieLevel = make.Combo(pSounds, "cbDieLevel", 152, 169, 146, 21);
+  sbPainPlay = make.Speed(pSounds, "sbPainPlay", 122, 24, 23, 22, Glyph::Play, "Прослушать");
+  sbDiePlay = make.Speed(pSounds, "sbDiePlay", 275, 24, 23, 22, Glyph::Play, "Прослушать");
   odWAV = {"odWAV", "WAV|*.wav", "*.wav", {}};
 
   sbAddPain->OnClick = [this] { sbAddPainClick(); };
@@ -39,9 +48,13 @@ SoundsPanel::SoundsPanel(PanelHost& host, ControlMaker& make, QWidget* client) :
   edPainName->OnKeyPress = [this](QChar c) { edPainNameKeyPress(c); };
   edDieName->OnExit = [this] { edDieNameExit(); };
   edDieName->OnKeyPress = [this](QChar c) { edDieNameKeyPress(c); };
+  sbPainPlay->OnClick = [this] { sbPainPlayClick(); };
+  sbDiePlay->OnClick = [this] { sbDiePlayClick(); };
   cbPainLevel->OnChange = Guarded([this] { cbPainLevelChange(); });
   cbDieLevel->OnChange = Guarded([this] { cbDieLevelChange(); });
 }
+
+SoundsPanel::~SoundsPanel() = default;
 
 SoundsPanel::Half SoundsPanel::PainHalf() {
   TModel& m = Model();
@@ -61,8 +74,10 @@ void SoundsPanel::ShowLevelNames() {
 }
 
 namespace {
+// A row shows the file's name; the model keeps the name as it was given (a whole path included).
 QString Row(const TSoundRec& entry) {
-  return QString::fromStdString(entry.FileName) + ':' + QString::number(entry.Level);
+  const std::string shown = entry.FileName == kNoFile ? entry.FileName : FileNamePart(entry.FileName);
+  return QString::fromStdString(shown) + ':' + QString::number(entry.Level);
 }
 // Levels count from 1; no chosen item is level 0.
 std::uint8_t ChosenLevel(const TComboBox* level) { return static_cast<std::uint8_t>(level->ItemIndex() + 1); }
@@ -117,6 +132,11 @@ void SoundsPanel::Rename(const Half& h) {
 }
 
 void SoundsPanel::Add(const Half& h) {
+  // With no name typed, + asks for the file rather than adding an empty row.
+  if (h.Name->Text().trimmed().isEmpty()) {
+    Open(h);
+    if (h.Name->Text().trimmed().isEmpty()) return;
+  }
   const std::optional<std::string> name = host_.FromQt(h.Name->Text(), true);
   if (!name) return;
   SoundListValue after = Copy(h.Sounds, -1);
@@ -156,8 +176,45 @@ void SoundsPanel::Key(const Half& h, int key) {
     Remove(h);
     return;
   }
+  if (key == Qt::Key_Space) {
+    Select(h);
+    Play(h);
+    return;
+  }
   Select(h);
 }
+
+std::string SoundsPanel::SoundFile(const std::string& name) const {
+  std::string path = name;
+  return ResolveResourceFile(path, ".WAV", host_.Editor().Document().Folder) ? path : std::string();
+}
+
+void SoundsPanel::Play(const Half& h) {
+  played_ = false;
+  if (!h.Sounds.Has(h.Selected)) return;
+  const std::string& name = h.Sounds.Sounds[static_cast<std::size_t>(h.Selected)].FileName;
+  const std::string file = SoundFile(name);
+  if (file.empty()) {
+    host_.Dialogs().ShowMessage(host_.Message("SoundNotFound", "Звук «%1» не найден.").arg(ToQt(name)));
+    return;
+  }
+  // Without a device to play on, the editor says so once and goes on.
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    if (!noDeviceSaid_)
+      host_.Dialogs().ShowMessage(host_.Message("SoundNoDevice",
+                                                "Звук не воспроизвести: в системе нет устройства вывода звука."));
+    noDeviceSaid_ = true;
+    return;
+  }
+  if (!effect_) effect_ = std::make_unique<QSoundEffect>();
+  effect_->stop();
+  effect_->setSource(QUrl::fromLocalFile(ToQt(AbsolutePath(file))));
+  effect_->play();
+  played_ = true;
+}
+
+void SoundsPanel::sbPainPlayClick() { Play(PainHalf()); }
+void SoundsPanel::sbDiePlayClick() { Play(DieHalf()); }
 
 void SoundsPanel::lbPainClick() { Select(PainHalf()); }
 void SoundsPanel::lbDieClick() { Select(DieHalf()); }

@@ -3,15 +3,20 @@
 // level list. The two halves run the same code over their own controls and list.
 #include <QChar>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "model/SoundList.h"
 #include "ui/panels/Panel.h"
+
+class QSoundEffect;
 
 namespace vesmer::ui {
 
 class SoundsPanel final : public Panel {
  public:
   SoundsPanel(PanelHost& host, ControlMaker& make, QWidget* client);
+  ~SoundsPanel() override;
   TPanel* Frame() const override { return pSounds; }
   // Fills both lists from the model, no row selected.
   void Refresh() override;
@@ -19,6 +24,7 @@ class SoundsPanel final : public Panel {
   TPanel* pSounds;
   TLabel *Label6, *Label7, *Label16, *Label8, *Label17;
   TSpeedButton *sbAddPain, *sbAddDie, *sbPainOpen, *sbDieOpen;
+  TSpeedButton *sbPainPlay, *sbDiePlay;  // play the selected sound (Space in a list does too)
   TListBox *lbPain, *lbDie;
   TEdit *edPainName, *edDieName;
   TComboBox *cbPainLevel, *cbDieLevel;
@@ -41,6 +47,12 @@ class SoundsPanel final : public Panel {
   void edDieNameKeyPress(QChar key);
   void cbPainLevelChange();
   void cbDieLevelChange();
+  void sbPainPlayClick();
+  void sbDiePlayClick();
+  // The file a sound entry names, found as packing finds it; "" when there is none.
+  std::string SoundFile(const std::string& name) const;
+  // Whether the last play had a device to play on (false also before any play).
+  bool Played() const { return played_; }
 
  private:
   // One half of the panel: its controls, its remembered selection and its list in the model.
@@ -65,6 +77,10 @@ class SoundsPanel final : public Panel {
   void Remove(const Half& half);
   void Open(const Half& half);
   void Key(const Half& half, int key);
+  void Play(const Half& half);
+  std::unique_ptr<QSoundEffect> effect_;
+  bool noDeviceSaid_ = false;
+  bool played_ = false;
 };
 
 }  // namespace vesmer::ui
