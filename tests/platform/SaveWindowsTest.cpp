@@ -189,8 +189,14 @@ TEST(SaveUnderFaults, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
     std::wstring commandLine = L"killed_saver.exe";
-    const bool started = CreateProcessW(Utf8Path(saver).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        dir.path().c_str(), &startup, &process);
+    // Under Wine a process start can fail for a moment while the machine is busy (error 1359): that is
+    // not what is tested, so it is tried again.
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
+      started = CreateProcessW(Utf8Path(saver).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               dir.path().c_str(), &startup, &process);
+      if (!started) Sleep(200);
+    }
     CloseHandle(writeEnd);
     if (!started) CloseHandle(readEnd);
     ASSERT_TRUE(started) << saver << ": error " << GetLastError();
