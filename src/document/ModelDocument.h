@@ -100,10 +100,11 @@ class ModelDocument {
   // The bytes the decoded sheets and masks hold (pixels shared between stores counted per store).
   std::size_t DecodedBytes() const;
   std::size_t PictureBudget = std::size_t(256) << 20;
+
+ private:
   // Where a picture the model names is looked for, in order.
   std::array<std::string, 2> PicturePaths(const std::string& name) const { return {name, Folder + name}; }
 
- private:
   struct DiskState {
     std::string Path;  // "" before a file was read or written
     bool Exists = false;

@@ -273,8 +273,6 @@ class TForm1 : public QMainWindow, private vesmer::ui::PanelHost, private vesmer
   // Where a picture the model names is read from (absolute; where it would be, when it is not yet).
   std::string PictureFile(const std::string& name) const;
   std::string SpriteFile(const vesmer::WeaponKind& weapon, std::size_t suffix) const;
-  // Reads a picture without saying a refusal (a file caught half-written); false when refused.
-  static bool ReadQuietly(vesmer::TTGAFile& picture, const std::string& file);
 
   // Created first: the panels make their steps on it and listen to it.
   vesmer::ui::EditorDocument editor_;

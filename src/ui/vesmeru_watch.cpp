@@ -4,13 +4,11 @@
 // and the picture shown meanwhile stays.
 #include <QStatusBar>
 #include <QTimer>
-#include <exception>
 #include <filesystem>
 
 #include "ui/vesmeru.h"
 #include "ui/vesmeru_internal.h"
 
-#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "preview/Playback.h"
 
@@ -22,12 +20,12 @@ constexpr int kRetries = 20;  // six seconds for a paint program to finish writi
 }  // namespace
 
 std::string TForm1::PictureFile(const std::string& name) const {
-  if (name.empty() || name == kNoFile) return {};
-  const auto paths = editor_.Document().PicturePaths(name);
-  for (const std::string& p : paths)
-    if (FileExists(TTGAFile::FileNameOf(p))) return AbsolutePath(TTGAFile::FileNameOf(p));
+  const std::vector<std::string> files = editor_.Document().PictureFiles(name);
+  if (files.empty()) return {};
+  for (const std::string& f : files)
+    if (FileExists(f)) return AbsolutePath(f);
   // Not there yet: where it would be found beside the model, should it appear.
-  return AbsolutePath(TTGAFile::FileNameOf(paths.back()));
+  return AbsolutePath(files.back());
 }
 
 std::string TForm1::SpriteFile(const WeaponKind& weapon, std::size_t suffix) const {
@@ -60,17 +58,6 @@ void TForm1::WatchFiles() {
   watch_->Watch(files);
 }
 
-bool TForm1::ReadQuietly(TTGAFile& picture, const std::string& file) {
-  // A file caught while being written is refused: that is said only if it stays so.
-  std::string said;
-  ScopedMessageSink quiet([&](const std::string& text) { said = text; });
-  try {
-    return picture.LoadFromFile(file);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 void TForm1::FileChangedOnDisk(const std::string& file, int retry) {
   if (!documentPath_.empty() && file == AbsolutePath(documentPath_)) {
     DescriptionChangedOnDisk();
@@ -79,7 +66,7 @@ void TForm1::FileChangedOnDisk(const std::string& file, int retry) {
   bool unread = false;
   auto reread = [&](TTGAFile& store) {
     TTGAFile fresh;
-    if (!ReadQuietly(fresh, file)) {
+    if (!ui::ReadPictureQuietly(fresh, file)) {
       unread = true;  // the picture shown stays until the file reads
       return false;
     }
@@ -93,7 +80,7 @@ void TForm1::FileChangedOnDisk(const std::string& file, int retry) {
     const TModelAnimation& a = m.Animations[i];
     if (PictureFile(a.Resource) == file) {
       TTGAFile fresh;
-      if (!ReadQuietly(fresh, file)) {
+      if (!ui::ReadPictureQuietly(fresh, file)) {
         unread = true;
       } else {
         ui::SheetValue after{a.Resource, a.Frames, a.Points};

@@ -35,32 +35,26 @@ void FramesPanel::ComposeVisible() {
   const int left = ScrollBox3->horizontalScrollBar()->value();
   const int first = std::max(0, left / step);
   const int last = std::min(static_cast<int>(waiting_.size()) - 1, (left + ScrollBox3->viewport()->width()) / step);
-  for (int f = first; f <= last; ++f)
-    if (waiting_[static_cast<std::size_t>(f)]) {
-      waiting_[static_cast<std::size_t>(f)] = false;
-      ComposeThumb(f, *settings_, *pictures_);
-    }
+  for (int f = first; f <= last; ++f) ComposeIfWaiting(static_cast<std::size_t>(f));
+}
+
+bool FramesPanel::ComposeIfWaiting(std::size_t frame) {
+  if (!waiting_[frame]) return false;
+  waiting_[frame] = false;
+  ComposeThumb(static_cast<int>(frame), *settings_, *pictures_);
+  return true;
 }
 
 void FramesPanel::ComposeSome() {
   if (!settings_ || !pictures_ || pFrames->isHidden()) return;
   int done = 0;
-  for (std::size_t f = 0; f < waiting_.size() && done < 16; ++f)
-    if (waiting_[f]) {
-      waiting_[f] = false;
-      ComposeThumb(static_cast<int>(f), *settings_, *pictures_);
-      ++done;
-    }
+  for (std::size_t f = 0; f < waiting_.size() && done < 16; ++f) done += ComposeIfWaiting(f);
   if (std::find(waiting_.begin(), waiting_.end(), true) != waiting_.end()) idle_->start();
 }
 
 void FramesPanel::ComposeRemaining() {
   if (!settings_ || !pictures_) return;
-  for (std::size_t f = 0; f < waiting_.size(); ++f)
-    if (waiting_[f]) {
-      waiting_[f] = false;
-      ComposeThumb(static_cast<int>(f), *settings_, *pictures_);
-    }
+  for (std::size_t f = 0; f < waiting_.size(); ++f) ComposeIfWaiting(f);
 }
 
 void FramesPanel::Changed(const DocumentChange& c) {

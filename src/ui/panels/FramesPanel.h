@@ -48,6 +48,8 @@ class FramesPanel final : public Panel {
   void ShowMarks();
   // Composes the waiting thumbnails the strip's box shows now.
   void ComposeVisible();
+  // Composes the frame's thumbnail when it waits; whether it did.
+  bool ComposeIfWaiting(std::size_t frame);
   // Composes a few waiting thumbnails; again at the next idle moment while any wait.
   void ComposeSome();
   std::vector<bool> waiting_;  // per frame: its thumbnail is out of date

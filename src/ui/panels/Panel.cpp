@@ -9,6 +9,7 @@
 #include "background/Convert.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "raster/GameTga.h"
 
 namespace vesmer::ui {
 
@@ -107,38 +108,35 @@ std::function<void()> Panel::Guarded(std::function<void()> handler) {
   };
 }
 
+bool ReadPictureQuietly(TTGAFile& picture, const std::string& file, std::string* said) {
+  ScopedMessageSink quiet([&](const std::string& text) {
+    if (said) *said += (said->empty() ? "" : "; ") + text;
+  });
+  try {
+    return picture.LoadFromFile(file);
+  } catch (const std::exception& e) {
+    if (said) *said = e.what();
+    return false;
+  }
+}
+
 std::string Panel::OfferConversion(const std::string& name, const PictureSlot& slot) {
   const ModelDocument& document = host_.Editor().Document();
-  std::string path;
-  if (!name.empty() && name != kNoFile)
-    for (const std::string& candidate : document.PicturePaths(name))
-      if (FileExists(TTGAFile::FileNameOf(candidate))) {
-        path = TTGAFile::FileNameOf(candidate);
-        break;
-      }
-  if (path.empty()) return name;
+  const std::vector<std::string> files = document.PictureFiles(name);
+  const auto found = std::find_if(files.begin(), files.end(), [](const std::string& f) { return FileExists(f); });
+  if (found == files.end()) return name;
+  const std::string path = *found;
   // Read as the game reads it, quietly: a picture it takes needs nothing.
   std::string said;
-  bool taken = false;
-  {
-    ScopedMessageSink quiet([&](const std::string& text) { said += (said.empty() ? "" : "; ") + text; });
-    TTGAFile probe;
-    try {
-      taken = probe.LoadFromFile(path);
-    } catch (const std::exception& e) {
-      said = e.what();
-    }
-  }
-  if (taken) return name;
+  TTGAFile probe;
+  if (ReadPictureQuietly(probe, path, &said)) return name;
   const std::string text = document.RefusalText ? document.RefusalText({said, path, slot}) : said;
   if (!host_.Dialogs().OfferConversion(ToQt(text), host_.Message("ConvertOffer", "Преобразовать"))) {
     host_.AlreadySaid(text);  // the load to come says the same: once is enough
     return name;
   }
-  const std::string name0 = FileNamePart(path);
-  const std::size_t dot = name0.rfind('.');
-  const std::string out =
-      FolderPart(path) + (dot == std::string::npos || dot == 0 ? name0 : name0.substr(0, dot)) + ".tga";
+  // Where the command line's hint in the text would write it.
+  const std::string out = ConversionHintFor(path, slot.IsMask()).Output;
   if (FileExists(out) &&
       !host_.Dialogs().AskYesNo(host_.Message("ConvertReplace", "Файл «%1» уже есть. Заменить его?").arg(ToQt(out)))) {
     host_.AlreadySaid(text);
@@ -158,8 +156,8 @@ std::string Panel::OfferConversion(const std::string& name, const PictureSlot& s
 
 void Panel::SayPictureNotFound(const std::string& name) {
   QStringList tried;
-  for (const std::string& path : host_.Editor().Document().PicturePaths(name))
-    if (!tried.contains(ToQt(TTGAFile::FileNameOf(path)))) tried << ToQt(TTGAFile::FileNameOf(path));
+  for (const std::string& file : host_.Editor().Document().PictureFiles(name))
+    if (!tried.contains(ToQt(file))) tried << ToQt(file);
   host_.Dialogs().ShowMessage(host_
                                   .Message("PictureNotFound",
                                            "Картинка «%1» не найдена (искали %2): имя осталось в модели, "

@@ -73,6 +73,10 @@ class Panel : public QObject {
   PanelHost& host_;
 };
 
+// Reads a picture as the game would, saying nothing (a file caught half-written, a trial before an
+// offer); what the reader would have said goes into said. False when refused.
+bool ReadPictureQuietly(TTGAFile& picture, const std::string& file, std::string* said = nullptr);
+
 // Sets the guard flag for a scope and puts back what it was, also when a handler throws; scopes nest.
 struct GuardScope {
   bool& flag;
