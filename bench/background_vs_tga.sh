@@ -28,7 +28,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 $python - "$runs" "$work" "$cli" "$build" <<'PY'
-import os, re, struct, sys
+import os, struct, sys
 sys.path.insert(0, 'bench')
 from pairs import measured_turns
 from PIL import Image
@@ -54,37 +54,9 @@ with open(tga, 'wb') as f:  # 32 bits, descriptor 8, as the game reads them: the
 print(f'picture {side} x {side}: JPEG {os.path.getsize(jpeg) / 2**20:.1f} MiB, TGA {os.path.getsize(tga) / 2**20:.1f} MiB')
 
 # The demo's longest animation, its frames (sheet, mask, points) repeated to 255, the most a sheet holds.
-text = open(demo, 'rb').read().decode('cp1251')
-animations = []
-for name, body in re.findall(r'^\[(\w+)Anim\]\s*$(.*?)(?=^\[|\Z)', text, re.M | re.S):
-    animations.append((name, {k.lower(): v for k, v in re.findall(r'^(\w+)=(.*?)\s*$', body, re.M)}))
-longest, fields = max(animations, key=lambda a: int(a[1].get('frames', '0')))
+from long_demo import long_model
 count = 255
-def repeat(name):
-    data = open(os.path.join('data/demo', name + '.tga'), 'rb').read()
-    header = list(struct.unpack('<BBBHHBHHHHBB', data[:18]))
-    width, height, depth = header[8], header[9], header[10] // 8
-    start = 18 + header[0]
-    rows = [data[start + y * width * depth:start + (y + 1) * width * depth] for y in range(height)]
-    cell = 64 * depth
-    header[8], header[0] = 64 * count, 0
-    with open(os.path.join(work, name + '.tga'), 'wb') as f:
-        f.write(struct.pack('<BBBHHBHHHHBB', *header))
-        for row in rows:
-            cells = [row[i * cell:(i + 1) * cell] for i in range(width // 64)]
-            f.write(b''.join(cells[i % len(cells)] for i in range(count)))
-repeat(fields['resource'])
-repeat(fields['mask'])
-model = os.path.join(work, 'long.txt')
-# The pictures are named with their .tga: a bare name gets one only when its whole path holds no '.'.
-with open(model, 'w', newline='\r\n') as out:
-    out.write('[%sAnim]\nresource=%s.tga\nmask=%s.tga\nframes=%d\nwaitcount=%s\nbackanim=%s\n'
-              % (longest, fields['resource'], fields['mask'], count, fields.get('waitcount', '1'),
-                 fields.get('backanim', '0')))
-    for k, v in fields.items():
-        if k.endswith('_points'):
-            v = v.split(',')
-            out.write('%s=%s\n' % (k, ','.join(v[i % len(v)] for i in range(count))))
+model, longest, _ = long_model(work, count)
 
 def export(background):
     return [cli, 'export', model, '--animation', longest, '--background', background, '--out', f'{work}/out.png']

@@ -28,7 +28,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$runs" "$work" "$cli" "$encoder" <<'PY'
-import io, json, os, re, shutil, statistics, struct, subprocess, sys, time
+import io, json, os, shutil, statistics, subprocess, sys, time
 runs, work, cli, encoder = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 demo = 'data/demo/demo.txt'
 gifsicle = shutil.which('gifsicle')
@@ -41,48 +41,9 @@ if not gifsicle:
 if not Image:
     print('Pillow is not installed (apt-get install python3-pil): no time anchor, no pixel check')
 
-text = open(demo, 'rb').read().decode('cp1251')
-animations = []
-for name, body in re.findall(r'^\[(\w+)Anim\]\s*$(.*?)(?=^\[|\Z)', text, re.M | re.S):
-    fields = {k.lower(): v for k, v in re.findall(r'^(\w+)=(.*?)\s*$', body, re.M)}
-    animations.append((name, fields))
-
-# A long animation: the demo's longest, its frames (sheet, mask, points) repeated to `count`.
-def repeat(name, count):
-    data = open(os.path.join('data/demo', name + '.tga'), 'rb').read()
-    header = list(struct.unpack('<BBBHHBHHHHBB', data[:18]))
-    width, height, depth = header[8], header[9], header[10] // 8
-    start = 18 + header[0]
-    rows = [data[start + y * width * depth:start + (y + 1) * width * depth] for y in range(height)]
-    side = 64 * depth
-    out = []
-    for row in rows:
-        cells = [row[i * side:(i + 1) * side] for i in range(width // 64)]
-        out.append(b''.join(cells[i % len(cells)] for i in range(count)))
-    header[8], header[0] = 64 * count, 0
-    folder = os.path.join(work, 'long%d' % count)
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name + '.tga'), 'wb') as f:
-        f.write(struct.pack('<BBBHHBHHHHBB', *header))
-        f.writelines(out)
-    return folder
-
-longest, fields = max(animations, key=lambda a: int(a[1].get('frames', '0')))
-# The pictures are named with their .tga: a bare name gets one only when its whole path holds no
-# '.', and the temporary folder's name has one.
-def long_model(count):
-    folder = repeat(fields['resource'], count)
-    repeat(fields['mask'], count)
-    path = os.path.join(folder, 'long.txt')
-    with open(path, 'w', newline='\r\n') as out:
-        out.write('[%sAnim]\nresource=%s.tga\nmask=%s.tga\nframes=%d\nwaitcount=%s\nbackanim=%s\n'
-                  % (longest, fields['resource'], fields['mask'], count, fields.get('waitcount', '1'),
-                     fields.get('backanim', '0')))
-        for k, v in fields.items():
-            if k.endswith('_points'):
-                v = v.split(',')
-                out.write('%s=%s\n' % (k, ','.join(v[i % len(v)] for i in range(count))))
-    return path, dict(fields, frames=str(count))
+sys.path.insert(0, 'bench')
+from long_demo import animations as demo_animations, long_model
+animations = demo_animations()
 
 # PlaybackLoop and GifCentiseconds, as the export plays an animation.
 def shows(fields):
@@ -97,7 +58,7 @@ def shows(fields):
 
 cases = [(demo, name, f, zoom) for zoom in (1, 3) for name, f in animations]
 for count, zoom in ((64, 1), (255, 3)):
-    path, long_fields = long_model(count)
+    path, longest, long_fields = long_model(os.path.join(work, 'long%d' % count), count)
     cases.append((path, longest, long_fields, zoom))
 
 def gif_frames(path):
